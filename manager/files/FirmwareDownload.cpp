@@ -49,7 +49,7 @@ int FirmwareDownload::Run(const DownloadReporter& report) {
 
 int FirmwareDownload::Sequence(const DownloadReporter& report) {
     if (!m_loaderMode) {
-        if (const int failed = EnterLoader()) return failed;
+        if (const int failed = SwitchLoader(kEnterLoader)) return failed;
     }
     if (!m_record.DeviceID.Present()) return kDownloadFailed;
     m_record.DeviceID.Set({m_record.LoaderVendorID, m_record.LoaderProductID});
@@ -59,16 +59,18 @@ int FirmwareDownload::Sequence(const DownloadReporter& report) {
     if (const int failed = WriteBlocks(report)) return failed;
     if (!AwaitStatus(EndWriteReport(), kBeforeWriteStatusMs, kWriteStatus)) return kDownloadFailed;
 
-    if (const int failed = ExitLoader()) return failed;
+    if (const int failed = SwitchLoader(kExitLoader)) return failed;
+    m_record.DeviceID.Set({m_record.VendorID, m_record.ProductID});
     if (const int failed = WaitForMouse()) return failed;
     return kDownloadFinished;
 }
 
-int FirmwareDownload::EnterLoader() {
+// Entering and leaving the loader go out alike; the mouse restarts after either.
+int FirmwareDownload::SwitchLoader(uint8_t command) {
     if (!m_record.DeviceID.Present() || !m_hid.SetReport) return kDownloadFailed;
     m_sleeper.Pause(kBeforeLoaderSwitchMs);
     const auto link = ReportLink::Open(m_hid, m_record);
-    if (!link || !link->Send(LoaderReport(kEnterLoader))) return kDownloadFailed;
+    if (!link || !link->Send(LoaderReport(command))) return kDownloadFailed;
     m_sleeper.Pause(kAfterCommandMs);
     return 0;
 }
@@ -127,16 +129,6 @@ int FirmwareDownload::WriteBlocks(const DownloadReporter& report) {
         progress -= whole;
         m_sleeper.Pause(kBetweenBlocksMs);
     }
-    return 0;
-}
-
-int FirmwareDownload::ExitLoader() {
-    if (!m_record.DeviceID.Present() || !m_hid.SetReport) return kDownloadFailed;
-    m_sleeper.Pause(kBeforeLoaderSwitchMs);
-    const auto link = ReportLink::Open(m_hid, m_record);
-    if (!link || !link->Send(LoaderReport(kExitLoader))) return kDownloadFailed;
-    m_sleeper.Pause(kAfterCommandMs);
-    m_record.DeviceID.Set({m_record.VendorID, m_record.ProductID});
     return 0;
 }
 

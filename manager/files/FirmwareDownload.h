@@ -41,11 +41,10 @@ public:
 
 private:
     int Sequence(const DownloadReporter& report);
-    int EnterLoader();
+    int SwitchLoader(uint8_t command);
     int WaitForMouse();
     bool AwaitStatus(const Report& start, int firstPauseMs, uint8_t statusCommand);
     int WriteBlocks(const DownloadReporter& report);
-    int ExitLoader();
 
     HidEntryPoints m_hid;
     Sleeper& m_sleeper;

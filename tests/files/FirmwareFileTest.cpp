@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -199,6 +201,24 @@ TEST(FirmwareFileTest, CrLfLinesReadLikeLfLines) {
     ASSERT_EQ(Parse(Header(0, kModelHex) + "S1050040ABCD00\r\n" + "S9030042BA\r\n", image), kFirmwareRead);
     EXPECT_EQ(image.bytes[0x41], 0xCD);
     EXPECT_EQ(image.checksumPosition, 0x42);
+}
+
+// Files made by srec_cat and objcopy from firmware.bin (see make-fixtures.sh):
+// the binary at 0x0240, the end record at 0x0308.
+TEST(FirmwareFileTest, ReadsFilesOfOutsideProducers) {
+    const std::filesystem::path fixtures = ORVANE_FILES_FIXTURES;
+    std::ifstream binaryFile(fixtures / "firmware.bin", std::ios::binary);
+    const std::vector<uint8_t> binary{std::istreambuf_iterator<char>(binaryFile), {}};
+    ASSERT_EQ(binary.size(), 200u);
+    for (const char* name : {"srec_cat.fwm", "objcopy.fwm"}) {
+        FirmwareImage image;
+        ASSERT_EQ(LoadFirmwareFile(fixtures / name, kModel, image), kFirmwareRead) << name;
+        EXPECT_TRUE(std::equal(binary.begin(), binary.end(), image.bytes.begin() + 0x240)) << name;
+        EXPECT_EQ(image.checksumPosition, 0x308) << name;
+        EXPECT_EQ(SumOf(image, 0, 0x308), 0xAAu) << name;
+        EXPECT_EQ(UsedBlocks(image), (std::vector<int>{9, 10, 11, 12})) << name;
+        EXPECT_EQ(LoadFirmwareFile(fixtures / name, u"Orvane Kestrel", image), kFirmwareFormatError) << name;
+    }
 }
 
 TEST(FirmwareFileTest, UnopenableFileIsAnOpenError) {
