@@ -2,11 +2,17 @@
 // virtual mouse. Every command travels as report 5 with byte 1 = 0x0C, byte 2 = 1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "MouseProtocol.h"
 
 namespace orvane {
+
+// The firmware memory, written in blocks of 64 bytes.
+inline constexpr size_t kFirmwareBytes = 65536;
+inline constexpr size_t kFirmwareBlockBytes = 64;
+inline constexpr size_t kFirmwareBlocks = kFirmwareBytes / kFirmwareBlockBytes;
 
 inline constexpr uint8_t kFirmwareCommand = 0x0C;
 
@@ -21,6 +27,7 @@ inline constexpr uint8_t kExitLoader = 0x06;
 inline constexpr uint8_t kBlockStartMark = 0x40;
 inline constexpr uint8_t kEndWriteMark = 0x01;
 inline constexpr int kFirmwareBlockReportBytes = 7;
+inline constexpr int kFirmwareBlockDataReports = 10;  // 9 of 7 bytes, then one carrying byte 63
 
 // Status answers, bytes 2-3 of the answer to EraseStatus and WriteStatus.
 inline constexpr uint8_t kStatusBusy[2] = {'D', 'D'};
@@ -37,6 +44,13 @@ inline Report WriteBlockReport(uint16_t offset) {
 inline Report EndWriteReport() {
     return {kReportId, kFirmwareCommand, 1, kWriteBlock, 0, 0, 0, kEndWriteMark};
 }
+
+// Pauses the loader needs after a report, in milliseconds.
+inline constexpr int kLoaderReportPauseMs = 5;
+inline constexpr int kBetweenBlocksPauseMs = 100;
+inline constexpr int kEraseStatusPauseMs = 1000;   // after the erase
+inline constexpr int kBusyStatusPauseMs = 1000;    // after a busy answer
+inline constexpr int kWriteStatusPauseMs = 4000;   // after the end of the write
 
 // The request that reads a status answer: report 5 and seven zero bytes.
 inline Report StatusRequest() {

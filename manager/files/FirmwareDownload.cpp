@@ -11,19 +11,12 @@
 namespace orvane {
 namespace {
 
-// Pauses the loader needs, in milliseconds.
+// How the download waits for a restarting mouse and a busy loader, in milliseconds.
 constexpr int kBeforeLoaderSwitchMs = 1000;
-constexpr int kAfterCommandMs = 5;
 constexpr int kRestartMs = 4000;
 constexpr int kBetweenTriesMs = 1000;
 constexpr int kTries = 20;
-constexpr int kBeforeEraseStatusMs = 1000;
-constexpr int kBeforeWriteStatusMs = 4000;
-constexpr int kBetweenStatusMs = 1000;
 constexpr int kStatusQuestions = 60;
-constexpr int kBetweenBlocksMs = 100;
-
-constexpr int kBlockDataReports = int(kFirmwareBlockBytes) / kFirmwareBlockReportBytes;  // then one for byte 63
 
 bool SameStatus(const Report& answer, const uint8_t (&status)[2]) {
     return answer[2] == status[0] && answer[3] == status[1];
@@ -55,9 +48,9 @@ int FirmwareDownload::Sequence(const DownloadReporter& report) {
     m_record.DeviceID.Set({m_record.LoaderVendorID, m_record.LoaderProductID});
     if (const int failed = WaitForMouse()) return failed;
 
-    if (!AwaitStatus(LoaderReport(kEraseFirmware), kBeforeEraseStatusMs, kEraseStatus)) return kDownloadEraseFailed;
+    if (!AwaitStatus(LoaderReport(kEraseFirmware), kEraseStatusPauseMs, kEraseStatus)) return kDownloadEraseFailed;
     if (const int failed = WriteBlocks(report)) return failed;
-    if (!AwaitStatus(EndWriteReport(), kBeforeWriteStatusMs, kWriteStatus)) return kDownloadFailed;
+    if (!AwaitStatus(EndWriteReport(), kWriteStatusPauseMs, kWriteStatus)) return kDownloadFailed;
 
     if (const int failed = SwitchLoader(kExitLoader)) return failed;
     m_record.DeviceID.Set({m_record.VendorID, m_record.ProductID});
@@ -71,7 +64,7 @@ int FirmwareDownload::SwitchLoader(uint8_t command) {
     m_sleeper.Pause(kBeforeLoaderSwitchMs);
     const auto link = ReportLink::Open(m_hid, m_record);
     if (!link || !link->Send(LoaderReport(command))) return kDownloadFailed;
-    m_sleeper.Pause(kAfterCommandMs);
+    m_sleeper.Pause(kLoaderReportPauseMs);
     return 0;
 }
 
@@ -99,7 +92,7 @@ bool FirmwareDownload::AwaitStatus(const Report& start, int firstPauseMs, uint8_
         if (!link->Send(LoaderReport(statusCommand)) || !link->Receive(answer)) return false;
         if (SameStatus(answer, kStatusDone)) return true;
         if (!SameStatus(answer, kStatusBusy) || question == kStatusQuestions) return false;
-        m_sleeper.Pause(kBetweenStatusMs);
+        m_sleeper.Pause(kBusyStatusPauseMs);
     }
     return false;
 }
@@ -114,12 +107,12 @@ int FirmwareDownload::WriteBlocks(const DownloadReporter& report) {
         const size_t offset = block * kFirmwareBlockBytes;
         const uint8_t* bytes = m_image.bytes.data() + offset;
         if (!link->Send(WriteBlockReport(uint16_t(offset)))) return kDownloadFailed;
-        m_sleeper.Pause(kAfterCommandMs);
-        for (int r = 0; r < kBlockDataReports; ++r) {
+        m_sleeper.Pause(kLoaderReportPauseMs);
+        for (int r = 0; r < kFirmwareBlockDataReports - 1; ++r) {
             Report data{kReportId};
             std::memcpy(&data[1], bytes + r * kFirmwareBlockReportBytes, kFirmwareBlockReportBytes);
             if (!link->Send(data)) return kDownloadFailed;
-            m_sleeper.Pause(kAfterCommandMs);
+            m_sleeper.Pause(kLoaderReportPauseMs);
         }
         if (!link->Send(Report{kReportId, bytes[kFirmwareBlockBytes - 1]})) return kDownloadFailed;
 
@@ -127,7 +120,7 @@ int FirmwareDownload::WriteBlocks(const DownloadReporter& report) {
         const double whole = std::floor(progress);
         for (int i = 0; i < int(whole); ++i) report(kDownloadOnePercent);
         progress -= whole;
-        m_sleeper.Pause(kBetweenBlocksMs);
+        m_sleeper.Pause(kBetweenBlocksPauseMs);
     }
     return 0;
 }

@@ -109,6 +109,9 @@ int ParseLines(FirmwareImage& image, std::FILE* file, const std::string& modelTe
             break;
         }
     }
+    // without a single data byte the download would erase the mouse's firmware and
+    // write nothing but a checksum byte
+    if (image.UsedBlockCount() == 0) return kFirmwareFormatError;
     SetFirmwareChecksum(image);
     return kFirmwareRead;
 }
@@ -132,6 +135,8 @@ int ParseFirmwareFile(FirmwareImage& image, std::FILE* file, std::u16string_view
 }
 
 int LoadFirmwareFile(const std::filesystem::path& path, std::u16string_view modelName, FirmwareImage& image) {
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(path, failed)) return kFirmwareOpenError;
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (!file) return kFirmwareOpenError;
     return ParseFirmwareFile(image, file, modelName);

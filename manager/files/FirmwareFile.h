@@ -23,11 +23,12 @@ std::string FirmwareModelText(std::u16string_view modelName);
 // no block used), then sets the firmware checksum byte. Always closes `file`.
 // Returns kFirmwareRead, or kFirmwareFormatError when the header record does not
 // begin with the model's name, a data record is cut short or holds a character
-// that is not a hexadecimal digit, or a data record reaches beyond address 0xFFFF;
-// a refused record stores nothing.
+// that is not a hexadecimal digit, a data record reaches beyond address 0xFFFF
+// (a refused record stores nothing), or no data byte was stored at all.
 int ParseFirmwareFile(FirmwareImage& image, std::FILE* file, std::u16string_view modelName);
 
-// Opens `path` as text and parses it; kFirmwareOpenError when it cannot be opened.
+// Opens `path` as text and parses it; kFirmwareOpenError when it is not a file
+// that can be opened.
 int LoadFirmwareFile(const std::filesystem::path& path, std::u16string_view modelName, FirmwareImage& image);
 
 }  // namespace orvane

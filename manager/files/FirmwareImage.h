@@ -5,11 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FirmwareProtocol.h"
+
 namespace orvane {
 
-inline constexpr size_t kFirmwareBytes = 65536;
-inline constexpr size_t kFirmwareBlockBytes = 64;
-inline constexpr size_t kFirmwareBlocks = kFirmwareBytes / kFirmwareBlockBytes;
 inline constexpr uint8_t kBlockUsed = 0xFF;
 
 // 64 KiB of firmware memory, erased (0xFF) where the file stores nothing, and one

@@ -126,10 +126,21 @@ TEST(FirmwareFileTest, LowerCaseDigitsReadAsUpperCase) {
 TEST(FirmwareFileTest, ShortRecordsAndUnknownTypesStoreNothing) {
     FirmwareImage image;
     const std::string text = Header(0x10, kModelHex) + "S1030400F8\n" + "S10204\n" + Record('5', 0x0001, {}) +
-                             Record('2', 0x0800, {0, 1}) + "\n" + "S\n" + Record('9', 0x0020, {});
+                             Record('2', 0x0800, {0, 1}) + "\n" + "S\n" + Record('1', 0x0400, {0x42}) +
+                             Record('9', 0x0020, {});
     ASSERT_EQ(Parse(text, image), kFirmwareRead);
-    EXPECT_EQ(UsedBlocks(image), std::vector<int>{0});
+    EXPECT_EQ(UsedBlocks(image), (std::vector<int>{0, 16}));
     EXPECT_EQ(image.bytes[0x20], uint8_t(0xAA - 0xFF * 16));
+}
+
+TEST(FirmwareFileTest, FileWithoutDataIsRefused) {
+    for (const std::string& text : {std::string(), Header(0, kModelHex) + "S1030400F8\n" + Record('9', 0x10, {})}) {
+        FirmwareImage image;
+        EXPECT_EQ(Parse(text, image), kFirmwareFormatError) << text;
+        EXPECT_EQ(image.bytes[0x10], 0xFF);
+    }
+    FirmwareImage image;
+    EXPECT_EQ(LoadFirmwareFile(std::filesystem::temp_directory_path(), kModel, image), kFirmwareOpenError);
 }
 
 TEST(FirmwareFileTest, MissingHeaderOrEndRecord) {
@@ -151,7 +162,7 @@ TEST(FirmwareFileTest, AddressFieldWithOtherCharactersCountsAsZero) {
     EXPECT_EQ(data.bytes[1], 0x33);
 
     FirmwareImage end;
-    ASSERT_EQ(Parse(Header(0x0100, kModelHex) + "S9030Z10FF\n", end), kFirmwareRead);
+    ASSERT_EQ(Parse(Header(0x0100, kModelHex) + Record('1', 0x0100, {1}) + "S9030Z10FF\n", end), kFirmwareRead);
     EXPECT_EQ(end.checksumPosition, 0);
 }
 
