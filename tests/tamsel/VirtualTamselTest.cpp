@@ -2,14 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "HidEntryPoints.h"
+#include "ServedMouse.h"
 #include "SharedLibrary.h"
-#include "VirtualMouse.h"
-#include "VirtualMouseServer.h"
 
 using namespace orvane;
+using namespace orvane::test;
 namespace fs = std::filesystem;
 
 namespace {
@@ -18,30 +17,17 @@ namespace {
 class VirtualTamsel : public testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("tamsel-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        server = std::make_unique<VirtualMouseServer>(mouse, folder / "mouse", std::nullopt);
         std::string error;
-        ASSERT_TRUE(server->Listen(error)) << error;
-        thread = std::thread([this] { server->Run(); });
-        ::setenv("TAMSEL_DEVICE", ("virtual:" + (folder / "mouse").string()).c_str(), 1);
+        ASSERT_TRUE(served.Start(error)) << error;
+        ::setenv("TAMSEL_DEVICE", ("virtual:" + served.Socket().string()).c_str(), 1);
         ASSERT_TRUE(tamsel.Open(fs::path(std::getenv("ORVANE_PROGRAM_DIR")) / "libTamsel.so", error)) << error;
         hid.IsDeviceExist = tamsel.Symbol<HidReportFn>("TAMSEL_IsDeviceExist");
         hid.SetReport = tamsel.Symbol<HidReportFn>("TAMSEL_SetReport");
         hid.GetReport = tamsel.Symbol<HidReportFn>("TAMSEL_GetReport");
         ASSERT_TRUE(hid.Complete());
     }
-    void TearDown() override {
-        if (server) server->Stop();
-        if (thread.joinable()) thread.join();
-        server.reset();
-        fs::remove_all(folder);
-    }
 
-    fs::path folder;
-    VirtualMouse mouse;
-    std::unique_ptr<VirtualMouseServer> server;
-    std::thread thread;
+    ServedMouse served{"tamsel"};
     SharedLibrary tamsel;
     HidEntryPoints hid;
 };
@@ -56,7 +42,7 @@ TEST_F(VirtualTamsel, ThreeCallsReachTheVirtualMouse) {
     EXPECT_EQ(report[4], 0x09);
     EXPECT_EQ(report[6], 0x01);
 
-    server->Inspect([](VirtualMouse& m) { m.FailReport(1); });
+    served.Inspect([](VirtualMouse& m) { m.FailReport(1); });
     EXPECT_EQ(hid.SetReport(0x1209, 0x0001, report), 0);
     EXPECT_NE(hid.SetReport(0x1209, 0x0001, report), 0);
 }
@@ -64,16 +50,12 @@ TEST_F(VirtualTamsel, ThreeCallsReachTheVirtualMouse) {
 TEST_F(VirtualTamsel, MouseGoneAndBackIsReachedAgain) {
     uint8_t report[8] = {5, 9, 0xFE, 1, 0, 0, 0, 0};
     ASSERT_NE(hid.SetReport(0x1209, 0x0001, report), 0);
-    server->Stop();
-    thread.join();
-    server.reset();
+    served.Stop();
     EXPECT_EQ(hid.SetReport(0x1209, 0x0001, report), 0);
     EXPECT_EQ(hid.IsDeviceExist(0x1209, 0x0001, report), 0);
 
-    server = std::make_unique<VirtualMouseServer>(mouse, folder / "mouse", std::nullopt);
     std::string error;
-    ASSERT_TRUE(server->Listen(error)) << error;
-    thread = std::thread([this] { server->Run(); });
+    ASSERT_TRUE(served.Start(error)) << error;
     EXPECT_NE(hid.SetReport(0x1209, 0x0001, report), 0) << "connects anew after a failure";
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "LineClient.h"
+#include "ServedMouse.h"
 #include "MouseStateFile.h"
 #include "VirtualMouse.h"
 #include "VirtualMouseServer.h"
@@ -17,24 +17,14 @@ namespace {
 class Server : public testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("vmouse-server-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        server = std::make_unique<VirtualMouseServer>(mouse, folder / "mouse", folder / "state");
         std::string error;
-        ASSERT_TRUE(server->Listen(error)) << error;
-        thread = std::thread([this] { server->Run(); });
-    }
-    void TearDown() override {
-        server->Stop();
-        if (thread.joinable()) thread.join();
-        server.reset();
-        fs::remove_all(folder);
+        ASSERT_TRUE(served.Start(error, served.folder / "state")) << error;
+        folder = served.folder;
     }
 
+    ServedMouse served{"vmouse-server"};
     fs::path folder;
-    VirtualMouse mouse;
-    std::unique_ptr<VirtualMouseServer> server;
-    std::thread thread;
+    VirtualMouse& mouse = served.mouse;
 };
 
 TEST_F(Server, ProfileChosenOnTheMouseReachesEverySubscriber) {
@@ -44,7 +34,7 @@ TEST_F(Server, ProfileChosenOnTheMouseReachesEverySubscriber) {
     EXPECT_EQ(control.Request("profile-report 3"), "ok");
     EXPECT_EQ(reader.ReadLine(), "input 1209 0001 0702030000000000");
     EXPECT_EQ(second.ReadLine(), "input 1209 0001 0702030000000000");
-    EXPECT_EQ(server->Inspect([](VirtualMouse& m) { return m.ActiveProfile(); }), 3);
+    EXPECT_EQ(served.Inspect([](VirtualMouse& m) { return m.ActiveProfile(); }), 3);
 }
 
 TEST_F(Server, StateIsSavedWhenAnAccessBracketEnds) {
@@ -71,7 +61,8 @@ TEST_F(Server, LogAndQuitOverTheSocket) {
     ASSERT_TRUE(line);
     EXPECT_NE(line->find(" set 0509fe0100000000 0 0 -"), std::string::npos) << *line;
     EXPECT_EQ(client.Request("quit"), "ok");
-    thread.join();
+    EXPECT_FALSE(client.ReadLine(2000)) << "the mouse ends";
+    served.Stop();
     EXPECT_TRUE(fs::exists(folder / "state"));
 }
 
