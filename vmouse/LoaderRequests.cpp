@@ -1,5 +1,8 @@
 #include "LoaderRequests.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "HexText.h"
 #include "VirtualFirmwareLoader.h"
 
@@ -19,7 +22,10 @@ std::optional<bool> OnOff(std::string_view word) {
 
 bool HandleLoaderRequest(VirtualFirmwareLoader& loader, const std::vector<std::string_view>& words,
                          std::string& reply) {
-    if (words.size() != 2) return false;
+    constexpr std::string_view kVerbs[] = {"firmware-block", "restart-absence", "status-busy", "status-bad",
+                                           "stay-away"};
+    if (words.size() != 2 || std::find(std::begin(kVerbs), std::end(kVerbs), words[0]) == std::end(kVerbs))
+        return false;
     const std::string_view verb = words[0], value = words[1];
     auto& behaviour = loader.Settings();
     reply = "ok";
@@ -36,12 +42,10 @@ bool HandleLoaderRequest(VirtualFirmwareLoader& loader, const std::vector<std::s
         behaviour.busyForever = value == "forever";
         if (!answers && !behaviour.busyForever) return reply = "fail status-busy takes a count or forever", true;
         if (answers) behaviour.busyAnswers = *answers;
-    } else if (verb == "status-bad" || verb == "stay-away") {
+    } else {
         const auto on = OnOff(value);
         if (!on) return reply = "fail " + std::string(verb) + " takes on or off", true;
         (verb == "status-bad" ? behaviour.badStatus : behaviour.stayAway) = *on;
-    } else {
-        return false;
     }
     return true;
 }
