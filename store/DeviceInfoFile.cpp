@@ -98,19 +98,24 @@ public:
         uintptr_t first;
         std::memcpy(&first, reinterpret_cast<const uint8_t*>(m_block) + addressOffset, sizeof first);
         const int entries = std::min(count, list.ChildCount());
+        const bool inBlock = first >= m_block && first < m_block + m_size;
         for (int i = 0; i < entries; ++i) {
             const uintptr_t entry = first + uintptr_t(i) * entrySize;
-            if (!MayWrite(entry, entrySize)) return;
+            if (!(inBlock ? InsideLists(entry, entrySize) : ClearOfBlock(entry, entrySize))) return;
             StoreAttributes(list.ChildAt(i), reinterpret_cast<uint8_t*>(entry), entrySize, numbers, texts);
         }
     }
 
 private:
-    bool MayWrite(uintptr_t entry, size_t entrySize) const {
+    // A list that starts in the caller's block must stay in it, after the fixed part.
+    bool InsideLists(uintptr_t entry, size_t entrySize) const {
+        return entry >= m_block + sizeof(DeviceDescription) && entry + entrySize <= m_block + m_size;
+    }
+
+    // A list elsewhere is the caller's own memory, but must not run into the block.
+    bool ClearOfBlock(uintptr_t entry, size_t entrySize) const {
         if (entry == 0 || entry + entrySize < entry) return false;
-        const uintptr_t end = m_block + m_size;
-        if (entry + entrySize <= m_block || entry >= end) return true;
-        return entry >= m_block + sizeof(DeviceDescription) && entry + entrySize <= end;
+        return entry + entrySize <= m_block || entry >= m_block + m_size;
     }
 
     uintptr_t m_block;

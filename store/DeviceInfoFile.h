@@ -14,10 +14,10 @@ namespace caspel {
 //
 // The caller's buffer is `size` bytes: fixed-part fields that do not fit in it are
 // left out. A list gets at most as many entries as the count just read for it.
-// Entries that lie wholly outside the block are the caller's own memory and are
-// written; an entry that reaches into the block must lie in it after the fixed
-// part, else it and the rest of its list are left out. Texts are cut to their
-// fields with their terminator.
+// A list whose address lies in the block must stay in it, after the fixed part;
+// a list elsewhere is the caller's own memory but must not run into the block.
+// The first entry that breaks this ends its list. Texts are cut to their fields
+// with their terminator.
 //
 // 0 when the file cannot be loaded or has no element under "Device" (block
 // untouched), or when a list element is missing (what came before stays filled).
