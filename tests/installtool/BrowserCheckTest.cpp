@@ -21,7 +21,7 @@ TEST(BrowserCheck, WithoutHandlerTellsOnStderrAndStillRecordsLanguage) {
 TEST(BrowserCheck, WithHandlerSaysNothing) {
     ProgramFolderCopy copy;
     copy.addProgram("xdg-open", "exit 0");
-    copy.addProgram("xmessage", "touch \"$HOME/window-opened\"");
+    copy.addProgram("xmessage", ": > \"$HOME/window-opened\"");
 
     const auto result = copy.run({"Install", "Deutsch"}, {{"DISPLAY", ":99"}});
 
