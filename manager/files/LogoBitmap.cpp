@@ -1,6 +1,7 @@
 #include "LogoBitmap.h"
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
@@ -12,7 +13,9 @@ namespace orvane {
 bool ConvertLogoBitmap(const std::filesystem::path& path, uint8_t* page) {
     // Only the bitmap format counts, whatever the file's contents look like, so a
     // picture in another format under a .bmp name is refused like any bad file.
-    QImageReader reader(QString::fromStdString(path.string()), "bmp");
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QImageReader reader(&file, "bmp");
     reader.setAutoDetectImageFormat(false);
     if (reader.size() != QSize(kLogoWidth, kLogoHeight)) return false;
     const QImage picture = reader.read();
