@@ -44,8 +44,11 @@ protected:
         fs::copy(kBuiltFolder / kModel, folder / kModel);
         working = folder / kModel / "__working.xml";
         std::string error;
-        ASSERT_TRUE(mouse.Start(kBuiltFolder, {}, error)) << error;
+        // the mouse starts out holding the working file's configuration
+        ASSERT_TRUE(mouse.Start(kBuiltFolder, {"--from-profile", working.string()}, error)) << error;
         control = std::make_unique<LineClient>(mouse.Socket());
+        // a report that comes before its pause is refused, so it fails the command that sent it
+        ASSERT_EQ(Mouse("strict on"), "ok");
     }
 
     ProgramResult Ctl(const std::vector<std::string>& args) {
@@ -83,13 +86,8 @@ const std::string kEndAccess = "set 0509f90000000000";
 
 TEST_F(Orvanectl, ApplyWritesOnlyChangesAndReadsBackEqual) {
     auto r = Ctl({"status"});
-    EXPECT_EQ(r.status, 3) << r.output;
-    EXPECT_NE(r.output.find("identity: 1209:0001"), std::string::npos) << r.output;
-
-    r = Ctl({"write-all"});
-    ASSERT_EQ(r.status, 0) << r.output;
-    r = Ctl({"status"});
     EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("identity: 1209:0001"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("pages: equal to the working file"), std::string::npos) << r.output;
 
     // the second button page of profile 1 (buttons 8-10) and profile 2's resolution
@@ -106,17 +104,18 @@ TEST_F(Orvanectl, ApplyWritesOnlyChangesAndReadsBackEqual) {
     EXPECT_EQ(reports[23], "set 0507010002000000") << "then page 2, as 4 segments";
     EXPECT_EQ(reports[67], kEndAccess);
     EXPECT_EQ(reports[68], "set 0509fe0100000000") << "profile 2 selected";
-    EXPECT_EQ(Slurp(working), Slurp(folder / kModel / "Mine.xml")) << "the working file takes the configuration";
+    const std::string applied = Slurp(working);
+    EXPECT_NE(applied.find("X_Rate=\"0x12\""), std::string::npos) << "the working file takes the configuration";
+    EXPECT_NE(applied.find("FunExt=\"0x7\""), std::string::npos);
 
     r = Ctl({"status"});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("active profile: 2"), std::string::npos) << r.output;
 
-    const std::string applied = Slurp(working);
     fs::copy_file(folder / kModel / "__default.xml", working, fs::copy_options::overwrite_existing);
     r = Ctl({"read"});
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(Slurp(working), applied) << "read back equal";
+    EXPECT_TRUE(Slurp(working) == applied) << "read back equal";
 
     EXPECT_EQ(Mouse("clear-log"), "ok");
     r = Ctl({"apply"});
@@ -126,7 +125,6 @@ TEST_F(Orvanectl, ApplyWritesOnlyChangesAndReadsBackEqual) {
 }
 
 TEST_F(Orvanectl, FailureAtAnyReportOfAPageWriteEndsTheBracketAndTheRun) {
-    ASSERT_EQ(Ctl({"write-all"}).status, 0);
     WriteUserFile("Mine.xml", {{"X_Rate=\"0x8\"", "X_Rate=\"0x9\""}});  // page 0 only: 2 segments
     const std::string before = Slurp(working);
     const int pageReports = 2 * 11;
@@ -145,16 +143,6 @@ TEST_F(Orvanectl, FailureAtAnyReportOfAPageWriteEndsTheBracketAndTheRun) {
     }
     const std::string counters = Mouse("counters");
     EXPECT_NE(counters.find(" early=0 "), std::string::npos) << counters;
-}
-
-TEST_F(Orvanectl, NoReportEverArrivesBeforeItsPause) {
-    ASSERT_EQ(Mouse("strict on"), "ok");
-    ASSERT_EQ(Ctl({"write-all"}).status, 0);
-    ASSERT_EQ(Ctl({"read"}).status, 0);
-    const std::string counters = Mouse("counters");
-    EXPECT_NE(counters.find(" early=0 refused=0 failed=0"), std::string::npos) << counters;
-    EXPECT_NE(counters.find("reports=1372"), std::string::npos) << "write and read of 62 segments and the queries: "
-                                                               << counters;
 }
 
 TEST_F(Orvanectl, FailuresAreSaidAndLeaveTheWorkingFileAlone) {
@@ -191,9 +179,11 @@ TEST_F(Orvanectl, ProfileDumpAndDebugMode) {
     EXPECT_NE(Mouse("state").find("active=2"), std::string::npos);
 
     std::ofstream(folder / "debug.xml");
-    r = Ctl({"write-all"});
+    WriteUserFile("Mine.xml", {{"X_Rate=\"0x8\"", "X_Rate=\"0x9\""}});
+    r = Ctl({"apply", "Mine.xml"});
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(Slurp(folder / "PageW_VID1209_02.dat").substr(0, 12), "Segment 0: \n");
+    EXPECT_EQ(Slurp(folder / "PageW_VID1209_00.dat").substr(0, 12), "Segment 0: \n");
+    EXPECT_FALSE(fs::exists(folder / "PageW_VID1209_01.dat")) << "only pages written are dumped";
     r = Ctl({"dump"});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(Slurp(folder / "Profile_VID1209.dat").rfind("==================== __deviceInfo", 0), 0u);
