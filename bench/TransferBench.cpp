@@ -21,14 +21,17 @@ using namespace orvane::test;
 
 namespace {
 
-// Sums the pauses it is asked for while keeping them for real.
+// Sums the pauses it is asked for, and how late they end, while keeping them for real.
 class CountingSleeper : public Sleeper {
 public:
     void Pause(int ms) override {
         requestedMs += ms;
+        const auto start = std::chrono::steady_clock::now();
         m_real.Pause(ms);
+        lateMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() - ms;
     }
     long long requestedMs = 0;
+    double lateMs = 0;
 
 private:
     PreciseSleeper m_real;
@@ -64,6 +67,10 @@ struct Rig {
 void Report(benchmark::State& state, Rig& rig, const CountingSleeper& sleeper, double wallSeconds) {
     state.counters["ratio"] = wallSeconds * 1000.0 / double(sleeper.requestedMs);
     state.counters["pause_ms_per_apply"] = double(sleeper.requestedMs) / double(state.iterations());
+    // what the ratio is made of beyond the pauses: waking late from them, and the reports' round trips
+    state.counters["late_ms_per_apply"] = sleeper.lateMs / double(state.iterations());
+    state.counters["calls_ms_per_apply"] =
+        (wallSeconds * 1000.0 - double(sleeper.requestedMs) - sleeper.lateMs) / double(state.iterations());
     state.counters["early"] = rig.EarlyReports();
 }
 
