@@ -1,4 +1,5 @@
 #include "FirmwareFile.h"
+#include "SRecordText.h"
 
 #include <gtest/gtest.h>
 
@@ -16,27 +17,9 @@ namespace {
 const std::u16string kModel = u"Orvane Talon";
 const std::string kModelHex = "4F7276616E652054616C6F6E";
 
-std::string Hex(unsigned value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, value);
-    return text;
-}
-
-// One S-record line with its byte count and line checksum filled in.
-std::string Record(char type, unsigned address, const std::vector<uint8_t>& data) {
-    const unsigned count = unsigned(data.size()) + 3;
-    unsigned sum = count + (address >> 8) + (address & 0xFF);
-    std::string line = std::string("S") + type + Hex(count, 2) + Hex(address, 4);
-    for (uint8_t b : data) {
-        line += Hex(b, 2);
-        sum += b;
-    }
-    return line + Hex(~sum & 0xFF, 2) + "\n";
-}
-
-std::string Header(unsigned address, const std::string& payloadHex) {
-    return "S0" + Hex(unsigned(payloadHex.size() / 2 + 3), 2) + Hex(address, 4) + payloadHex + "00\n";
-}
+using test::Header;
+using test::Hex;
+using test::Record;
 
 std::vector<uint8_t> Counting(size_t n, uint8_t first) {
     std::vector<uint8_t> bytes(n);
