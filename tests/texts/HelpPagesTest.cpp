@@ -47,15 +47,41 @@ std::string RenderPage(const fs::path& page) {
     return ReadWhole(html);
 }
 
-TEST(HelpPages, ParseAndNameAStylesheetBesideThem) {
-    for (const char* name : {"help.xml", "about.xml"}) {
-        pugi::xml_document page;
-        ASSERT_TRUE(page.load_file((HelpFolder() / name).c_str(), kParseWithInstructions)) << name;
-        std::string stylesheet = StylesheetOf(page);
-        ASSERT_FALSE(stylesheet.empty()) << name << " names no stylesheet";
-        pugi::xml_document xsl;
-        EXPECT_TRUE(xsl.load_file((HelpFolder() / stylesheet).c_str())) << name << ": " << stylesheet;
+TEST(HelpPages, HelpIsAnXhtmlPageWithItsStyleSheet) {
+    // a plain XHTML page shows in every browser, with no stylesheet transformation
+    pugi::xml_document help;
+    ASSERT_TRUE(help.load_file((HelpFolder() / "help.xml").c_str()));
+    pugi::xml_node html = help.document_element();
+    EXPECT_STREQ(html.name(), "html");
+    EXPECT_STREQ(html.attribute("xmlns").value(), "http://www.w3.org/1999/xhtml");
+    std::string css = help.select_node("//link[@rel='stylesheet']/@href").attribute().value();
+    ASSERT_FALSE(css.empty());
+    EXPECT_TRUE(fs::is_regular_file(HelpFolder() / css)) << css;
+}
+
+TEST(HelpPages, HelpLinksLeadToItsSections) {
+    pugi::xml_document help;
+    ASSERT_TRUE(help.load_file((HelpFolder() / "help.xml").c_str()));
+    std::set<std::string> sections;
+    for (pugi::xpath_node section : help.select_nodes("//section")) {
+        std::string id = section.node().attribute("id").value();
+        EXPECT_TRUE(sections.insert(id).second) << "section id used twice: " << id;
+        EXPECT_TRUE(help.select_node(("//nav//a[@href='#" + id + "']").c_str()))
+            << id << " not in the contents";
     }
+    for (pugi::xpath_node link : help.select_nodes("//a[starts-with(@href, '#')]")) {
+        std::string target = link.node().attribute("href").value() + 1;
+        EXPECT_TRUE(sections.count(target)) << "link to a missing section: " << target;
+    }
+}
+
+TEST(HelpPages, AboutPageNamesAStylesheetBesideIt) {
+    pugi::xml_document about;
+    ASSERT_TRUE(about.load_file((HelpFolder() / "about.xml").c_str(), kParseWithInstructions));
+    std::string stylesheet = StylesheetOf(about);
+    ASSERT_FALSE(stylesheet.empty());
+    pugi::xml_document xsl;
+    EXPECT_TRUE(xsl.load_file((HelpFolder() / stylesheet).c_str())) << stylesheet;
 }
 
 TEST(HelpPages, ProductFileHasTheMouseElementTheManagerFills) {
@@ -68,21 +94,8 @@ TEST(HelpPages, ProductFileHasTheMouseElementTheManagerFills) {
     }
 }
 
-TEST(HelpPages, HelpLinksLeadToItsOwnTopics) {
-    pugi::xml_document help;
-    ASSERT_TRUE(help.load_file((HelpFolder() / "help.xml").c_str()));
-    std::set<std::string> topics;
-    for (pugi::xpath_node topic : help.select_nodes("//Topic")) {
-        EXPECT_TRUE(topics.insert(topic.node().attribute("id").value()).second)
-            << "topic id used twice: " << topic.node().attribute("id").value();
-    }
-    for (pugi::xpath_node ref : help.select_nodes("//Ref")) {
-        EXPECT_TRUE(topics.count(ref.node().attribute("to").value())) << ref.node().attribute("to").value();
-    }
-}
-
-// Each test renders a private copy of the help folder, as the manager rewrites
-// the product file in place before it opens the about page.
+// Each test renders the about page from a private copy of the help folder, as
+// the manager rewrites the product file in place before it opens the page.
 class RenderedHelp : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -129,18 +142,6 @@ TEST_F(RenderedHelp, AboutPageMarksVersionsTheMouseDidNotGive) {
     for (const char* fact : {"FirmWare", "HardWare"}) {
         std::string cell = std::string("id=\"") + fact + "\"><span class=\"missing\">" + unknown + "<";
         EXPECT_NE(html.find(cell), std::string::npos) << fact << " in\n" << html;
-    }
-}
-
-TEST_F(RenderedHelp, HelpPageShowsEveryTopic) {
-    std::string html = RenderPage(m_folder / "help.xml");
-    ASSERT_FALSE(html.empty());
-    pugi::xml_document help;
-    ASSERT_TRUE(help.load_file((m_folder / "help.xml").c_str()));
-    for (pugi::xpath_node topic : help.select_nodes("//Topic")) {
-        std::string id = topic.node().attribute("id").value();
-        EXPECT_NE(html.find("<section id=\"" + id + "\">"), std::string::npos) << id;
-        EXPECT_NE(html.find("href=\"#" + id + "\""), std::string::npos) << id << " not in the contents";
     }
 }
 
