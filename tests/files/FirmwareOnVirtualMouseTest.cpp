@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <unistd.h>
 
 #include "DeviceRecord.h"
 #include "FirmwareDownload.h"
 #include "FirmwareFile.h"
+#include "MouseStateFile.h"
 #include "VirtualMouseLink.h"
 
 namespace orvane {
@@ -72,6 +74,19 @@ TEST_F(FirmwareOnVirtualMouseTest, SampleFirmwareLandsBlockForBlock) {
     EXPECT_FALSE(at.mouse.Loader().LoaderMode());
     EXPECT_TRUE(at.mouse.Exists(kMouse, at.link.now));
     EXPECT_EQ(record->DeviceID.Get(), kMouse);
+}
+
+TEST_F(FirmwareOnVirtualMouseTest, FirmwareSurvivesTheStateFile) {
+    ClockedMouse at;
+    ASSERT_EQ(Download(at, false).back(), kDownloadFinished);
+    const auto file = std::filesystem::temp_directory_path() / ("orvane-firmware-state-" + std::to_string(::getpid()));
+    ASSERT_TRUE(MouseStateFile(file).Save(at.mouse));
+    VirtualMouse restarted;
+    std::string error;
+    ASSERT_TRUE(MouseStateFile(file).Load(restarted, error)) << error;
+    std::filesystem::remove(file);
+    EXPECT_TRUE(MemoryHoldsImage(restarted));
+    EXPECT_TRUE(restarted.Loader().Firmware() == at.mouse.Loader().Firmware());
 }
 
 TEST_F(FirmwareOnVirtualMouseTest, MouseAlreadyInLoaderMode) {
