@@ -11,7 +11,7 @@
 #include "FirmwareFile.h"
 #include "LogoBitmap.h"
 #include "PersonalLogo.h"
-#include "ReportLink.h"
+#include "MouseProtocol.h"
 
 namespace orvane {
 
@@ -23,6 +23,12 @@ std::string Hex4(unsigned value) {
     char text[8];
     std::snprintf(text, sizeof text, "%04x", value);
     return text;
+}
+
+// The description's name up to its terminator, never beyond its field.
+std::u16string_view NameOf(const DeviceDescription& description) {
+    const std::u16string_view field(description.Name, std::size(description.Name));
+    return field.substr(0, field.find(u'\0'));
 }
 
 }  // namespace
@@ -37,10 +43,8 @@ std::string CtlDownloads::DeviceText() const {
 }
 
 std::string CtlDownloads::ModelName() const {
-    const char16_t* name = m_context.record.Description().Name;
     std::string text;
-    for (size_t i = 0; i < std::size(m_context.record.Description().Name) && name[i]; ++i)
-        text += name[i] < 0x80 ? char(name[i]) : '?';
+    for (char16_t c : NameOf(m_context.record.Description())) text += c < 0x80 ? char(c) : '?';
     return text;
 }
 
@@ -75,8 +79,7 @@ int CtlDownloads::Firmware(const std::string& file) {
 
     const std::filesystem::path path = Resolve(file);
     FirmwareImage image;
-    std::u16string_view model(record.Description().Name);
-    const int parsed = LoadFirmwareFile(path, model.substr(0, model.find(u'\0')), image);
+    const int parsed = LoadFirmwareFile(path, NameOf(record.Description()), image);
     if (parsed == kFirmwareOpenError) return Fail("cannot open the firmware file " + path.string());
     if (parsed == kFirmwareFormatError)
         return Fail(path.string() + " is not a firmware file for the " + ModelName());
