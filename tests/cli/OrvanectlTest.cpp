@@ -190,4 +190,27 @@ TEST_F(Orvanectl, ProfileDumpAndDebugMode) {
     EXPECT_NE(Slurp(folder / "Profile_VID1209.dat").find("device name         : Orvane Talon\n"), std::string::npos);
 }
 
+TEST(OrvanectlOtherModel, WriteAllPutsTheWholeWorkingFileOnAnEmptyMouse) {
+    // the smaller model: 3 profiles of 7 buttons, one page each
+    VmouseProcess mouse("orvanectl-e2e-wisp");
+    const fs::path folder = mouse.folder / "program";
+    fs::create_directories(folder / "Database");
+    for (const char* file : {"orvanectl", "libTamsel.so", "libCaspel.so"})
+        fs::copy_file(kBuiltFolder / file, folder / file);
+    fs::copy(kBuiltFolder / "Database/VID1209_PID0003", folder / "Database/VID1209_PID0003");
+    std::string error;
+    ASSERT_TRUE(mouse.Start(kBuiltFolder, {"--ids", "1209:0003", "--strict"}, error)) << error;
+    const std::vector<std::string> env = {"TAMSEL_DEVICE=virtual:" + mouse.Socket().string()};
+
+    auto r = RunProgram(folder / "orvanectl", {"status", "--device", "1209:0003"}, env);
+    EXPECT_EQ(r.status, 3) << r.output;
+    r = RunProgram(folder / "orvanectl", {"--device", "1209:0003", "write-all"}, env);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("wrote all 4 pages"), std::string::npos) << r.output;
+    r = RunProgram(folder / "orvanectl", {"status", "--device", "1209:0003"}, env);
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string counters = LineClient(mouse.Socket()).Request("counters").value_or("");
+    EXPECT_NE(counters.find("early=0 refused=0 failed=0"), std::string::npos) << counters;
+}
+
 }  // namespace
