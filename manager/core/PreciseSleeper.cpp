@@ -10,9 +10,7 @@ namespace {
 
 constexpr long kSpinNs = 200000;
 
-timespec ToTimespec(long long ns) {
-    return timespec{time_t(ns / 1000000000), long(ns % 1000000000)};
-}
+timespec ToTimespec(long long ns) { return timespec{time_t(ns / 1000000000), long(ns % 1000000000)}; }
 
 long long NowNs() {
     timespec t{};
