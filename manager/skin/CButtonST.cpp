@@ -84,7 +84,7 @@ int CButtonST::TextFlags() const {
     // right-to-left text starts at the other side of its control
     if (text().isRightToLeft() && horizontal != Qt::AlignHCenter)
         horizontal = horizontal == Qt::AlignLeft ? Qt::AlignRight : Qt::AlignLeft;
-    return horizontal | Qt::AlignVCenter | Qt::TextWordWrap;
+    return horizontal | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextWordWrap;
 }
 
 void CButtonST::paintEvent(QPaintEvent*) {

@@ -136,7 +136,7 @@ void CTransparentListBox::paintEvent(QPaintEvent*) {
     for (int i = m_nTop, y = 0; i < GetCount() && y < height(); ++i, y += rowHeight) {
         const Row& row = m_rows[size_t(i)];
         const QRect area(kTextIndent, y, width() - kTextIndent, rowHeight);
-        const int flags = (row.text.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter |
+        const int flags = (row.text.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter |
                           Qt::TextExpandTabs;
         painter.setLayoutDirection(row.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         if (m_bShadow) {
