@@ -9,6 +9,7 @@
 #include "CMessageDlg.h"
 #include "PngImage.h"
 #include "SkinText.h"
+#include "UserMessageEvent.h"
 #include "PopupPlacement.h"
 #include "SkinTestSupport.h"
 
@@ -192,6 +193,23 @@ TEST_F(SkinWindowTest, PicturePanelShowsDevicePictureAtItsPlace) {
     panel.ShowPicture("/BMP/Missing.png");
     EXPECT_TRUE(panel.Background().isNull());
     EXPECT_EQ(panel.pos(), QPoint(500, 400));
+}
+
+class MessageCounter : public CSkinDialog {
+public:
+    MessageCounter() : CSkinDialog(nullptr, SkinKind::ChildPanel) {}
+    std::vector<std::pair<uintptr_t, intptr_t>> received;
+
+protected:
+    void OnUserMessage(uintptr_t wParam, intptr_t lParam) override { received.emplace_back(wParam, lParam); }
+};
+
+TEST_F(SkinWindowTest, PostedPrivateMessagesArriveInOrder) {
+    MessageCounter panel;
+    QCoreApplication::postEvent(&panel, new UserMessageEvent(2, -1));
+    QCoreApplication::postEvent(&panel, new UserMessageEvent(0x41, 300));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.received, (std::vector<std::pair<uintptr_t, intptr_t>>{{2, -1}, {0x41, 300}}));
 }
 
 }  // namespace
