@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PngImage.h"
+#include "SkinColours.h"
 #include "SkinTestSupport.h"
 
 namespace {
@@ -62,9 +63,13 @@ TEST_F(PictureSetTest, PanelsComposeOverTheMainWindowWhereTheyOpen) {
     PngImage png(false);
     const QImage main = png.LoadSkin(nullptr, 0, 0, "/central/800_600.png");
     ASSERT_FALSE(main.isNull());
-    EXPECT_FALSE(png.LoadSkin(&main, 10, 70, "/central/List2.png").isNull());
-    EXPECT_FALSE(png.LoadSkin(&main, 500, 70, "/central/List1.png").isNull());
-    EXPECT_FALSE(png.LoadSkin(&main, 100, 100, "/central/List1.png").isNull()) << "function menu";
+    for (auto [name, at] : {std::pair{"/central/List2.png", QPoint(10, 70)}, {"/central/List1.png", QPoint(500, 70)},
+                            {"/central/List1.png", QPoint(100, 100)}}) {
+        const QImage panel = png.LoadSkin(&main, at.x(), at.y(), QString::fromLatin1(name));
+        ASSERT_FALSE(panel.isNull()) << name;
+        // a blend that happened to give the colour key would punch a hole into the panel
+        EXPECT_TRUE((QRegion(panel.rect()) - OpaqueRegion(panel)).isEmpty()) << name << " has see-through pixels";
+    }
 }
 
 TEST_F(PictureSetTest, EveryLanguageHasBothButtonPictures) {
