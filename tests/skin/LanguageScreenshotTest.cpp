@@ -25,7 +25,7 @@ int ChangedPixels(const QImage& a, const QImage& b, const QRect& area) {
 }
 
 // The message box asking "Str_SettingMismatch" as the screen shows it, with the
-// texts of `strings` (none: every caption empty). `box` is set to its controls.
+// texts of the skin's current string reader (none: every caption empty).
 QImage ShowBox(std::unique_ptr<CMessageDlg>& box) {
     box = std::make_unique<CMessageDlg>(nullptr, CMessageDlg::kQuestion, "Str_SettingMismatch");
     box->move(200, 200);
