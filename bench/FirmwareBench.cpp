@@ -67,7 +67,8 @@ void DownloadSampleFirmware(benchmark::State& state) {
     const HidEntryPoints hid{tamsel.Symbol<HidReportFn>("TAMSEL_IsDeviceExist"), &SetReportWatchingPhases,
                              tamsel.Symbol<HidReportFn>("TAMSEL_GetReport")};
     FirmwareImage image;
-    if (LoadFirmwareFile(folder / "Database/VID1209_PID0001/Talon_V2.10.fwm", u"Orvane Talon", image) != kFirmwareRead)
+    if (LoadFirmwareFile(folder / "Database/VID1209_PID0001/Talon_V2.10.fwm", u"Orvane Talon", image) !=
+        kFirmwareRead)
         return state.SkipWithError("cannot read the sample firmware");
     auto record = DeviceRecord::Create(nullptr, 0x1209, 0x0001, {});
     record->LoaderVendorID = 0x1209;

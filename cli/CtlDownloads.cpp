@@ -10,8 +10,8 @@
 #include "FirmwareDownload.h"
 #include "FirmwareFile.h"
 #include "LogoBitmap.h"
-#include "PersonalLogo.h"
 #include "MouseProtocol.h"
+#include "PersonalLogo.h"
 
 namespace orvane {
 
@@ -51,7 +51,8 @@ std::string CtlDownloads::ModelName() const {
 std::filesystem::path CtlDownloads::Resolve(const std::string& file) const {
     if (file.find('/') != std::string::npos) return m_context.startFolder / file;
     const DeviceRecord& r = m_context.record;
-    return m_context.programFolder / "Database" / ("VID" + Hex4(r.VendorID) + "_PID" + Hex4(r.ProductID)) / file;
+    return m_context.programFolder / "Database" / ("VID" + Hex4(r.VendorID) + "_PID" + Hex4(r.ProductID)) /
+           file;
 }
 
 int CtlDownloads::Run(const CtlOptions& options) {
@@ -64,7 +65,8 @@ int CtlDownloads::Run(const CtlOptions& options) {
 
 int CtlDownloads::Firmware(const std::string& file) {
     DeviceRecord& record = m_context.record;
-    if (!record.Description().UpdateFW) return Fail("the model " + ModelName() + " offers no firmware update");
+    if (!record.Description().UpdateFW)
+        return Fail("the model " + ModelName() + " offers no firmware update");
     // the mouse may still run its loader, after an interrupted download for one
     bool loaderMode = false;
     if (!m_context.commands.Attached(record)) {
@@ -73,8 +75,8 @@ int CtlDownloads::Firmware(const std::string& file) {
         loaderMode = record.DeviceID.Present() && m_context.hid.IsDeviceExist &&
                      m_context.hid.IsDeviceExist(loader.vendor, loader.product, scratch.data()) != 0;
         if (!loaderMode)
-            return Fail("no mouse " + DeviceText() + " is attached, nor its loader " + Hex4(loader.vendor) + ":" +
-                        Hex4(loader.product));
+            return Fail("no mouse " + DeviceText() + " is attached, nor its loader " + Hex4(loader.vendor) +
+                        ":" + Hex4(loader.product));
     }
 
     const std::filesystem::path path = Resolve(file);
@@ -90,12 +92,15 @@ int CtlDownloads::Firmware(const std::string& file) {
         RunDownload(FirmwareDownload(m_context.hid, m_context.sleeper, record, image, loaderMode));
     if (outcome == kDownloadEraseFailed) return Fail("erasing the mouse's firmware failed");
     if (outcome != kDownloadFinished)
-        return Fail("writing the firmware to the mouse failed: its loader did not appear, a block or the end of "
-                    "the write failed, or the mouse did not come back");
+        return Fail(
+            "writing the firmware to the mouse failed: its loader did not appear, a block or the end of "
+            "the write failed, or the mouse did not come back");
     m_out << "download finished\n";
     // the configuration being edited becomes the factory configuration
-    if (!record.LoadProfile(kDefaultFile)) m_err << "orvanectl: cannot load the factory configuration __default.xml\n";
-    m_out << "the mouse's configuration is whatever the new firmware holds: 'orvanectl apply __default.xml' and "
+    if (!record.LoadProfile(kDefaultFile))
+        m_err << "orvanectl: cannot load the factory configuration __default.xml\n";
+    m_out << "the mouse's configuration is whatever the new firmware holds: 'orvanectl apply __default.xml' "
+             "and "
              "'orvanectl write-all' put the factory configuration on it\n";
     return CtlSession::kOk;
 }

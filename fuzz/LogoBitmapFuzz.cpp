@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/orvane-logo-fuzz-" + std::to_string(::getpid()) + ".bmp";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), long(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), long(size));
     orvane::LogoPage page;
     page.fill(0x5A);
     if (!orvane::ConvertLogoBitmap(path, page.data()) &&

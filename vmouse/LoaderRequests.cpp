@@ -32,7 +32,8 @@ bool HandleLoaderRequest(VirtualFirmwareLoader& loader, const std::vector<std::s
     if (verb == "firmware-block") {
         const auto block = ParseDecimal(value, int(kFirmwareBlocks) - 1);
         if (!block) return reply = "fail no such block", true;
-        reply += " " + ToHex(loader.Firmware().data() + size_t(*block) * kFirmwareBlockBytes, kFirmwareBlockBytes);
+        reply +=
+            " " + ToHex(loader.Firmware().data() + size_t(*block) * kFirmwareBlockBytes, kFirmwareBlockBytes);
     } else if (verb == "restart-absence") {
         const auto ms = ParseDecimal(value, kLongestAbsenceMs);
         if (!ms) return reply = "fail restart-absence takes milliseconds up to 600000", true;
@@ -40,7 +41,8 @@ bool HandleLoaderRequest(VirtualFirmwareLoader& loader, const std::vector<std::s
     } else if (verb == "status-busy") {
         const auto answers = ParseDecimal(value, 1000);
         behaviour.busyForever = value == "forever";
-        if (!answers && !behaviour.busyForever) return reply = "fail status-busy takes a count or forever", true;
+        if (!answers && !behaviour.busyForever)
+            return reply = "fail status-busy takes a count or forever", true;
         if (answers) behaviour.busyAnswers = *answers;
     } else {
         const auto on = OnOff(value);

@@ -23,8 +23,8 @@ public:
         int restartAbsenceMs = 1500;  // off the bus after a restart
         int busyAnswers = 2;          // "DD" answers to each status before "OK"
         bool busyForever = false;
-        bool badStatus = false;       // status answers "NO"
-        bool stayAway = false;        // never back after the next restart
+        bool badStatus = false;  // status answers "NO"
+        bool stayAway = false;   // never back after the next restart
     };
 
     VirtualFirmwareLoader() { m_memory.fill(0xFF); }

@@ -33,12 +33,12 @@ inline constexpr int kFirmwareBlockDataReports = 10;  // 9 of 7 bytes, then one 
 inline constexpr uint8_t kStatusBusy[2] = {'D', 'D'};
 inline constexpr uint8_t kStatusDone[2] = {'O', 'K'};
 
-inline Report LoaderReport(uint8_t command) {
-    return {kReportId, kFirmwareCommand, 1, command, 0, 0, 0, 0};
-}
+inline Report LoaderReport(uint8_t command) { return {kReportId, kFirmwareCommand, 1, command, 0, 0, 0, 0}; }
 
 inline Report WriteBlockReport(uint16_t offset) {
-    return {kReportId, kFirmwareCommand, 1, kWriteBlock, kBlockStartMark, uint8_t(offset >> 8), uint8_t(offset), 0};
+    return {
+        kReportId, kFirmwareCommand, 1, kWriteBlock, kBlockStartMark, uint8_t(offset >> 8), uint8_t(offset),
+        0};
 }
 
 inline Report EndWriteReport() {
@@ -48,13 +48,11 @@ inline Report EndWriteReport() {
 // Pauses the loader needs after a report, in milliseconds.
 inline constexpr int kLoaderReportPauseMs = 5;
 inline constexpr int kBetweenBlocksPauseMs = 100;
-inline constexpr int kEraseStatusPauseMs = 1000;   // after the erase
-inline constexpr int kBusyStatusPauseMs = 1000;    // after a busy answer
-inline constexpr int kWriteStatusPauseMs = 4000;   // after the end of the write
+inline constexpr int kEraseStatusPauseMs = 1000;  // after the erase
+inline constexpr int kBusyStatusPauseMs = 1000;   // after a busy answer
+inline constexpr int kWriteStatusPauseMs = 4000;  // after the end of the write
 
 // The request that reads a status answer: report 5 and seven zero bytes.
-inline Report StatusRequest() {
-    return {kReportId, 0, 0, 0, 0, 0, 0, 0};
-}
+inline Report StatusRequest() { return {kReportId, 0, 0, 0, 0, 0, 0, 0}; }
 
 }  // namespace orvane

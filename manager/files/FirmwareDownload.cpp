@@ -48,7 +48,8 @@ int FirmwareDownload::Sequence(const DownloadReporter& report) {
     m_record.DeviceID.Set({m_record.LoaderVendorID, m_record.LoaderProductID});
     if (const int failed = WaitForMouse()) return failed;
 
-    if (!AwaitStatus(LoaderReport(kEraseFirmware), kEraseStatusPauseMs, kEraseStatus)) return kDownloadEraseFailed;
+    if (!AwaitStatus(LoaderReport(kEraseFirmware), kEraseStatusPauseMs, kEraseStatus))
+        return kDownloadEraseFailed;
     if (const int failed = WriteBlocks(report)) return failed;
     if (!AwaitStatus(EndWriteReport(), kWriteStatusPauseMs, kWriteStatus)) return kDownloadFailed;
 

@@ -31,8 +31,8 @@ class FirmwareDownload {
 public:
     // `loaderMode`: the mouse was found running its loader already, so it is not
     // asked to enter it. The record and the sleeper must outlive the download.
-    FirmwareDownload(const HidEntryPoints& hid, Sleeper& sleeper, DeviceRecord& record, const FirmwareImage& image,
-                     bool loaderMode);
+    FirmwareDownload(const HidEntryPoints& hid, Sleeper& sleeper, DeviceRecord& record,
+                     const FirmwareImage& image, bool loaderMode);
 
     // Runs the whole download on the calling thread and returns its last code.
     // Fails with kDownloadFailed, touching nothing, when another download of the

@@ -34,9 +34,7 @@ std::optional<uint32_t> HexField(std::string_view line, size_t at, size_t digits
 }
 
 // An address field with any character that is not a hexadecimal digit counts as 0.
-int AddressField(std::string_view line) {
-    return int(HexField(line, kAddressAt, 4).value_or(0));
-}
+int AddressField(std::string_view line) { return int(HexField(line, kAddressAt, 4).value_or(0)); }
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -95,18 +93,18 @@ int ParseLines(FirmwareImage& image, std::FILE* file, const std::string& modelTe
         const std::string_view line = WithoutLineEnd(piece);
         if (line.size() < 2) continue;
         switch (line[1]) {
-        case '0':
-            if (!HeaderNamesModel(line, modelText)) return kFirmwareFormatError;
-            image.checksumStart = AddressField(line);
-            break;
-        case '9':
-            image.checksumPosition = AddressField(line);
-            break;
-        case '1':
-            if (!StoreDataRecord(line, image)) return kFirmwareFormatError;
-            break;
-        default:
-            break;
+            case '0':
+                if (!HeaderNamesModel(line, modelText)) return kFirmwareFormatError;
+                image.checksumStart = AddressField(line);
+                break;
+            case '9':
+                image.checksumPosition = AddressField(line);
+                break;
+            case '1':
+                if (!StoreDataRecord(line, image)) return kFirmwareFormatError;
+                break;
+            default:
+                break;
         }
     }
     // without a single data byte the download would erase the mouse's firmware and

@@ -1,12 +1,12 @@
 // Reading a firmware file (S-records with 16-bit addresses) into a firmware image.
 #pragma once
 
-#include "FirmwareImage.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "FirmwareImage.h"
 
 namespace orvane {
 

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QString>
-
 #include <algorithm>
 
 namespace orvane {
@@ -20,11 +19,13 @@ bool ConvertLogoBitmap(const std::filesystem::path& path, uint8_t* page) {
     if (reader.size() != QSize(kLogoWidth, kLogoHeight)) return false;
     const QImage picture = reader.read();
     // The reader keeps one bit per pixel only for pictures stored that way.
-    if (picture.isNull() || picture.size() != QSize(kLogoWidth, kLogoHeight) || picture.depth() != 1) return false;
+    if (picture.isNull() || picture.size() != QSize(kLogoWidth, kLogoHeight) || picture.depth() != 1)
+        return false;
 
     LogoPixels black{};
     for (int y = 0; y < kLogoHeight; ++y) {
-        for (int x = 0; x < kLogoWidth; ++x) black[size_t(y * kLogoWidth + x)] = qGray(picture.pixel(x, y)) < 128;
+        for (int x = 0; x < kLogoWidth; ++x)
+            black[size_t(y * kLogoWidth + x)] = qGray(picture.pixel(x, y)) < 128;
     }
     const LogoPage laidOut = LayOutLogoPage(black);
     std::copy(laidOut.begin(), laidOut.end(), page);

@@ -1,9 +1,9 @@
 // Reading a logo picture from its bitmap file.
 #pragma once
 
-#include "LogoPage.h"
-
 #include <filesystem>
+
+#include "LogoPage.h"
 
 namespace orvane {
 

@@ -22,8 +22,14 @@ struct BmpFixture {
         const int rowBytes = ((width * bitsPerPixel + 31) / 32) * 4;
         const uint32_t pixelsAt = 14 + 40 + 4 * uint32_t(paletteEntries);
         std::vector<uint8_t> file;
-        auto u16 = [&](uint32_t v) { file.push_back(uint8_t(v)); file.push_back(uint8_t(v >> 8)); };
-        auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+        auto u16 = [&](uint32_t v) {
+            file.push_back(uint8_t(v));
+            file.push_back(uint8_t(v >> 8));
+        };
+        auto u32 = [&](uint32_t v) {
+            u16(v & 0xFFFF);
+            u16(v >> 16);
+        };
         file.push_back('B');
         file.push_back('M');
         u32(pixelsAt + uint32_t(rowBytes * height));
@@ -62,7 +68,8 @@ struct BmpFixture {
             }
             file.insert(file.end(), row.begin(), row.end());
         }
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     }
 };
 

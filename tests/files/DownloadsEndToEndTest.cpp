@@ -29,7 +29,9 @@ const fs::path kBuiltFolder = std::getenv("ORVANE_PROGRAM_DIR") ? std::getenv("O
 const std::string kModel = "Database/VID1209_PID0001";
 const std::string kEnterLoader = "set 050c010100000000";
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 class DownloadsEndToEnd : public testing::Test {
 protected:
@@ -47,7 +49,8 @@ protected:
     }
 
     ProgramResult Ctl(const std::vector<std::string>& args) {
-        return test::RunProgram(folder / "orvanectl", args, {"TAMSEL_DEVICE=virtual:" + mouse.Socket().string()});
+        return test::RunProgram(folder / "orvanectl", args,
+                                {"TAMSEL_DEVICE=virtual:" + mouse.Socket().string()});
     }
     std::string Mouse(const std::string& request) { return control->Request(request).value_or("gone"); }
     std::vector<std::string> ReportsSeen() {
@@ -85,7 +88,8 @@ struct SmallFirmware {
         std::ofstream out(path);
         out << test::Header(0x0100, "4F7276616E652054616C6F6E");
         for (size_t at = 0; at < data.size(); at += 16)
-            out << test::Record('1', unsigned(0x0100 + at), {data.begin() + long(at), data.begin() + long(at) + 16});
+            out << test::Record('1', unsigned(0x0100 + at),
+                                {data.begin() + long(at), data.begin() + long(at) + 16});
         out << test::Record('9', 0x0150, {});
     }
     std::string ExpectedBlock(int block) const {
@@ -142,7 +146,8 @@ TEST_F(DownloadsEndToEnd, MouseThatNeverComesBackIsAWriteFailure) {
 }
 
 TEST_F(DownloadsEndToEnd, RefusedFilesNeverTouchTheMouse) {
-    std::ofstream(folder / kModel / "Other.fwm") << test::Header(0, "4F74686572") << test::Record('1', 0, {1});
+    std::ofstream(folder / kModel / "Other.fwm")
+        << test::Header(0, "4F74686572") << test::Record('1', 0, {1});
     std::ofstream(folder / kModel / "Broken.bmp") << "BM";
     struct Case {
         std::vector<std::string> args;

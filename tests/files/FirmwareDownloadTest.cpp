@@ -1,5 +1,3 @@
-#include "FirmwareDownload.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <thread>
 
 #include "DeviceRecord.h"
+#include "FirmwareDownload.h"
 #include "RecordingMouse.h"
 
 namespace orvane {
@@ -28,7 +27,8 @@ FirmwareImage ImageWithBlocks(std::initializer_list<int> blocks) {
     FirmwareImage image;
     for (int b : blocks) {
         image.blockMap[size_t(b)] = kBlockUsed;
-        for (size_t i = 0; i < kFirmwareBlockBytes; ++i) image.bytes[size_t(b) * kFirmwareBlockBytes + i] = uint8_t(i);
+        for (size_t i = 0; i < kFirmwareBlockBytes; ++i)
+            image.bytes[size_t(b) * kFirmwareBlockBytes + i] = uint8_t(i);
     }
     return image;
 }
@@ -42,7 +42,8 @@ struct Outcome {
     int progressSteps() const { return int(std::count(codes.begin(), codes.end(), kDownloadOnePercent)); }
 };
 
-Outcome RunDownload(RecordingMouse& mouse, DeviceRecord& record, const FirmwareImage& image, bool loaderMode) {
+Outcome RunDownload(RecordingMouse& mouse, DeviceRecord& record, const FirmwareImage& image,
+                    bool loaderMode) {
     Outcome outcome;
     FirmwareDownload download(mouse.EntryPoints(), mouse, record, image, loaderMode);
     download.Run([&](int code) { outcome.codes.push_back(code); });
@@ -54,8 +55,8 @@ std::vector<std::string> BlockTrace(const char* offsetHex) {
     std::vector<std::string> lines{std::string("set 1209:0002 050C010440") + offsetHex + "00", "pause 5"};
     for (int r = 0; r < 9; ++r) {
         char data[32];
-        std::snprintf(data, sizeof data, "set 1209:0002 05%02X%02X%02X%02X%02X%02X%02X", 7 * r, 7 * r + 1, 7 * r + 2,
-                      7 * r + 3, 7 * r + 4, 7 * r + 5, 7 * r + 6);
+        std::snprintf(data, sizeof data, "set 1209:0002 05%02X%02X%02X%02X%02X%02X%02X", 7 * r, 7 * r + 1,
+                      7 * r + 2, 7 * r + 3, 7 * r + 4, 7 * r + 5, 7 * r + 6);
         lines.push_back(data);
         lines.push_back("pause 5");
     }
@@ -72,21 +73,33 @@ TEST(FirmwareDownloadTest, WholeSequenceFromNormalMode) {
     const Outcome outcome = RunDownload(mouse, *record, ImageWithBlocks({4, 1023}), false);
 
     std::vector<std::string> expected{
-        "pause 1000", "set 1209:0001 050C010100000000", "pause 5",  // enter the loader
-        "pause 4000", "exist 1209:0002",
-        "set 1209:0002 050C010200000000", "pause 1000",  // erase
-        "set 1209:0002 050C010300000000", "get 1209:0002 0500000000000000", "pause 1000",
-        "set 1209:0002 050C010300000000", "get 1209:0002 0500000000000000",
+        "pause 1000",
+        "set 1209:0001 050C010100000000",
+        "pause 5",  // enter the loader
+        "pause 4000",
+        "exist 1209:0002",
+        "set 1209:0002 050C010200000000",
+        "pause 1000",  // erase
+        "set 1209:0002 050C010300000000",
+        "get 1209:0002 0500000000000000",
+        "pause 1000",
+        "set 1209:0002 050C010300000000",
+        "get 1209:0002 0500000000000000",
     };
     for (const char* offset : {"0100", "FFC0"}) {
         const auto block = BlockTrace(offset);
         expected.insert(expected.end(), block.begin(), block.end());
     }
     const std::vector<std::string> tail{
-        "set 1209:0002 050C010400000001", "pause 4000",  // end of write
-        "set 1209:0002 050C010500000000", "get 1209:0002 0500000000000000",
-        "pause 1000", "set 1209:0002 050C010600000000", "pause 5",  // back to normal mode
-        "pause 4000", "exist 1209:0001",
+        "set 1209:0002 050C010400000001",
+        "pause 4000",  // end of write
+        "set 1209:0002 050C010500000000",
+        "get 1209:0002 0500000000000000",
+        "pause 1000",
+        "set 1209:0002 050C010600000000",
+        "pause 5",  // back to normal mode
+        "pause 4000",
+        "exist 1209:0001",
     };
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(mouse.trace, expected);
@@ -122,21 +135,26 @@ TEST(FirmwareDownloadTest, EveryFailureRestoresDeviceId) {
     };
     const std::vector<Case> cases{
         {"EnterLoader not delivered", [](RecordingMouse& m) { m.failSetNumber = 1; }, kDownloadFailed},
-        {"loader never seen", [](RecordingMouse& m) { m.attached = [](DeviceAddress a, int) { return a == kMouse; }; },
+        {"loader never seen",
+         [](RecordingMouse& m) { m.attached = [](DeviceAddress a, int) { return a == kMouse; }; },
          kDownloadFailed},
         {"erase not delivered", [](RecordingMouse& m) { m.failSetNumber = 2; }, kDownloadEraseFailed},
-        {"erase status question not delivered", [](RecordingMouse& m) { m.failSetNumber = 3; }, kDownloadEraseFailed},
+        {"erase status question not delivered", [](RecordingMouse& m) { m.failSetNumber = 3; },
+         kDownloadEraseFailed},
         {"erase status unreadable", [](RecordingMouse& m) { m.failGetNumber = 1; }, kDownloadEraseFailed},
         {"erase status bad", [](RecordingMouse& m) { m.answers = {RecordingMouse::Status('N', 'O')}; },
          kDownloadEraseFailed},
-        {"erase busy sixty times", [&](RecordingMouse& m) { m.answers.assign(60, dd); }, kDownloadEraseFailed},
+        {"erase busy sixty times", [&](RecordingMouse& m) { m.answers.assign(60, dd); },
+         kDownloadEraseFailed},
         {"block command not delivered", [](RecordingMouse& m) { m.failSetNumber = 4; }, kDownloadFailed},
         {"block data not delivered", [](RecordingMouse& m) { m.failSetNumber = 8; }, kDownloadFailed},
         {"last block report not delivered", [](RecordingMouse& m) { m.failSetNumber = 14; }, kDownloadFailed},
         {"end of write not delivered", [](RecordingMouse& m) { m.failSetNumber = 15; }, kDownloadFailed},
         {"write status unreadable", [](RecordingMouse& m) { m.failGetNumber = 2; }, kDownloadFailed},
         {"write status bad",
-         [](RecordingMouse& m) { m.answers = {RecordingMouse::Status('O', 'K'), RecordingMouse::Status('E', 'R')}; },
+         [](RecordingMouse& m) {
+             m.answers = {RecordingMouse::Status('O', 'K'), RecordingMouse::Status('E', 'R')};
+         },
          kDownloadFailed},
         {"write busy sixty times",
          [&](RecordingMouse& m) {
@@ -145,7 +163,8 @@ TEST(FirmwareDownloadTest, EveryFailureRestoresDeviceId) {
          },
          kDownloadFailed},
         {"ExitLoader not delivered", [](RecordingMouse& m) { m.failSetNumber = 17; }, kDownloadFailed},
-        {"mouse never back", [](RecordingMouse& m) { m.attached = [](DeviceAddress a, int) { return a == kLoader; }; },
+        {"mouse never back",
+         [](RecordingMouse& m) { m.attached = [](DeviceAddress a, int) { return a == kLoader; }; },
          kDownloadFailed},
     };
     for (const Case& c : cases) {
@@ -213,7 +232,8 @@ TEST(FirmwareDownloadTest, NothingIsSentWithoutDeviceIdOrDuringAnotherDownload) 
 
     record->DeviceID.Set(kLoader);
     ASSERT_TRUE(record->DeviceID.TryStartDownload());
-    EXPECT_EQ(RunDownload(mouse, *record, ImageWithBlocks({0}), true).codes, std::vector<int>{kDownloadFailed});
+    EXPECT_EQ(RunDownload(mouse, *record, ImageWithBlocks({0}), true).codes,
+              std::vector<int>{kDownloadFailed});
     EXPECT_EQ(record->DeviceID.Get(), kLoader);  // the running download's business
     EXPECT_TRUE(record->DeviceID.DownloadRunning());
     EXPECT_TRUE(mouse.trace.empty());
@@ -234,7 +254,8 @@ TEST(FirmwareDownloadTest, RunsOnItsOwnThread) {
     worker.join();
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.back(), kDownloadFinished);
-    EXPECT_TRUE(std::all_of(reporters.begin(), reporters.end(), [&](std::thread::id id) { return id == workerId; }));
+    EXPECT_TRUE(
+        std::all_of(reporters.begin(), reporters.end(), [&](std::thread::id id) { return id == workerId; }));
     EXPECT_EQ(record->DeviceID.Get(), kMouse);
 }
 

@@ -1,6 +1,3 @@
-#include "FirmwareFile.h"
-#include "SRecordText.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,6 +7,9 @@
 #include <numeric>
 #include <string>
 #include <vector>
+
+#include "FirmwareFile.h"
+#include "SRecordText.h"
 
 namespace orvane {
 namespace {
@@ -73,8 +73,8 @@ TEST(FirmwareFileTest, ModelCheck) {
     };
     const Case cases[] = {
         {kModelHex, kFirmwareRead},
-        {kModelHex + "2056312E30", kFirmwareRead},     // name followed by a version
-        {"4f7276616e652054616c6f6e", kFirmwareRead},    // lower-case digits
+        {kModelHex + "2056312E30", kFirmwareRead},        // name followed by a version
+        {"4f7276616e652054616c6f6e", kFirmwareRead},      // lower-case digits
         {kModelHex.substr(0, 22), kFirmwareFormatError},  // one character short
         {"4F7276616E652054616C6F4E", kFirmwareFormatError},
         {"", kFirmwareFormatError},
@@ -93,7 +93,8 @@ TEST(FirmwareFileTest, RefusedHeaderStopsBeforeLaterRecords) {
 }
 
 TEST(FirmwareFileTest, LowerCaseDigitsReadAsUpperCase) {
-    const std::string upper = Header(0x0200, kModelHex) + Record('1', 0x02AB, Counting(8, 0xCA)) + Record('9', 0x02B3, {});
+    const std::string upper =
+        Header(0x0200, kModelHex) + Record('1', 0x02AB, Counting(8, 0xCA)) + Record('9', 0x02B3, {});
     std::string lower = upper;
     for (char& c : lower)
         if (c != 'S') c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -117,7 +118,8 @@ TEST(FirmwareFileTest, ShortRecordsAndUnknownTypesStoreNothing) {
 }
 
 TEST(FirmwareFileTest, FileWithoutDataIsRefused) {
-    for (const std::string& text : {std::string(), Header(0, kModelHex) + "S1030400F8\n" + Record('9', 0x10, {})}) {
+    for (const std::string& text :
+         {std::string(), Header(0, kModelHex) + "S1030400F8\n" + Record('9', 0x10, {})}) {
         FirmwareImage image;
         EXPECT_EQ(Parse(text, image), kFirmwareFormatError) << text;
         EXPECT_EQ(image.bytes[0x10], 0xFF);
@@ -140,12 +142,14 @@ TEST(FirmwareFileTest, MissingHeaderOrEndRecord) {
 
 TEST(FirmwareFileTest, AddressFieldWithOtherCharactersCountsAsZero) {
     FirmwareImage data;
-    ASSERT_EQ(Parse(Header(0, kModelHex) + "S1050G1022334400\n" + Record('9', 0x0050, {}), data), kFirmwareRead);
+    ASSERT_EQ(Parse(Header(0, kModelHex) + "S1050G1022334400\n" + Record('9', 0x0050, {}), data),
+              kFirmwareRead);
     EXPECT_EQ(data.bytes[0], 0x22);
     EXPECT_EQ(data.bytes[1], 0x33);
 
     FirmwareImage end;
-    ASSERT_EQ(Parse(Header(0x0100, kModelHex) + Record('1', 0x0100, {1}) + "S9030Z10FF\n", end), kFirmwareRead);
+    ASSERT_EQ(Parse(Header(0x0100, kModelHex) + Record('1', 0x0100, {1}) + "S9030Z10FF\n", end),
+              kFirmwareRead);
     EXPECT_EQ(end.checksumPosition, 0);
 }
 
@@ -156,16 +160,17 @@ TEST(FirmwareFileTest, RecordsReachingBeyondTheImageAreRefused) {
     EXPECT_EQ(last.blockMap[1023], kBlockUsed);
 
     FirmwareImage beyond;
-    EXPECT_EQ(Parse(Record('1', 0x0040, {9}) + Record('1', 0xFFF8, Counting(16, 0)), beyond), kFirmwareFormatError);
+    EXPECT_EQ(Parse(Record('1', 0x0040, {9}) + Record('1', 0xFFF8, Counting(16, 0)), beyond),
+              kFirmwareFormatError);
     EXPECT_EQ(beyond.bytes[0xFFF8], 0xFF);
     EXPECT_EQ(beyond.blockMap[1023], 0);
 }
 
 TEST(FirmwareFileTest, BrokenDataRecordsAreFormatErrors) {
     const std::string cases[] = {
-        "S1070000AABB\n",        // fewer data digits than the count claims
-        "S1060000AAXBCC00\n",    // a data digit that is not hexadecimal
-        "S1Z50000AABB00\n",      // a count that is not hexadecimal
+        "S1070000AABB\n",      // fewer data digits than the count claims
+        "S1060000AAXBCC00\n",  // a data digit that is not hexadecimal
+        "S1Z50000AABB00\n",    // a count that is not hexadecimal
     };
     for (const std::string& line : cases) {
         FirmwareImage image;
@@ -177,7 +182,8 @@ TEST(FirmwareFileTest, BrokenDataRecordsAreFormatErrors) {
 TEST(FirmwareFileTest, LinesLongerThan99CharactersArriveInPieces) {
     // The first 99 characters of a long header are one line; the rest, read as a
     // line of its own, is an end record here.
-    const std::string header = "S0" + Hex(0x50, 2) + "0000" + kModelHex + std::string(99 - 8 - kModelHex.size(), 'A');
+    const std::string header =
+        "S0" + Hex(0x50, 2) + "0000" + kModelHex + std::string(99 - 8 - kModelHex.size(), 'A');
     FirmwareImage image;
     ASSERT_EQ(Parse(header + "S9030120DB\n" + Record('1', 0x0100, {1}), image), kFirmwareRead);
     EXPECT_EQ(image.checksumPosition, 0x0120);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
-#include <unistd.h>
 
 #include "DeviceRecord.h"
 #include "FirmwareDownload.h"
@@ -31,7 +31,8 @@ protected:
         record = DeviceRecord::Create(nullptr, kMouse.vendor, kMouse.product, {});
         record->LoaderVendorID = kLoader.vendor;
         record->LoaderProductID = kLoader.product;
-        ASSERT_EQ(LoadFirmwareFile(ORVANE_SAMPLE_MODEL_DIR "/Talon_V2.10.fwm", u"Orvane Talon", image), kFirmwareRead);
+        ASSERT_EQ(LoadFirmwareFile(ORVANE_SAMPLE_MODEL_DIR "/Talon_V2.10.fwm", u"Orvane Talon", image),
+                  kFirmwareRead);
     }
 
     std::vector<int> Download(ClockedMouse& at, bool loaderMode, const DownloadReporter& also = {}) {
@@ -68,7 +69,8 @@ TEST_F(FirmwareOnVirtualMouseTest, SampleFirmwareLandsBlockForBlock) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), kDownloadOnePercent), 99);
     EXPECT_TRUE(MemoryHoldsImage(at.mouse));
     unsigned sum = 0;
-    for (int a = image.checksumStart; a <= image.checksumPosition; ++a) sum += at.mouse.Loader().Firmware()[size_t(a)];
+    for (int a = image.checksumStart; a <= image.checksumPosition; ++a)
+        sum += at.mouse.Loader().Firmware()[size_t(a)];
     EXPECT_EQ(sum & 0xFF, 0xAAu);
     EXPECT_EQ(at.mouse.Counters().early, 0);
     EXPECT_FALSE(at.mouse.Loader().LoaderMode());
@@ -79,7 +81,8 @@ TEST_F(FirmwareOnVirtualMouseTest, SampleFirmwareLandsBlockForBlock) {
 TEST_F(FirmwareOnVirtualMouseTest, FirmwareSurvivesTheStateFile) {
     ClockedMouse at;
     ASSERT_EQ(Download(at, false).back(), kDownloadFinished);
-    const auto file = std::filesystem::temp_directory_path() / ("orvane-firmware-state-" + std::to_string(::getpid()));
+    const auto file =
+        std::filesystem::temp_directory_path() / ("orvane-firmware-state-" + std::to_string(::getpid()));
     ASSERT_TRUE(MouseStateFile(file).Save(at.mouse));
     VirtualMouse restarted;
     std::string error;

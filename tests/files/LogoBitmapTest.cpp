@@ -1,12 +1,11 @@
-#include "BmpFixture.h"
-#include "LogoBitmap.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
-
 #include <algorithm>
-#include <unistd.h>
+
+#include "BmpFixture.h"
+#include "LogoBitmap.h"
 
 namespace orvane {
 namespace {

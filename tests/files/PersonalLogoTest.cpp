@@ -1,5 +1,3 @@
-#include "PersonalLogo.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include "DeviceRecord.h"
 #include "FakePelmar.h"
 #include "PageTransfer.h"
+#include "PersonalLogo.h"
 #include "VirtualMouseLink.h"
 
 namespace orvane {

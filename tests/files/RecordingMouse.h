@@ -40,7 +40,8 @@ public:
         int n = std::snprintf(text, sizeof text, "%s %04X:%04X", kind, at.vendor, at.product);
         if (report) {
             n += std::snprintf(text + n, sizeof text - size_t(n), " ");
-            for (int i = 0; i < 8; ++i) n += std::snprintf(text + n, sizeof text - size_t(n), "%02X", report[i]);
+            for (int i = 0; i < 8; ++i)
+                n += std::snprintf(text + n, sizeof text - size_t(n), "%02X", report[i]);
         }
         return text;
     }

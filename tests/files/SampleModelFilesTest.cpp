@@ -1,9 +1,9 @@
-#include "FirmwareFile.h"
-#include "LogoBitmap.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include "FirmwareFile.h"
+#include "LogoBitmap.h"
 
 namespace orvane {
 namespace {
