@@ -13,7 +13,9 @@ constexpr int kTextMargin = 2;
 CButtonST::CButtonST(QWidget* parent, bool checkBox) : QAbstractButton(parent) {
     m_colours = {kFaceColour, kHoverText, kFaceColour, kRestingText, kFaceColour, kRestingText};
     setCheckable(checkBox);
-    setFocusPolicy(Qt::TabFocus);
+    // a caption never takes the keyboard focus, or Enter would press it and
+    // nothing would happen; buttons that act get focus with their command
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
 }
 

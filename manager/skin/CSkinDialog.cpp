@@ -91,8 +91,10 @@ CTransparentListBox* CSkinDialog::list(int id) const { return qobject_cast<CTran
 CEditTrans* CSkinDialog::edit(int id) const { return qobject_cast<CEditTrans*>(control(id)); }
 
 void CSkinDialog::OnCommand(int id, std::function<void()> command) {
-    if (auto* clickable = qobject_cast<QAbstractButton*>(control(id)))
+    if (auto* clickable = qobject_cast<QAbstractButton*>(control(id))) {
+        clickable->setFocusPolicy(Qt::TabFocus);
         connect(clickable, &QAbstractButton::clicked, this, [command = std::move(command)] { command(); });
+    }
 }
 
 QWidget* CSkinDialog::Owner() const {
