@@ -1,7 +1,7 @@
 // libCravel.so: the keyboard hook that macro recording switches on and off.
 //
 // Between InitKeyboard(window) and UninitKeyboard() every key press and release of
-// the application reaches `window` as orvane::WindowMessageEvent (0x464): wParam the
+// the application reaches `window` as UserMessageEvent (0x464): wParam the
 // Windows keyboard message (0x100 key down, 0x101 key up, 0x104/0x105 their system
 // variants), lParam bits 0-7 the virtual-key code of the physical key as a US layout
 // names it, bits 16-31 the milliseconds since the previous key event (at most 65 535).

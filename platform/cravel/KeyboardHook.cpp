@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 
 #include "PhysicalKeyCode.h"
-#include "WindowMessageEvent.h"
+#include "UserMessageEvent.h"
 
 namespace cravel {
 
@@ -66,7 +66,7 @@ void KeyboardHook::deliver(const QKeyEvent& key) {
     const uint32_t now = key.timestamp() ? uint32_t(key.timestamp()) : uint32_t(m_clock.elapsed());
     const uint16_t elapsed = millisecondsSincePrevious(now);
     if (m_target)
-        QCoreApplication::postEvent(m_target, new orvane::WindowMessageEvent(message, intptr_t(vk) | (intptr_t(elapsed) << 16)));
+        QCoreApplication::postEvent(m_target, new UserMessageEvent(message, intptr_t(vk) | (intptr_t(elapsed) << 16)));
 }
 
 // Windows sends the system variants for F10 and for keys typed while Alt is down

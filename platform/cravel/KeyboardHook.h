@@ -20,7 +20,7 @@ inline constexpr uintptr_t kWmSysKeyUp = 0x105;
 
 // While active, every key event of the application is swallowed; presses and
 // releases of keys with a virtual-key code are posted to the target as
-// WindowMessageEvent(keyboard message, virtual key | milliseconds since the previous
+// UserMessageEvent(keyboard message, virtual key | milliseconds since the previous
 // delivered key event << 16). Auto-repeated presses of a held key are not delivered.
 class KeyboardHook : public QObject {
 public:

@@ -9,7 +9,7 @@
 
 #include "Cravel.h"
 #include "PhysicalKeyCode.h"
-#include "WindowMessageEvent.h"
+#include "UserMessageEvent.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() == orvane::WindowMessageEvent::kType) {
-            auto* m = static_cast<orvane::WindowMessageEvent*>(e);
-            messages.emplace_back(m->wParam(), m->lParam());
+        if (e->type() == UserMessageEvent::kType) {
+            auto* m = static_cast<UserMessageEvent*>(e);
+            messages.emplace_back(m->WParam(), m->LParam());
             return true;
         }
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) ++keyEventsSeen;
