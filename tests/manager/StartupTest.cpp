@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "TestApplication.h"
 #include "COrvane2App.h"
 #include "CommandLineIds.h"
 #include "StartupContext.h"
@@ -34,12 +35,7 @@ TEST(CommandLine, ReadsTwoHexadecimalIdentifiers) {
 // A program folder holding fake libraries and an English string file.
 class Startup : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "startup_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureTestApplication(); }
 
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid() && m_runtime.isValid());

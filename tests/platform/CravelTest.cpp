@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestApplication.h"
 #include "Cravel.h"
 #include "PhysicalKeyCode.h"
 #include "UserMessageEvent.h"
@@ -36,12 +37,7 @@ protected:
 
 class CravelLibrary : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "cravel_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureTestApplication(); }
 
     void SetUp() override {
         const std::string path = std::string(getenv("ORVANE_PROGRAM_DIR")) + "/libCravel.so";
