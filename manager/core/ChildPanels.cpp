@@ -1,6 +1,7 @@
 #include "ChildPanels.h"
 
-#include <QWidget>
+#include "CBasicInfoDlg.h"
+#include "CBitmapDlg.h"
 
 namespace orvane {
 
@@ -14,10 +15,23 @@ void Destroy(Panel*& panel) {
 
 }  // namespace
 
-void ChildPanels::CreateMissing(QWidget*) {}
+void ChildPanels::CreateMissing(CSkinDialog* mainWindow) {
+    if (!Picture) {
+        Picture = new CBitmapDlg(mainWindow);
+        Picture->ShowPicture(QStringLiteral("/BMP/Main.png"));
+        Picture->show();
+    }
+    if (!BasicInfo) BasicInfo = new CBasicInfoDlg(mainWindow, mainWindow->Background());
+}
 
-void ChildPanels::DestroyAll() {}
+void ChildPanels::DestroyAll() {
+    Destroy(Picture);
+    Destroy(BasicInfo);
+}
 
-void ChildPanels::RefreshButtonList() {}
+void ChildPanels::RefreshButtonList() {
+    // until the button list exists, the basic settings stand as its first entry
+    if (BasicInfo) BasicInfo->ShowValues();
+}
 
 }  // namespace orvane

@@ -1,7 +1,7 @@
 // The main window's child panels, created once by it and reachable process-wide.
 #pragma once
 
-class QWidget;
+class CSkinDialog;
 class CBitmapDlg;
 class CBasicInfoDlg;
 class CKeyboardFunListDlg;
@@ -23,7 +23,7 @@ public:
     // Creates, in this order, the picture, basic settings, macro editor, profile
     // choice, string macro and button list panels that do not exist yet, as
     // children of `mainWindow`.
-    void CreateMissing(QWidget* mainWindow);
+    void CreateMissing(CSkinDialog* mainWindow);
     // Destroys and deletes the panels in the order of creation.
     void DestroyAll();
     // The button list starts over: no selected row, filled from the image.

@@ -1,6 +1,7 @@
 #include "StartupContext.h"
 
 #include "ModuleBinder.h"
+#include "SkinContext.h"
 
 namespace orvane {
 
@@ -16,6 +17,16 @@ QString StartupContext::Text(const QString& key) const {
     StringReader->GetResourceString(reinterpret_cast<const char16_t*>(key.utf16()), text, kTextCapacity);
     text[kTextCapacity - 1] = 0;
     return QString::fromUtf16(text);
+}
+
+void StartupContext::ShareWithSkin() const {
+    SkinContext& skin = SkinContext::Current();
+    skin.programFolder = ProgramFolder;
+    skin.strings = StringReader;
+    skin.debugMode = DebugMode;
+    skin.language = LanguageFolder.section(QLatin1Char('/'), 1);
+    skin.vendorId = Device.vendor;
+    skin.productId = Device.product;
 }
 
 StartupContext& StartupContext::Current() {

@@ -40,6 +40,9 @@ public:
     QWidget* MainWindow = nullptr;  // while the main window runs
 
     DumpSettings Dumps() const { return {DebugMode, ProgramFolder.toStdString()}; }
+    // Hands the folders, the string reader, debug mode and the mouse's identifiers
+    // to the skin kit, which every skinned window reads them from.
+    void ShareWithSkin() const;
     // The text of a Str_ key through the string reader; empty without one.
     QString Text(const QString& key) const;
 
