@@ -54,7 +54,13 @@ struct RawInputReader::HidrawNode {
 
 RawInputReader::RawInputReader(Delivery deliver) : m_deliver(std::move(deliver)) {}
 
-RawInputReader::~RawInputReader() = default;
+RawInputReader::~RawInputReader() { DropVirtual(); }
+
+void RawInputReader::DropVirtual() {
+    if (!m_virtual) return;
+    m_virtual->disconnect(this);  // closing it must not call back into this reader
+    m_virtual.reset();
+}
 
 bool RawInputReader::Register() {
     m_rescan = std::make_unique<QTimer>();
@@ -119,28 +125,33 @@ void RawInputReader::ReadHidraw(const QString& devicePath) {
 
 bool RawInputReader::SubscribeVirtual(const QString& socketPath) {
     m_virtual = std::make_unique<QLocalSocket>();
-    m_virtualReady = false;
-    QObject::connect(m_virtual.get(), &QLocalSocket::readyRead, this, [this] { ReadVirtual(); });
     QObject::connect(m_virtual.get(), &QLocalSocket::disconnected, this, [this] {
         // the virtual mouse went away; the rescan subscribes again when it is back
-        m_virtual.release()->deleteLater();
+        QLocalSocket* gone = m_virtual.release();
+        gone->disconnect(this);
+        gone->deleteLater();
     });
     m_virtual->connectToServer(socketPath);
     if (!m_virtual->waitForConnected(1000)) {
-        m_virtual.reset();
+        DropVirtual();
         return false;
     }
+    // the subscription is confirmed before the reader counts as registered, so no
+    // report the mouse sends from then on is missed
     m_virtual->write("subscribe\n");
+    if (!m_virtual->waitForBytesWritten(1000) || !m_virtual->waitForReadyRead(1000) || !m_virtual->canReadLine() ||
+        m_virtual->readLine().trimmed() != "ok") {
+        DropVirtual();
+        return false;
+    }
+    QObject::connect(m_virtual.get(), &QLocalSocket::readyRead, this, [this] { ReadVirtual(); });
+    ReadVirtual();  // reports that came with the confirmation
     return true;
 }
 
 void RawInputReader::ReadVirtual() {
     while (m_virtual && m_virtual->canReadLine()) {
         const QString line = QString::fromLatin1(m_virtual->readLine()).trimmed();
-        if (!m_virtualReady) {
-            m_virtualReady = line == QStringLiteral("ok");
-            continue;
-        }
         const QStringList parts = line.split(QLatin1Char(' '));
         if (parts.size() != 4 || parts[0] != QStringLiteral("input")) continue;
         const QByteArray report = QByteArray::fromHex(parts[3].toLatin1());

@@ -41,12 +41,12 @@ private:
     void ReadHidraw(const QString& devicePath);
     bool SubscribeVirtual(const QString& socketPath);
     void ReadVirtual();
+    void DropVirtual();
 
     Delivery m_deliver;
     std::unique_ptr<QTimer> m_rescan;
     std::map<QString, std::unique_ptr<HidrawNode>> m_nodes;  // by /dev path
     std::unique_ptr<QLocalSocket> m_virtual;
-    bool m_virtualReady = false;
 };
 
 }  // namespace orvane
