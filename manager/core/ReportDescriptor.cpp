@@ -17,6 +17,7 @@ constexpr uint32_t kApplication = 0x01;
 bool HasApplicationCollection(const uint8_t* d, size_t size, uint16_t usagePage, uint16_t usage) {
     uint32_t page = 0;
     uint32_t lastUsage = 0;
+    uint32_t lastUsagePage = 0;
     bool haveUsage = false;
     int depth = 0;
     size_t i = 0;
@@ -35,12 +36,12 @@ bool HasApplicationCollection(const uint8_t* d, size_t size, uint16_t usagePage,
         if (tag == kUsagePage) {
             page = value;
         } else if (tag == kUsage) {
-            lastUsage = value;
+            lastUsage = value & 0xFFFF;
+            lastUsagePage = length == 4 ? value >> 16 : page;
             haveUsage = true;
         } else if (tag == kCollection) {
             if (depth == 0 && value == kApplication && haveUsage) {
-                const uint32_t usedPage = length == 4 ? lastUsage >> 16 : page;
-                if (usedPage == usagePage && (lastUsage & 0xFFFF) == usage) return true;
+                if (lastUsagePage == usagePage && lastUsage == usage) return true;
             }
             ++depth;
         } else if (tag == kEndCollection) {
