@@ -1,4 +1,9 @@
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QKeyEvent>
 
 #include "CBasicInfoDlg.h"
@@ -225,3 +230,50 @@ TEST_F(MainWindow, InputThatIsNotTheManagedMousesProfileReportChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes the pages the desktop would open.
+class OpenedPages : public QObject {
+    Q_OBJECT
+public:
+    QStringList paths;
+public slots:
+    void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
+
+TEST_F(MainWindow, AboutWritesTheProductInformationAndOpensTheAboutPage) {
+    MouseHoldsWorkingFile();
+    Mouse([](VirtualMouse& m) { m.SetVersions(0x12, 0x3c); });
+    QDir(Folder()).mkpath(QStringLiteral("Help/About"));
+    QFile about(Folder() + QStringLiteral("/Help/About/file.xml"));
+    ASSERT_TRUE(about.open(QIODevice::WriteOnly));
+    about.write(R"(<About><Mouse ProductName="" File="" FirmWare="" HardWare=""/></About>)");
+    about.close();
+    OpenedPages pages;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &pages, "open");
+    COrvane2Dlg& window = OpenMainWindow();
+    window.button(COrvane2Dlg::kAbout)->click();
+    window.button(COrvane2Dlg::kHelp)->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(pages.paths, (QStringList{StartupContext::Current().ProgramFolder + "/Help/about.xml",
+                                        StartupContext::Current().ProgramFolder + "/Help/help.xml"}));
+    ASSERT_TRUE(about.open(QIODevice::ReadOnly));
+    const QByteArray written = about.readAll();
+    for (const char* part : {"ProductName=\"Orvane Talon\"", "File=\"2.01\"", "FirmWare=\"3c\"", "HardWare=\"12\""})
+        EXPECT_TRUE(written.contains(part)) << part << " in " << written.toStdString();
+}
+
+TEST_F(MainWindow, DumpIsOfferedInDebugModeOnly) {
+    MouseHoldsWorkingFile();
+    EXPECT_TRUE(OpenMainWindow().button(COrvane2Dlg::kDump)->isHidden());
+    StartupContext::Current().DebugMode = true;
+    COrvane2Dlg& window = OpenMainWindow();
+    EXPECT_FALSE(window.button(COrvane2Dlg::kDump)->isHidden());
+    window.button(COrvane2Dlg::kDump)->click();
+    EXPECT_TRUE(QFileInfo::exists(Folder() + QStringLiteral("/Profile_VID1209.dat")));
+}
+
+}  // namespace
+
+#include "MainWindowTest.moc"
