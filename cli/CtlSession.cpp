@@ -101,6 +101,7 @@ int CtlSession::Apply(const CtlOptions& options) {
     const int changed = m_transfer.DetectChanges(m_record);
     if (changed == 0) {
         m_out << "nothing to write: the configuration equals the working file\n";
+        if (options.profile) m_out << "(to select a profile on the mouse, use: orvanectl profile N)\n";
         return kOk;
     }
     int result = kOk;
