@@ -33,7 +33,8 @@ private:
 
 }  // namespace
 
-bool ImportProfile(const std::filesystem::path& profileFile, VirtualMouse& mouse, bool keepIds, std::string& error) {
+bool ImportProfile(const std::filesystem::path& profileFile, VirtualMouse& mouse, bool keepIds,
+                   std::string& error) {
     const std::filesystem::path absolute = std::filesystem::absolute(profileFile);
     const std::string folder = absolute.parent_path().filename().string();
     unsigned vendor = 0, product = 0;

@@ -1,5 +1,6 @@
 #include "SkinText.h"
 
+#include <QFontMetrics>
 #include <QStringList>
 
 #include "OrvaneRecords.h"
@@ -41,7 +42,12 @@ QFont SkinFont(int pixelHeight) {
     families += CjkFamiliesFor(SkinContext::Current().language);
     QFont font;
     font.setFamilies(families);
-    font.setPixelSize(pixelHeight);
     font.setStyleStrategy(QFont::PreferAntialias);
+    // the height is the character cell's, ascent plus descent, so a caption fits
+    // a control of that height
+    for (int size = pixelHeight; size > 1; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).height() <= pixelHeight) break;
+    }
     return font;
 }

@@ -107,7 +107,8 @@ bool VirtualBackend::SetReport(uint16_t vendorId, uint16_t productId, const uint
 
 bool VirtualBackend::GetReport(uint16_t vendorId, uint16_t productId, uint8_t* report8) {
     std::string reply;
-    if (!Exchange("get " + Ids(vendorId, productId) + " " + Hex8(report8), reply) || reply.rfind("ok ", 0) != 0)
+    if (!Exchange("get " + Ids(vendorId, productId) + " " + Hex8(report8), reply) ||
+        reply.rfind("ok ", 0) != 0)
         return false;
     uint8_t answer[8];
     if (!ParseHex8(reply.substr(3), answer)) return false;

@@ -69,7 +69,8 @@ protected:
         return reports;
     }
     // A user profile file that differs from the working file in the given places.
-    void WriteUserFile(const std::string& name, const std::vector<std::pair<std::string, std::string>>& edits) {
+    void WriteUserFile(const std::string& name,
+                       const std::vector<std::pair<std::string, std::string>>& edits) {
         std::string text = Slurp(working);
         for (const auto& [from, to] : edits) text = ReplaceFirst(text, from, to);
         std::ofstream(folder / kModel / name) << text;
@@ -105,7 +106,8 @@ TEST_F(Orvanectl, ApplyWritesOnlyChangesAndReadsBackEqual) {
     EXPECT_EQ(reports[67], kEndAccess);
     EXPECT_EQ(reports[68], "set 0509fe0100000000") << "profile 2 selected";
     const std::string applied = Slurp(working);
-    EXPECT_NE(applied.find("X_Rate=\"0x12\""), std::string::npos) << "the working file takes the configuration";
+    EXPECT_NE(applied.find("X_Rate=\"0x12\""), std::string::npos)
+        << "the working file takes the configuration";
     EXPECT_NE(applied.find("FunExt=\"0x7\""), std::string::npos);
 
     r = Ctl({"status"});
@@ -121,7 +123,8 @@ TEST_F(Orvanectl, ApplyWritesOnlyChangesAndReadsBackEqual) {
     r = Ctl({"apply"});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("nothing to write"), std::string::npos) << r.output;
-    EXPECT_EQ(Mouse("counters"), "ok reports=0 sets=0 gets=0 early=0 refused=0 failed=0") << "a second apply sends nothing";
+    EXPECT_EQ(Mouse("counters"), "ok reports=0 sets=0 gets=0 early=0 refused=0 failed=0")
+        << "a second apply sends nothing";
 }
 
 TEST_F(Orvanectl, FailureAtAnyReportOfAPageWriteEndsTheBracketAndTheRun) {
@@ -135,7 +138,8 @@ TEST_F(Orvanectl, FailureAtAnyReportOfAPageWriteEndsTheBracketAndTheRun) {
         ASSERT_EQ(Mouse("fail-report " + std::to_string(n)), "ok");
         const auto r = Ctl({"apply", "Mine.xml", "--profile", "1"});
         EXPECT_EQ(r.status, 1) << r.output;
-        EXPECT_NE(r.output.find("writing the changed pages to the mouse failed"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("writing the changed pages to the mouse failed"), std::string::npos)
+            << r.output;
         const auto reports = ReportsSeen();
         ASSERT_GE(reports.size(), 2u);
         EXPECT_EQ(reports[reports.size() - 2] == kEndAccess, n > 1) << "EndAccess closes an opened bracket";
@@ -187,7 +191,8 @@ TEST_F(Orvanectl, ProfileDumpAndDebugMode) {
     r = Ctl({"dump"});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(Slurp(folder / "Profile_VID1209.dat").rfind("==================== __deviceInfo", 0), 0u);
-    EXPECT_NE(Slurp(folder / "Profile_VID1209.dat").find("device name         : Orvane Talon\n"), std::string::npos);
+    EXPECT_NE(Slurp(folder / "Profile_VID1209.dat").find("device name         : Orvane Talon\n"),
+              std::string::npos);
 }
 
 TEST(OrvanectlOtherModel, WriteAllPutsTheWholeWorkingFileOnAnEmptyMouse) {

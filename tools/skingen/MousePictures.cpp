@@ -116,8 +116,11 @@ void DrawMouse(QPainter& p, const MouseShape& m, int buttons, int lit) {
             FillGradient(p, part, box, QColor(54, 63, 77), QColor(26, 31, 38));
             p.setPen(QPen(QColor(8, 10, 13), 1.2));
             p.drawPath(part);
+            p.save();
+            p.setClipPath(part);  // the sheen follows the part's own outline
             p.setPen(QPen(QColor(255, 255, 255, 28), 1));
             p.drawLine(box.topLeft() + QPointF(3, 1.5), box.topRight() + QPointF(-3, 1.5));
+            p.restore();
         }
     }
     // wheel ridges

@@ -261,7 +261,7 @@ QImage ListPanelLarge() {
 }
 
 QImage LanguageDialog() {
-    QImage canvas = PopupPlate(210, 310, 30);
+    QImage canvas = PopupPlate(210, 310, 25);
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing);
     Well(p, QRectF(4, 47, 202, 201));
@@ -271,7 +271,7 @@ QImage LanguageDialog() {
 }
 
 QImage FileDialog() {
-    QImage canvas = PopupPlate(240, 375, 30);
+    QImage canvas = PopupPlate(240, 375, 25);
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing);
     Well(p, QRectF(70, 63, 166, 199));
