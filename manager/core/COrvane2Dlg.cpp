@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 
 #include "BusyCursor.h"
 #include "CBasicInfoDlg.h"

@@ -2,6 +2,7 @@
 // out one entry point (see CMakeLists.txt), so start-up can be tested without them.
 #include <QFileInfo>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 
 #include "OrvaneRecords.h"
