@@ -52,7 +52,10 @@ struct RawInputReader::HidrawNode {
     }
 };
 
-RawInputReader::RawInputReader(Delivery deliver) : m_deliver(std::move(deliver)) {}
+RawInputReader::RawInputReader(Delivery deliver, QString hidrawClassFolder, QString deviceFolder)
+    : m_deliver(std::move(deliver)),
+      m_hidrawClassFolder(std::move(hidrawClassFolder)),
+      m_deviceFolder(std::move(deviceFolder)) {}
 
 RawInputReader::~RawInputReader() { DropVirtual(); }
 
@@ -77,9 +80,9 @@ bool RawInputReader::Scan() {
 }
 
 bool RawInputReader::ScanHidraw() {
-    const QDir sysClass(QStringLiteral("/sys/class/hidraw"));
+    const QDir sysClass(m_hidrawClassFolder);
     for (const QString& entry : sysClass.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
-        const QString devicePath = QStringLiteral("/dev/") + entry;
+        const QString devicePath = m_deviceFolder + QLatin1Char('/') + entry;
         if (m_nodes.count(devicePath)) continue;
         const QString sysNode = sysClass.filePath(entry);
         QFile descriptorFile(sysNode + QStringLiteral("/device/report_descriptor"));

@@ -26,7 +26,9 @@ class RawInputReader : public QObject {
 public:
     using Delivery = std::function<void(const QByteArray& report, const QString& deviceName)>;
 
-    explicit RawInputReader(Delivery deliver);
+    // The folders are those of the system unless a test names others.
+    explicit RawInputReader(Delivery deliver, QString hidrawClassFolder = QStringLiteral("/sys/class/hidraw"),
+                            QString deviceFolder = QStringLiteral("/dev"));
     ~RawInputReader() override;
 
     // Starts reading; false when no source could be opened yet (the rescan keeps trying).
@@ -44,6 +46,8 @@ private:
     void DropVirtual();
 
     Delivery m_deliver;
+    QString m_hidrawClassFolder;
+    QString m_deviceFolder;
     std::unique_ptr<QTimer> m_rescan;
     std::map<QString, std::unique_ptr<HidrawNode>> m_nodes;  // by /dev path
     std::unique_ptr<QLocalSocket> m_virtual;
