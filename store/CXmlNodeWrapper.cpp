@@ -1,0 +1,87 @@
+#include "CXmlNodeWrapper.h"
+
+namespace caspel {
+namespace {
+
+void AppendText(pugi::xml_node node, std::string& text) {
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            text += child.value();
+        } else if (child.type() == pugi::node_element) {
+            AppendText(child, text);
+        }
+    }
+}
+
+}  // namespace
+
+int CXmlNodeWrapper::ChildCount() const {
+    if (m_attribute) return 0;
+    int count = 0;
+    for (auto it = m_node.begin(); it != m_node.end(); ++it) ++count;
+    return count;
+}
+
+CXmlNodeWrapper CXmlNodeWrapper::ChildAt(int i) const {
+    if (m_attribute || i < 0) return {};
+    pugi::xml_node child = m_node.first_child();
+    for (; child && i > 0; --i) child = child.next_sibling();
+    return CXmlNodeWrapper(child);
+}
+
+std::string CXmlNodeWrapper::LocalName() const {
+    const std::string name = m_attribute ? m_attribute.name() : m_node.name();
+    const size_t colon = name.find(':');
+    return colon == std::string::npos ? name : name.substr(colon + 1);
+}
+
+std::string CXmlNodeWrapper::NodeKind() const {
+    if (m_attribute) return "attribute";
+    switch (m_node.type()) {
+        case pugi::node_element: return "element";
+        case pugi::node_pcdata: return "text";
+        case pugi::node_cdata: return "cdatasection";
+        case pugi::node_comment: return "comment";
+        case pugi::node_pi:
+        case pugi::node_declaration: return "processinginstruction";
+        case pugi::node_doctype: return "documenttype";
+        case pugi::node_document: return "document";
+        case pugi::node_null: break;
+    }
+    return {};
+}
+
+std::string CXmlNodeWrapper::NodeText() const {
+    if (m_attribute) return m_attribute.value();
+    if (m_node.type() != pugi::node_element && m_node.type() != pugi::node_document) return m_node.value();
+    std::string text;
+    AppendText(m_node, text);
+    return text;
+}
+
+pugi::xml_attribute CXmlNodeWrapper::AttributeAt(int i) const {
+    if (m_attribute || i < 0) return {};
+    pugi::xml_attribute attribute = m_node.first_attribute();
+    for (; attribute && i > 0; --i) attribute = attribute.next_attribute();
+    return attribute;
+}
+
+int CXmlNodeWrapper::AttributeCount() const {
+    if (m_attribute) return 0;
+    int count = 0;
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) ++count;
+    return count;
+}
+
+std::string CXmlNodeWrapper::AttributeNameAt(int i) const { return AttributeAt(i).name(); }
+
+std::string CXmlNodeWrapper::AttributeValueAt(int i) const { return AttributeAt(i).value(); }
+
+void CXmlNodeWrapper::SetAttribute(const std::string& name, const std::string& value) {
+    if (m_attribute || m_node.type() != pugi::node_element) return;
+    pugi::xml_attribute attribute = m_node.attribute(name.c_str());
+    if (!attribute) attribute = m_node.append_attribute(name.c_str());
+    attribute.set_value(value.c_str());
+}
+
+}  // namespace caspel

@@ -1,0 +1,49 @@
+// One node of a loaded XML document, possibly invalid. Texts are UTF-8. A node
+// refers into the document that made it and must not outlive it.
+//
+// Child positions count every node kind the files may hold between elements:
+// elements, comments, processing instructions, CDATA and real text. White-space
+// text is never a node (the document drops it when loading).
+#pragma once
+
+#include <pugixml.hpp>
+#include <string>
+
+namespace caspel {
+
+class CXmlNodeWrapper {
+public:
+    CXmlNodeWrapper() = default;
+    explicit CXmlNodeWrapper(pugi::xml_node node) : m_node(node) {}
+    explicit CXmlNodeWrapper(pugi::xpath_node node) : m_node(node.node()), m_attribute(node.attribute()) {}
+
+    bool IsValid() const { return m_node || m_attribute; }
+
+    // 0 for an invalid node.
+    int ChildCount() const;
+    // Invalid when i is out of range.
+    CXmlNodeWrapper ChildAt(int i) const;
+
+    // The name without a namespace prefix; empty for an invalid node.
+    std::string LocalName() const;
+    // "element", "text", "comment", ...; empty for an invalid node.
+    std::string NodeKind() const;
+    // The text content of the node and its descendants; an attribute's value.
+    std::string NodeText() const;
+
+    // 0 for an invalid node and for nodes without attributes.
+    int AttributeCount() const;
+    // Empty when i is out of range.
+    std::string AttributeNameAt(int i) const;
+    std::string AttributeValueAt(int i) const;
+    // Creates the attribute or replaces its value; only elements carry attributes.
+    void SetAttribute(const std::string& name, const std::string& value);
+
+private:
+    pugi::xml_attribute AttributeAt(int i) const;
+
+    pugi::xml_node m_node;
+    pugi::xml_attribute m_attribute;
+};
+
+}  // namespace caspel

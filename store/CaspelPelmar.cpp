@@ -1,0 +1,98 @@
+#include "CaspelPelmar.h"
+
+#include "DeviceInfoFile.h"
+#include "FolderListing.h"
+#include "LibraryState.h"
+#include "ProductInfoFile.h"
+#include "ProfileFile.h"
+#include "StorePaths.h"
+#include "WideText.h"
+
+namespace caspel {
+namespace {
+
+// Path of a bare file name inside a device folder; nothing when the name would
+// lead elsewhere or the current directory cannot be read.
+std::optional<std::string> DeviceFilePath(uint16_t vendorId, uint16_t productId, const char16_t* fileName) {
+    const std::u16string name = WideFromTerminated(fileName);
+    if (!IsBareFileName(name)) return std::nullopt;
+    auto folder = DeviceFolder(vendorId, productId);
+    if (!folder) return std::nullopt;
+    return *folder + "/" + Utf8FromWide(name);
+}
+
+template <typename Operation>
+int Guarded(Operation operation) {
+    try {
+        return operation();
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+int CaspelPelmar::LoadPelmarProfile(const orvane::DeviceDescription* description, uint8_t* image,
+                                    const char16_t* fileName) {
+    return Guarded([&] {
+        if (!description || !image) return 0;
+        const auto path = DeviceFilePath(Library().vendorId, Library().productId, fileName);
+        return path ? LoadProfile(m_document, *path, *description, image) : 0;
+    });
+}
+
+int CaspelPelmar::SavePelmarProfile(const orvane::DeviceDescription* description, const uint8_t* image,
+                                    const char16_t* fileName) {
+    return Guarded([&] {
+        if (!description || !image) return 0;
+        const orvane::DeviceHeader& header = *orvane::DeviceHeaderOf(image);
+        const auto path = DeviceFilePath(header.VendorID, header.ProductID, fileName);
+        const auto templatePath = DeviceFilePath(header.VendorID, header.ProductID, u"__default.xml");
+        return path && templatePath ? SaveProfile(m_document, *templatePath, *path, *description, image) : 0;
+    });
+}
+
+int CaspelPelmar::LoadDeviceInfo(orvane::DeviceDescription* description, int size) {
+    return Guarded([&] {
+        if (!description || size <= 0) return 0;
+        const auto path = DeviceFilePath(Library().vendorId, Library().productId, u"__DeviceInfo.xml");
+        return path ? LoadDescription(m_document, *path, reinterpret_cast<uint8_t*>(description), size_t(size))
+                    : 0;
+    });
+}
+
+int CaspelPelmar::ListDeviceFolder(const uint8_t* image, const char* extension, char16_t* names, int slots) {
+    try {
+        std::optional<std::string> folder;
+        if (image) folder = DeviceFolder(orvane::DeviceHeaderOf(image)->VendorID, orvane::DeviceHeaderOf(image)->ProductID);
+        ListFolder(folder.value_or(std::string()), extension, names, slots);
+    } catch (...) {
+        if (names && slots > 0) names[0] = u'\0';
+    }
+    return 1;
+}
+
+int CaspelPelmar::GetAllProfileName(const uint8_t* image, char16_t* names, int slots) {
+    return ListDeviceFolder(image, ".xml", names, slots);
+}
+
+int CaspelPelmar::GetAllFirmwareName(const uint8_t* image, char16_t* names, int slots) {
+    return ListDeviceFolder(image, ".fwm", names, slots);
+}
+
+int CaspelPelmar::GetAllBitmapFileName(const uint8_t* image, char16_t* names, int slots) {
+    return ListDeviceFolder(image, ".bmp", names, slots);
+}
+
+int CaspelPelmar::SavePelmarInfo(uint8_t*) { return 1; }
+
+int CaspelPelmar::WriteProductInfo(const orvane::ProductInfo* info) {
+    Guarded([&] {
+        const auto base = BaseFolder();
+        if (info && base) UpdateProductInfo(m_document, *base + "/Help/About/file.xml", *info);
+        return 0;
+    });
+    return 0;
+}
+
+}  // namespace caspel

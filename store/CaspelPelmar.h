@@ -1,0 +1,31 @@
+// The store's device object: profile files, the model description, folder
+// listings and the product information page. Each operation loads its file into
+// the one working document; nothing is carried from one operation to the next.
+// No exception leaves an operation: an unexpected failure gives result 0.
+#pragma once
+
+#include "CXmlDocumentWrapper.h"
+#include "OrvaneRecords.h"
+
+namespace caspel {
+
+class CaspelPelmar final : public Pelmar {
+public:
+    int LoadPelmarProfile(const orvane::DeviceDescription* description, uint8_t* image,
+                          const char16_t* fileName) override;
+    int SavePelmarProfile(const orvane::DeviceDescription* description, const uint8_t* image,
+                          const char16_t* fileName) override;
+    int LoadDeviceInfo(orvane::DeviceDescription* description, int size) override;
+    int GetAllProfileName(const uint8_t* image, char16_t* names, int slots) override;
+    int GetAllFirmwareName(const uint8_t* image, char16_t* names, int slots) override;
+    int GetAllBitmapFileName(const uint8_t* image, char16_t* names, int slots) override;
+    int SavePelmarInfo(uint8_t* buffer) override;
+    int WriteProductInfo(const orvane::ProductInfo* info) override;
+
+private:
+    int ListDeviceFolder(const uint8_t* image, const char* extension, char16_t* names, int slots);
+
+    CXmlDocumentWrapper m_document;
+};
+
+}  // namespace caspel

@@ -1,0 +1,193 @@
+#include "ProfileFile.h"
+
+#include <algorithm>
+#include <span>
+
+#include "NumberText.h"
+
+namespace caspel {
+namespace {
+
+using orvane::ButtonHeader;
+using orvane::DeviceHeader;
+using orvane::ProfileHeader;
+using orvane::UsageRecord;
+
+// The image's shape. Slots beyond these counts lie outside the image and are
+// never touched, whatever the file holds.
+struct ImageShape {
+    int profiles;
+    int buttons;
+};
+
+ImageShape ShapeOf(const orvane::DeviceDescription& description) {
+    return {std::max(0, int(description.ProfileNum)), std::max(0, int(description.ButtonNum))};
+}
+
+std::string ProfileElementName(int number) { return "Profile" + std::to_string(number); }
+
+// Calls `take(name, value)` for every attribute of the node in document order.
+template <typename Take>
+void ForEachNumber(const CXmlNodeWrapper& node, Take take) {
+    const int count = node.AttributeCount();
+    for (int i = 0; i < count; ++i) take(node.AttributeNameAt(i), ReadHexNumber(node.AttributeValueAt(i)));
+}
+
+// Reserved bytes travel as text: empty when all are zero, else two hex digits per byte.
+std::string DummyText(std::span<const uint8_t> bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; })) return {};
+    std::string text;
+    for (uint8_t b : bytes) text += FormatHexTwoDigits(b).substr(2);
+    return text;
+}
+
+void ReadDeviceHeader(const CXmlNodeWrapper& node, DeviceHeader& header) {
+    ForEachNumber(node, [&](const std::string& name, uint32_t value) {
+        if (name == "VendorID") header.VendorID = uint16_t(value);
+        if (name == "ProductID") header.ProductID = uint16_t(value);
+        if (name == "FirmwareVer") header.FirmwareVer = uint8_t(value);
+        if (name == "HardwareVer") header.HardwareVer = uint8_t(value);
+    });
+}
+
+void WriteDeviceHeader(CXmlNodeWrapper& node, const DeviceHeader& header) {
+    node.SetAttribute("VendorID", FormatHex(header.VendorID));
+    node.SetAttribute("ProductID", FormatHex(header.ProductID));
+    node.SetAttribute("FirmwareVer", FormatHex(header.FirmwareVer));
+    node.SetAttribute("HardwareVer", FormatHex(header.HardwareVer));
+    node.SetAttribute("Dummy", DummyText(header.Dummy));
+}
+
+void ReadProfileHeader(const CXmlNodeWrapper& node, ProfileHeader& header) {
+    ForEachNumber(node, [&](const std::string& name, uint32_t value) {
+        if (name == "ProfileIndex") header.ProfileIndex = uint8_t(value);
+        if (name == "DPI") header.DPI = uint8_t(value);
+        if (name == "SensorPollRate") header.SensorPollRate = uint8_t(value);
+        if (name == "X_Rate") header.X_Rate = uint8_t(value);
+        if (name == "Y_Rate") header.Y_Rate = uint8_t(value);
+    });
+}
+
+void WriteProfileHeader(CXmlNodeWrapper& node, const ProfileHeader& header) {
+    node.SetAttribute("ProfileIndex", FormatHex(header.ProfileIndex));
+    node.SetAttribute("DPI", FormatHex(header.DPI));
+    node.SetAttribute("SensorPollRate", FormatHex(header.SensorPollRate));
+    node.SetAttribute("X_Rate", FormatHex(header.X_Rate));
+    node.SetAttribute("Y_Rate", FormatHex(header.Y_Rate));
+    node.SetAttribute("Dummy", DummyText(header.Dummy));
+}
+
+void ReadButton(const CXmlNodeWrapper& node, ButtonHeader& button) {
+    ForEachNumber(node, [&](const std::string& name, uint32_t value) {
+        if (name == "BtnIndex") button.BtnIndex = uint8_t(value);
+        if (name == "FunID") button.FunID = uint8_t(value);
+        if (name == "FunExt") button.FunExt = uint8_t(value);
+        if (name == "ButtonSize") button.ButtonSize = uint8_t(value);
+    });
+    const int steps = std::min(orvane::kStepsPerButton, node.ChildCount());
+    for (int u = 0; u < steps; ++u) {
+        UsageRecord& step = button.Steps[u];
+        ForEachNumber(node.ChildAt(u), [&](const std::string& name, uint32_t value) {
+            if (name == "UsageID") step.UsageID = uint8_t(value);
+            if (name == "Usage") step.Usage = uint8_t(value);
+            if (name == "MiniSec") step.MiniSec = uint16_t(value);
+        });
+    }
+}
+
+// Elements without any attribute are placeholders of the template and stay as they are.
+void WriteButton(CXmlNodeWrapper& node, const ButtonHeader& button) {
+    if (node.AttributeCount() == 0) return;
+    node.SetAttribute("BtnIndex", FormatHex(button.BtnIndex));
+    node.SetAttribute("FunID", FormatHex(button.FunID));
+    node.SetAttribute("FunExt", FormatHex(button.FunExt));
+    node.SetAttribute("ButtonSize", FormatHex(button.ButtonSize));
+    const int steps = std::min(orvane::kStepsPerButton, node.ChildCount());
+    for (int u = 0; u < steps; ++u) {
+        CXmlNodeWrapper step = node.ChildAt(u);
+        if (step.AttributeCount() == 0) continue;
+        step.SetAttribute("UsageID", FormatHexTwoDigits(button.Steps[u].UsageID));
+        step.SetAttribute("Usage", FormatHexTwoDigits(button.Steps[u].Usage));
+        step.SetAttribute("MiniSec", FormatHexTwoDigits(button.Steps[u].MiniSec));
+    }
+}
+
+// Profile slot of the root's child at `position`, or -1 when that child is not a
+// profile of the image: its name must be "Profile<n>" with n = position - 1.
+int ProfileSlotAt(const CXmlNodeWrapper& root, int position, const ImageShape& shape) {
+    if (root.ChildAt(position).LocalName() != ProfileElementName(position - 1)) return -1;
+    const int slot = position - 2;
+    return slot >= 0 && slot < shape.profiles ? slot : -1;
+}
+
+}  // namespace
+
+int LoadProfile(CXmlDocumentWrapper& document, const std::string& path,
+                const orvane::DeviceDescription& description, uint8_t* image) {
+    if (!document.LoadDocument(path)) return 0;
+    const ImageShape shape = ShapeOf(description);
+    const CXmlNodeWrapper root = document.RootElement();
+    const int count = root.ChildCount();
+
+    int headerPosition = 0;
+    for (int k = 0; k < count; ++k) {
+        const CXmlNodeWrapper child = root.ChildAt(k);
+        if (child.LocalName() == "DeviceHeader") {
+            ReadDeviceHeader(child, *orvane::DeviceHeaderOf(image));
+            headerPosition = k;
+            break;
+        }
+    }
+
+    for (int k = headerPosition + 1; k < count; ++k) {
+        const int slot = ProfileSlotAt(root, k, shape);
+        if (slot < 0) continue;
+        const CXmlNodeWrapper profile = root.ChildAt(k);
+        const CXmlNodeWrapper hardware = profile.ChildAt(0);
+        if (hardware.LocalName() != "HardWareDesc") return 0;
+        ReadProfileHeader(hardware, *orvane::ProfileHeaderOf(image, shape.buttons, slot));
+        const CXmlNodeWrapper buttons = profile.ChildAt(1);
+        if (buttons.LocalName() != "Buttons") return 0;
+        const int present = std::min(shape.buttons, buttons.ChildCount());
+        for (int b = 0; b < present; ++b) {
+            ReadButton(buttons.ChildAt(b), *orvane::ButtonHeaderOf(image, shape.buttons, slot, b));
+        }
+    }
+    return 1;
+}
+
+int SaveProfile(CXmlDocumentWrapper& document, const std::string& templatePath, const std::string& path,
+                const orvane::DeviceDescription& description, const uint8_t* image) {
+    if (!document.LoadDocument(templatePath)) return 0;
+    const ImageShape shape = ShapeOf(description);
+    const CXmlNodeWrapper root = document.RootElement();
+    const int count = root.ChildCount();
+
+    int headerPosition = 0;
+    for (int k = 0; k < count; ++k) {
+        CXmlNodeWrapper child = root.ChildAt(k);
+        if (child.LocalName() == "DeviceHeader") {
+            WriteDeviceHeader(child, *orvane::DeviceHeaderOf(image));
+            headerPosition = k;
+        }
+    }
+
+    for (int k = headerPosition + 1; k < count; ++k) {
+        const int slot = ProfileSlotAt(root, k, shape);
+        if (slot < 0) continue;
+        const CXmlNodeWrapper profile = root.ChildAt(k);
+        CXmlNodeWrapper hardware = profile.ChildAt(0);
+        if (hardware.LocalName() != "HardWareDesc") return 0;
+        WriteProfileHeader(hardware, *orvane::ProfileHeaderOf(image, shape.buttons, slot));
+        const CXmlNodeWrapper buttons = profile.ChildAt(1);
+        if (buttons.LocalName() != "Buttons") return 0;
+        const int present = std::min(shape.buttons, buttons.ChildCount());
+        for (int b = 0; b < present; ++b) {
+            CXmlNodeWrapper button = buttons.ChildAt(b);
+            WriteButton(button, *orvane::ButtonHeaderOf(image, shape.buttons, slot, b));
+        }
+    }
+    return document.SaveDocument(path) ? 1 : 0;
+}
+
+}  // namespace caspel

@@ -1,0 +1,29 @@
+// Conversion between profile files and the configuration image.
+//
+// A profile file's root holds the device header at position 0 or 1, then the
+// element "Profile<n>" at position n + 1 for profile slot n - 1; each profile holds
+// "HardWareDesc" at position 0 and "Buttons" at position 1, whose children are the
+// buttons in order and whose grandchildren are each button's steps. Element names
+// of buttons and steps are free. Numbers are hexadecimal text.
+#pragma once
+
+#include <string>
+
+#include "CXmlDocumentWrapper.h"
+#include "OrvaneRecords.h"
+
+namespace caspel {
+
+// Reads the file at `path` into the image, changing only the fields the file
+// carries. 0 when the file cannot be loaded (image untouched) or a profile lacks
+// "HardWareDesc" or "Buttons" (what came before stays loaded); otherwise 1.
+int LoadProfile(CXmlDocumentWrapper& document, const std::string& path,
+                const orvane::DeviceDescription& description, uint8_t* image);
+
+// Fills the template at `templatePath` from the image and writes it to `path`.
+// 0, with no file written, when the template cannot be loaded or a profile lacks
+// "HardWareDesc" or "Buttons"; 0 when the write fails, leaving the old file.
+int SaveProfile(CXmlDocumentWrapper& document, const std::string& templatePath, const std::string& path,
+                const orvane::DeviceDescription& description, const uint8_t* image);
+
+}  // namespace caspel

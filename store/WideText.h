@@ -1,0 +1,31 @@
+// Conversion between the UTF-16 texts of the store's interface and the UTF-8
+// texts of the XML files and file names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace caspel {
+
+// Reads a zero-terminated UTF-16 text; a null pointer reads as empty.
+std::u16string WideFromTerminated(const char16_t* text);
+
+// Reads a UTF-16 text of a fixed-width field: up to its terminator or the whole width.
+std::u16string WideFromField(const char16_t* field, size_t width);
+
+// Unpaired surrogates become U+FFFD.
+std::string Utf8FromWide(std::u16string_view text);
+
+// Malformed sequences become U+FFFD.
+std::u16string WideFromUtf8(std::string_view text);
+
+// Nothing when the text is not well-formed UTF-8: such a name cannot be handed
+// across the interface without turning into the name of a different file.
+std::optional<std::u16string> ExactWideFromUtf8(std::string_view text);
+
+// Copies a text into a field of `width` characters, cut to fit with its terminator;
+// a cut never splits a surrogate pair. `width` must be at least 1.
+void CopyToField(std::u16string_view text, char16_t* field, size_t width);
+
+}  // namespace caspel
