@@ -77,9 +77,11 @@ void UhidFrontEnd::Run() {
 }
 
 void UhidFrontEnd::FollowMouse() {
-    const auto [attached, ids] =
-        m_server.Inspect([](VirtualMouse& mouse) { return std::pair(mouse.Attached(), mouse.BusIds()); });
-    const std::optional<DeviceAddress> wanted = attached ? std::optional(ids) : std::nullopt;
+    // on the bus means answering under the identifiers it currently has
+    const std::optional<DeviceAddress> wanted = m_server.Inspect([](VirtualMouse& mouse) {
+        const DeviceAddress ids = mouse.BusIds();
+        return mouse.Exists(ids) ? std::optional(ids) : std::nullopt;
+    });
     if (wanted == m_onBusAs) return;
     if (m_onBusAs) {
         m_device.Destroy();
