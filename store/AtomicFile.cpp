@@ -28,7 +28,8 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        temporary = folder + "." + name + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
+        temporary =
+            folder + "." + name + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
         // 0666 lets the umask decide the mode, as for a file created in place.
         const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;

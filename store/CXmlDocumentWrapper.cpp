@@ -53,7 +53,9 @@ bool CXmlDocumentWrapper::SaveDocument(const std::string& path) {
     return ReplaceFileAtomically(target, writer.text);
 }
 
-CXmlNodeWrapper CXmlDocumentWrapper::RootElement() const { return CXmlNodeWrapper(m_document.document_element()); }
+CXmlNodeWrapper CXmlDocumentWrapper::RootElement() const {
+    return CXmlNodeWrapper(m_document.document_element());
+}
 
 CXmlNodeWrapper CXmlDocumentWrapper::SelectFirst(const std::string& expression) const {
     try {

@@ -38,15 +38,23 @@ std::string CXmlNodeWrapper::LocalName() const {
 std::string CXmlNodeWrapper::NodeKind() const {
     if (m_attribute) return "attribute";
     switch (m_node.type()) {
-        case pugi::node_element: return "element";
-        case pugi::node_pcdata: return "text";
-        case pugi::node_cdata: return "cdatasection";
-        case pugi::node_comment: return "comment";
+        case pugi::node_element:
+            return "element";
+        case pugi::node_pcdata:
+            return "text";
+        case pugi::node_cdata:
+            return "cdatasection";
+        case pugi::node_comment:
+            return "comment";
         case pugi::node_pi:
-        case pugi::node_declaration: return "processinginstruction";
-        case pugi::node_doctype: return "documenttype";
-        case pugi::node_document: return "document";
-        case pugi::node_null: break;
+        case pugi::node_declaration:
+            return "processinginstruction";
+        case pugi::node_doctype:
+            return "documenttype";
+        case pugi::node_document:
+            return "document";
+        case pugi::node_null:
+            break;
     }
     return {};
 }

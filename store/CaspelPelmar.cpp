@@ -56,15 +56,18 @@ int CaspelPelmar::LoadDeviceInfo(orvane::DeviceDescription* description, int siz
     return Guarded([&] {
         if (!description || size <= 0) return 0;
         const auto path = DeviceFilePath(Library().vendorId, Library().productId, u"__DeviceInfo.xml");
-        return path ? LoadDescription(m_document, *path, reinterpret_cast<uint8_t*>(description), size_t(size))
-                    : 0;
+        return path
+                   ? LoadDescription(m_document, *path, reinterpret_cast<uint8_t*>(description), size_t(size))
+                   : 0;
     });
 }
 
 int CaspelPelmar::ListDeviceFolder(const uint8_t* image, const char* extension, char16_t* names, int slots) {
     try {
         std::optional<std::string> folder;
-        if (image) folder = DeviceFolder(orvane::DeviceHeaderOf(image)->VendorID, orvane::DeviceHeaderOf(image)->ProductID);
+        if (image)
+            folder = DeviceFolder(orvane::DeviceHeaderOf(image)->VendorID,
+                                  orvane::DeviceHeaderOf(image)->ProductID);
         ListFolder(folder.value_or(std::string()), extension, names, slots);
     } catch (...) {
         if (names && slots > 0) names[0] = u'\0';

@@ -22,7 +22,8 @@ extern "C" CASPEL_EXPORT XmlRW* CreateXmlClassInstance(const char16_t* relativeP
     try {
         const auto base = caspel::BaseFolder();
         caspel::Library().stringFilePath =
-            base ? *base + "/" + caspel::Utf8FromWide(caspel::WideFromTerminated(relativePath)) : std::string();
+            base ? *base + "/" + caspel::Utf8FromWide(caspel::WideFromTerminated(relativePath))
+                 : std::string();
         return new caspel::CaspelXmlRW();
     } catch (...) {
         return nullptr;

@@ -12,7 +12,8 @@ namespace caspel {
 void ListFolder(const std::string& folder, std::string_view extension, char16_t* names, int slots) {
     if (!names || slots < 1) return;
     int used = 0;
-    std::unique_ptr<DIR, int (*)(DIR*)> directory(folder.empty() ? nullptr : opendir(folder.c_str()), closedir);
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(folder.empty() ? nullptr : opendir(folder.c_str()),
+                                                  closedir);
     while (directory && used < slots - 1) {
         const dirent* entry = readdir(directory.get());
         if (!entry) break;

@@ -36,7 +36,8 @@ uint32_t ReadHexNumber(std::string_view text) {
         at += 2;
     }
     uint32_t value = 0;
-    for (; at < text.size() && HexDigitValue(text[at]) >= 0; ++at) value = value * 16 + uint32_t(HexDigitValue(text[at]));
+    for (; at < text.size() && HexDigitValue(text[at]) >= 0; ++at)
+        value = value * 16 + uint32_t(HexDigitValue(text[at]));
     return negative ? 0u - value : value;
 }
 

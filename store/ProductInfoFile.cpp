@@ -9,7 +9,8 @@ std::string TextOf(const char16_t (&field)[64]) { return Utf8FromWide(WideFromFi
 
 }  // namespace
 
-void UpdateProductInfo(CXmlDocumentWrapper& document, const std::string& path, const orvane::ProductInfo& info) {
+void UpdateProductInfo(CXmlDocumentWrapper& document, const std::string& path,
+                       const orvane::ProductInfo& info) {
     if (!document.LoadDocument(path)) return;
     CXmlNodeWrapper mouse = document.SelectFirst("//Mouse");
     if (!mouse.IsValid()) return;

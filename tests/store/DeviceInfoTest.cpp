@@ -11,12 +11,16 @@ using orvane::DeviceDescription;
 namespace {
 
 const std::string kFixed =
-    "<Info Name=\"Test Mouse\" Type=\"Mouse\" ProfileNum=\"2\" PageNum=\"1\" ButtonNum=\"0x3\" InterfaceNum=\"2\" "
-    "ComponentNum=\"1\" MaxDPI=\"0xc80\" MinDPI=\"0x190\" IncDPI=\"0x64\" UpdateFW=\"1\" fwVendorID=\"0x12345\" "
+    "<Info Name=\"Test Mouse\" Type=\"Mouse\" ProfileNum=\"2\" PageNum=\"1\" ButtonNum=\"0x3\" "
+    "InterfaceNum=\"2\" "
+    "ComponentNum=\"1\" MaxDPI=\"0xc80\" MinDPI=\"0x190\" IncDPI=\"0x64\" UpdateFW=\"1\" "
+    "fwVendorID=\"0x12345\" "
     "fwProductID=\"0x2\" DownloadBMP=\"zz\" Unknown=\"0x7\"/>";
-const std::string kInterfaces = "<Interface><I Type=\"Mouse\" FunNo=\"0x1\" Fun=\"Str_MouseSingle\" Bitmap=\"/a.png\"/>"
-                                "<!--c--><I Type=\"Keys\"/><I Type=\"Extra\"/></Interface>";
-const std::string kComponents = "<Component><C Type=\"Sensor\" InterfaceNo=\"0x1\" Interface=\"Mouse\"/></Component>";
+const std::string kInterfaces =
+    "<Interface><I Type=\"Mouse\" FunNo=\"0x1\" Fun=\"Str_MouseSingle\" Bitmap=\"/a.png\"/>"
+    "<!--c--><I Type=\"Keys\"/><I Type=\"Extra\"/></Interface>";
+const std::string kComponents =
+    "<Component><C Type=\"Sensor\" InterfaceNo=\"0x1\" Interface=\"Mouse\"/></Component>";
 const std::string kButtons =
     "<Buttons><B Type=\"Left\" Bitmap=\"/BMP/Button01.png\"/><B Bitmap=\"/BMP/Button02.png\"/>"
     "<B Type=\"Third\"/><B Type=\"Beyond\"/></Buttons>";
@@ -43,8 +47,8 @@ struct Block {
 class DeviceInfo : public ::testing::Test {
 protected:
     void WriteInfo(const std::string& inner) {
-        WriteText(base.DeviceFolder() / "__DeviceInfo.xml", "<?xml version=\"1.0\"?><Root><Device>" + inner +
-                                                                 "</Device></Root>");
+        WriteText(base.DeviceFolder() / "__DeviceInfo.xml",
+                  "<?xml version=\"1.0\"?><Root><Device>" + inner + "</Device></Root>");
     }
     BaseFolder base;
     std::unique_ptr<Pelmar> store = MakePelmar();
@@ -131,9 +135,10 @@ TEST_F(DeviceInfo, FixedPartMustComeFirst) {
 
 TEST_F(DeviceInfo, TextsAreCutToTheirFieldsWithTheirTerminator) {
     const std::string longName(80, 'N');
-    WriteInfo("<Info Name=\"" + longName + "\" Type=\"AVeryLongTypeNameIndeed\" InterfaceNum=\"1\" ComponentNum=\"0\" "
-              "ButtonNum=\"1\"/><Interface><I Fun=\"" + longName + "\"/></Interface><Component/><Buttons><B Bitmap=\"" +
-              longName + "\"/></Buttons>");
+    WriteInfo("<Info Name=\"" + longName +
+              "\" Type=\"AVeryLongTypeNameIndeed\" InterfaceNum=\"1\" ComponentNum=\"0\" "
+              "ButtonNum=\"1\"/><Interface><I Fun=\"" +
+              longName + "\"/></Interface><Component/><Buttons><B Bitmap=\"" + longName + "\"/></Buttons>");
     Block block(1, 0, 1);
     ASSERT_EQ(store->LoadDeviceInfo(&block.Fixed(), int(block.size)), 1);
     EXPECT_EQ(Narrow(block.Fixed().Name), std::string(63, 'N'));

@@ -22,8 +22,9 @@ protected:
         image.Header().ProductID = productId;
         std::vector<char16_t> names(size_t(slots + 1) * orvane::kNameSlotChars, u'#');
         EXPECT_EQ((store.get()->*listing)(image.Data(), names.data(), slots), 1);
-        EXPECT_TRUE(std::all_of(names.end() - orvane::kNameSlotChars, names.end(), [](char16_t c) { return c == u'#'; }))
-            << "written past the slots";
+        EXPECT_TRUE(std::all_of(names.end() - orvane::kNameSlotChars, names.end(), [](char16_t c) {
+            return c == u'#';
+        })) << "written past the slots";
         names.resize(size_t(slots) * orvane::kNameSlotChars);
         return Names(names);
     }
@@ -45,7 +46,8 @@ TEST_F(FolderListing, ListsFilesAndFoldersByExactExtension) {
     EXPECT_EQ(AsSet(List(&Pelmar::GetAllProfileName, 50)),
               (std::set<std::string>{"a.xml", "__working.xml", "__DeviceInfo.xml", "old.xml"}));
     EXPECT_EQ(AsSet(List(&Pelmar::GetAllFirmwareName, 50)), (std::set<std::string>{"fw.fwm"}));
-    EXPECT_EQ(AsSet(List(&Pelmar::GetAllBitmapFileName, 50)), (std::set<std::string>{"__default.bmp", "logo.bmp"}));
+    EXPECT_EQ(AsSet(List(&Pelmar::GetAllBitmapFileName, 50)),
+              (std::set<std::string>{"__default.bmp", "logo.bmp"}));
 }
 
 TEST_F(FolderListing, MissingOrEmptyFolderGivesAnEmptyList) {
@@ -56,7 +58,7 @@ TEST_F(FolderListing, MissingOrEmptyFolderGivesAnEmptyList) {
 }
 
 TEST_F(FolderListing, NamesThatDoNotFitASlotAreLeftOut) {
-    const std::string fits = std::string(27, 'f') + ".xml";   // 31 characters
+    const std::string fits = std::string(27, 'f') + ".xml";     // 31 characters
     const std::string tooLong = std::string(28, 'l') + ".xml";  // 32 characters
     Touch(fits);
     Touch(tooLong);

@@ -16,8 +16,8 @@ const char* const kAbout =
     "  <Mouse ProductName=\"second\"/>\n"
     "</About>\n";
 
-orvane::ProductInfo Info(const std::u16string& name, const std::u16string& file, const std::u16string& firmware,
-                         const std::u16string& hardware) {
+orvane::ProductInfo Info(const std::u16string& name, const std::u16string& file,
+                         const std::u16string& firmware, const std::u16string& hardware) {
     orvane::ProductInfo info{};
     name.copy(info.ProductName, 63);
     file.copy(info.File, 63);

@@ -45,7 +45,9 @@ void FillEveryField(GuardedImage& image) {
 
 class ProfileFile : public ::testing::Test {
 protected:
-    void WriteDeviceFile(const std::string& name, const std::string& xml) { WriteText(base.DeviceFolder() / name, xml); }
+    void WriteDeviceFile(const std::string& name, const std::string& xml) {
+        WriteText(base.DeviceFolder() / name, xml);
+    }
 
     BaseFolder base;
     std::unique_ptr<Pelmar> store = MakePelmar();
@@ -93,7 +95,7 @@ TEST_F(ProfileFile, TemplateWithEightStepsCarriesOnlyThoseSteps) {
     const auto& button = loaded.Button(1, 2);
     EXPECT_EQ(button.Steps[7].UsageID, saved.Button(1, 2).Steps[7].UsageID);
     EXPECT_EQ(button.Steps[8].UsageID, 0xEE) << "step 8 is not in the file and keeps its value";
-    EXPECT_EQ(button.Steps[15].MiniSec, 0xEEEE);
+    EXPECT_EQ(uint16_t(button.Steps[15].MiniSec), 0xEEEE) << "packed field read by value";
 }
 
 TEST_F(ProfileFile, ProfilesCountOnlyWhereNameAndPositionAgree) {
@@ -110,13 +112,15 @@ TEST_F(ProfileFile, ProfilesCountOnlyWhereNameAndPositionAgree) {
          "<C><!--x--><DeviceHeader/><Profile1>" + hardware + "</Profile1></C>", 0x11},
         {"header at position 0, Profile1 at 2",
          "<C><DeviceHeader/><?pi x?><Profile1>" + hardware + "</Profile1></C>", 0x11},
-        {"real text counts as a position", "<C><DeviceHeader/>text<Profile1>" + hardware + "</Profile1></C>", 0x11},
-        {"CDATA counts as a position", "<C><DeviceHeader/><![CDATA[x]]><Profile1>" + hardware + "</Profile1></C>",
+        {"real text counts as a position", "<C><DeviceHeader/>text<Profile1>" + hardware + "</Profile1></C>",
          0x11},
+        {"CDATA counts as a position",
+         "<C><DeviceHeader/><![CDATA[x]]><Profile1>" + hardware + "</Profile1></C>", 0x11},
         {"white space is not a position",
          "<C>\n  <DeviceHeader/>\n  <!--x-->\n  <Profile1>\n" + hardware + "\n</Profile1>\n</C>", 0x11},
         {"Profile0 and profiles beyond the image are ignored",
-         "<C><DeviceHeader/><Profile0>" + hardware + "</Profile0><x/><y/><Profile3>"
+         "<C><DeviceHeader/><Profile0>" + hardware +
+             "</Profile0><x/><y/><Profile3>"
              "<HardWareDesc X_Rate=\"0x11\"/><Buttons><B FunID=\"0x1\"/></Buttons></Profile3></C>",
          0xEE},
     };
@@ -181,10 +185,11 @@ TEST_F(ProfileFile, AttributelessElementsKeepTheirFieldsOnLoadAndStayBareOnSave)
     EXPECT_EQ(image.Button(0, 0).Steps[0].UsageID, 0x4D) << "steps of a bare button are still read";
     EXPECT_EQ(image.Button(0, 0).Steps[0].Usage, 0xEE);
 
-    WriteDeviceFile("__default.xml",
-                    "<C><DeviceHeader/><!--x--><Profile1><HardWareDesc/><Buttons>"
-                    "<Bare><S/><S Keep=\"1\"/></Bare><Key FunID=\"0x0\" Color=\"red\"><S/><S Keep=\"1\"/></Key>"
-                    "</Buttons></Profile1></C>");
+    WriteDeviceFile(
+        "__default.xml",
+        "<C><DeviceHeader/><!--x--><Profile1><HardWareDesc/><Buttons>"
+        "<Bare><S/><S Keep=\"1\"/></Bare><Key FunID=\"0x0\" Color=\"red\"><S/><S Keep=\"1\"/></Key>"
+        "</Buttons></Profile1></C>");
     image.Header().VendorID = kVendor;
     image.Header().ProductID = kProduct;
     ASSERT_EQ(store->SavePelmarProfile(&shape, image.Data(), u"out.xml"), 1);
@@ -202,17 +207,26 @@ TEST_F(ProfileFile, NumberTextsReadAsUnsignedHexTruncatedToTheField) {
         uint16_t miniSec;  // 16-bit field
     };
     const Case cases[] = {
-        {"1f", 31, 31},        {"0x1f", 31, 31},         {"0X1F", 31, 31},     {"g7", 0, 0},
-        {"0x123", 0x23, 0x123}, {" \t+a", 10, 10},        {"-1", 0xFF, 0xFFFF}, {"0xg", 0, 0},
-        {"", 0, 0},            {"0x1234567", 0x45, 0x2345}, {"12abz9", 0xab, 0x12ab},
+        {"1f", 31, 31},
+        {"0x1f", 31, 31},
+        {"0X1F", 31, 31},
+        {"g7", 0, 0},
+        {"0x123", 0x23, 0x123},
+        {" \t+a", 10, 10},
+        {"-1", 0xFF, 0xFFFF},
+        {"0xg", 0, 0},
+        {"", 0, 0},
+        {"0x1234567", 0x45, 0x2345},
+        {"12abz9", 0xab, 0x12ab},
     };
     for (const auto& c : cases) {
-        WriteDeviceFile("n.xml", std::string("<C><DeviceHeader/><!--x--><Profile1><HardWareDesc X_Rate=\"") + c.text +
-                                     "\"/><Buttons><B><S MiniSec=\"" + c.text + "\"/></B></Buttons></Profile1></C>");
+        WriteDeviceFile("n.xml", std::string("<C><DeviceHeader/><!--x--><Profile1><HardWareDesc X_Rate=\"") +
+                                     c.text + "\"/><Buttons><B><S MiniSec=\"" + c.text +
+                                     "\"/></B></Buttons></Profile1></C>");
         GuardedImage image(kProfiles, kButtons, 0xEE);
         ASSERT_EQ(store->LoadPelmarProfile(&shape, image.Data(), u"n.xml"), 1);
         EXPECT_EQ(image.Profile(0).X_Rate, c.rate) << c.text;
-        EXPECT_EQ(image.Button(0, 0).Steps[0].MiniSec, c.miniSec) << c.text;
+        EXPECT_EQ(uint16_t(image.Button(0, 0).Steps[0].MiniSec), c.miniSec) << c.text;
     }
 }
 
@@ -256,8 +270,8 @@ TEST_F(ProfileFile, NamesThatLeaveTheDeviceFolderAreRefused) {
     const std::string before = Snapshot(base.Path());
     GuardedImage image(kProfiles, kButtons);
     FillEveryField(image);
-    for (const char16_t* name : {u"../outside.xml", u"sub/inner.xml", u"..", u".", u"", u"sub\\inner.xml",
-                                 u"/tmp/abs.xml"}) {
+    for (const char16_t* name :
+         {u"../outside.xml", u"sub/inner.xml", u"..", u".", u"", u"sub\\inner.xml", u"/tmp/abs.xml"}) {
         EXPECT_EQ(store->SavePelmarProfile(&shape, image.Data(), name), 0) << Narrow(name);
         GuardedImage loaded(kProfiles, kButtons, 0xEE);
         EXPECT_EQ(store->LoadPelmarProfile(&shape, loaded.Data(), name), 0) << Narrow(name);
@@ -290,7 +304,8 @@ TEST_F(ProfileFile, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(ReadText(base.DeviceFolder() / "__working.xml"), "old content");
 
     std::set<std::string> left;
-    for (const auto& entry : fs::directory_iterator(base.DeviceFolder())) left.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(base.DeviceFolder()))
+        left.insert(entry.path().filename());
     EXPECT_EQ(left, (std::set<std::string>{"__default.xml", "__working.xml", "taken.xml"}))
         << "no temporary file is left behind";
 }

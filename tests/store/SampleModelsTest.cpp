@@ -55,7 +55,8 @@ TEST_P(SampleModels, DescriptionLoadsFullyInTheManagersTwoCalls) {
     EXPECT_EQ(fixed.fwProductID, model.loaderProduct);
     EXPECT_LE(orvane::ProfileBytes(model.buttons), size_t(512 * model.pages)) << "a profile fits its pages";
 
-    std::vector<uint8_t> block(orvane::DescriptionBlockSize(fixed.InterfaceNum, fixed.ComponentNum, fixed.ButtonNum));
+    std::vector<uint8_t> block(
+        orvane::DescriptionBlockSize(fixed.InterfaceNum, fixed.ComponentNum, fixed.ButtonNum));
     std::memcpy(block.data(), &fixed, sizeof fixed);
     orvane::PlaceDescriptionLists(block.data());
     auto& full = *reinterpret_cast<orvane::DeviceDescription*>(block.data());
@@ -94,7 +95,8 @@ TEST_P(SampleModels, FactoryConfigurationIsSoundAndRoundTrips) {
     GuardedImage reloaded(model.profiles, model.buttons);
     ASSERT_EQ(store->LoadPelmarProfile(&shape, reloaded.Data(), u"roundtrip.xml"), 1);
     EXPECT_TRUE(reloaded.SameImageAs(factory));
-    EXPECT_NE(ReadText(base.DeviceFolder(kVendor, model.productId) / "roundtrip.xml").find("<!--"), std::string::npos)
+    EXPECT_NE(ReadText(base.DeviceFolder(kVendor, model.productId) / "roundtrip.xml").find("<!--"),
+              std::string::npos)
         << "the template's comment passes into saved files";
 }
 

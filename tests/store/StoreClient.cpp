@@ -80,9 +80,10 @@ std::string Snapshot(const fs::path& folder) {
 }
 
 std::string ProfileXml(int profiles, int buttons, int steps, const std::string& lead) {
-    std::string xml = "<?xml version=\"1.0\"?>\n<Config>" + lead +
-                      "<DeviceHeader VendorID=\"0x1209\" ProductID=\"0x1\" FirmwareVer=\"0x1\" HardwareVer=\"0x1\" "
-                      "Dummy=\"\"/>\n";
+    std::string xml =
+        "<?xml version=\"1.0\"?>\n<Config>" + lead +
+        "<DeviceHeader VendorID=\"0x1209\" ProductID=\"0x1\" FirmwareVer=\"0x1\" HardwareVer=\"0x1\" "
+        "Dummy=\"\"/>\n";
     for (int p = 1; p <= profiles; ++p) {
         xml += "<Profile" + std::to_string(p) +
                "><HardWareDesc ProfileIndex=\"0x0\" DPI=\"0x0\" SensorPollRate=\"0x0\" X_Rate=\"0x8\" "
@@ -110,11 +111,13 @@ GuardedImage::GuardedImage(int profiles, int buttons, uint8_t fill)
 }
 
 bool GuardedImage::GuardIntact() const {
-    return std::all_of(m_bytes.begin() + long(m_size), m_bytes.end(), [](uint8_t b) { return b == kGuardByte; });
+    return std::all_of(m_bytes.begin() + long(m_size), m_bytes.end(),
+                       [](uint8_t b) { return b == kGuardByte; });
 }
 
 bool GuardedImage::SameImageAs(const GuardedImage& other) const {
-    return m_size == other.m_size && std::equal(m_bytes.begin(), m_bytes.begin() + long(m_size), other.m_bytes.begin());
+    return m_size == other.m_size &&
+           std::equal(m_bytes.begin(), m_bytes.begin() + long(m_size), other.m_bytes.begin());
 }
 
 std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }

@@ -39,16 +39,13 @@ TEST_F(StringLookup, FindsTheFirstEntryWhoseAttributeValueIsTheKey) {
     auto strings = MakeXml(u"String/English/gPelmarCenter.xml");
     ASSERT_TRUE(strings);
     const std::pair<std::u16string, std::u16string> cases[] = {
-        {u"Str_OK", u"OK"},
-        {u"Str_Other", u"Other"},
-        {u"Str_Cancel", u"<none>"},       // an element name is no key
-        {u"str_ok", u"<none>"},           // case counts
-        {u"Str_O", u"<none>"},            // whole text only
-        {u"Str_Second", u""},             // key in attribute 1, but only child 0 exists
-        {u"Str_Empty", u""},
-        {u"Str_Nested", u"bold x"},       // the text of child 0 and its descendants
-        {u"Str_Cdata", u"<c> & d"},
-        {u"Str_Wide", u"Übernehmen 設定 \U0001F5B1"},
+        {u"Str_OK", u"OK"},         {u"Str_Other", u"Other"},
+        {u"Str_Cancel", u"<none>"},  // an element name is no key
+        {u"str_ok", u"<none>"},      // case counts
+        {u"Str_O", u"<none>"},       // whole text only
+        {u"Str_Second", u""},        // key in attribute 1, but only child 0 exists
+        {u"Str_Empty", u""},        {u"Str_Nested", u"bold x"},  // the text of child 0 and its descendants
+        {u"Str_Cdata", u"<c> & d"}, {u"Str_Wide", u"Übernehmen 設定 \U0001F5B1"},
     };
     for (const auto& [key, text] : cases) EXPECT_EQ(Lookup(*strings, key), text) << Narrow(key);
 }
@@ -81,6 +78,15 @@ TEST_F(StringLookup, FileIsLoadedOnceWhenTheObjectIsMade) {
     auto other = MakeXml(u"String/Missing/gPelmarCenter.xml");
     WriteText(base.Path() / "String" / "English" / "gPelmarCenter.xml", "<S><T K=\"Str_OK\">changed</T></S>");
     EXPECT_EQ(Lookup(*strings, u"Str_OK"), u"OK");
+}
+
+TEST_F(StringLookup, EntitiesOfADocumentTypeAreNeverLoaded) {
+    WriteText(base.Path() / "secret.txt", "secret");
+    WriteText(base.Path() / "String" / "Evil" / "gPelmarCenter.xml",
+              "<?xml version=\"1.0\"?><!DOCTYPE S [<!ENTITY x SYSTEM \"" + (base.Path() / "secret.txt").string() +
+                  "\">]><S><T K=\"Str_X\">&x;</T></S>");
+    auto strings = MakeXml(u"String/Evil/gPelmarCenter.xml");
+    EXPECT_EQ(Narrow(Lookup(*strings, u"Str_X")).find("secret"), std::string::npos);
 }
 
 }  // namespace

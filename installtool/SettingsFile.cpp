@@ -1,0 +1,99 @@
+#include "SettingsFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "IniLineEditor.h"
+
+namespace wendrel {
+
+namespace {
+
+// Owns a file descriptor for the length of a scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+std::string systemError(std::string_view what) { return std::string(what) + ": " + std::strerror(errno); }
+
+bool readAll(int fd, std::string& out) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+mode_t modeForNewFile() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile(std::filesystem::path path) : m_path(std::move(path)) {}
+
+std::string SettingsFile::write(std::string_view section, std::string_view key,
+                                std::string_view value) const {
+    std::string text;
+    mode_t mode = modeForNewFile();
+    // A linked settings file is changed where the link points, and the link stays.
+    std::error_code unresolved;
+    const std::filesystem::path path = std::filesystem::weakly_canonical(m_path, unresolved);
+    if (unresolved) return "cannot resolve its path: " + unresolved.message();
+    FileDescriptor existing(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (existing.get() >= 0) {
+        struct stat info {};
+        if (::fstat(existing.get(), &info) != 0) return systemError("cannot examine it");
+        if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+        if (!readAll(existing.get(), text)) return systemError("cannot read it");
+        mode = info.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return systemError("cannot open it");
+    }
+
+    const std::string updated = IniLineEditor(section, key).withValue(text, value);
+    std::string temporaryName = path.string() + ".XXXXXX";
+    FileDescriptor temporary(::mkstemp(temporaryName.data()));
+    if (temporary.get() < 0) return systemError("cannot create a file beside it");
+    const bool written = writeAll(temporary.get(), updated) && ::fchmod(temporary.get(), mode) == 0 &&
+                         ::fsync(temporary.get()) == 0 && ::close(temporary.release()) == 0;
+    if (!written || ::rename(temporaryName.c_str(), path.c_str()) != 0) {
+        const std::string reason = systemError("cannot write it");
+        ::unlink(temporaryName.c_str());
+        return reason;
+    }
+    return {};
+}
+
+}  // namespace wendrel
