@@ -2,7 +2,6 @@
 
 #include <poll.h>
 
-#include <array>
 #include <cstdio>
 
 #include "MouseProtocol.h"
@@ -16,7 +15,7 @@ namespace {
 // configuration feature report 5 and the notification input report 7, each
 // the report identifier plus seven bytes. The field usages are ones no kernel
 // input driver maps, so the kernel makes only the hidraw node of it.
-constexpr std::array<uint8_t, 33> kReportDescriptor = {
+constexpr uint8_t kReportDescriptor[] = {
     0x06, 0x08, 0x00,  // usage page 0x0008
     0x09, 0xEE,        // usage 0x00EE
     0xA1, 0x01,        // collection (application)
@@ -36,6 +35,10 @@ constexpr std::array<uint8_t, 33> kReportDescriptor = {
 // A restarting mouse stays off the bus this long, as a real one does while
 // its USB connection is torn down and enumerated again.
 constexpr auto kRestartAbsence = std::chrono::milliseconds(500);
+// A mouse leaves the bus only this long after its last report, as a real one
+// finishes the transfer that restarts it first: the kernel reports a request
+// as failed when the device is gone before the caller has woken to its answer.
+constexpr auto kLeaveAfterReport = std::chrono::milliseconds(200);
 constexpr int kPollMs = 50;
 
 }  // namespace
@@ -83,6 +86,7 @@ void UhidFrontEnd::FollowMouse() {
         return mouse.Exists(ids) ? std::optional(ids) : std::nullopt;
     });
     if (wanted == m_onBusAs) return;
+    if (m_onBusAs && Clock::now() - m_lastReport < kLeaveAfterReport) return;
     if (m_onBusAs) {
         m_device.Destroy();
         m_onBusAs.reset();
@@ -98,6 +102,7 @@ void UhidFrontEnd::FollowMouse() {
 }
 
 bool UhidFrontEnd::GetFeature(std::vector<uint8_t>& report) {
+    m_lastReport = Clock::now();
     if (!m_onBusAs || report.empty() || report[0] != kReportId) return false;
     Report answer{kReportId};
     const DeviceAddress ids = *m_onBusAs;
@@ -107,6 +112,7 @@ bool UhidFrontEnd::GetFeature(std::vector<uint8_t>& report) {
 }
 
 bool UhidFrontEnd::SetFeature(std::span<const uint8_t> report) {
+    m_lastReport = Clock::now();
     Report taken{};
     if (!m_onBusAs || report.size() != taken.size()) return false;
     std::copy(report.begin(), report.end(), taken.begin());

@@ -44,6 +44,7 @@ private:
     UhidDevice m_device;
     std::optional<DeviceAddress> m_onBusAs;  // the identifiers the kernel device has
     std::optional<Clock::time_point> m_goneSince;
+    Clock::time_point m_lastReport;
     std::atomic<bool> m_stop = false;
     std::thread m_thread;
 };
