@@ -28,7 +28,8 @@ public:
         requestedMs += ms;
         const auto start = std::chrono::steady_clock::now();
         m_real.Pause(ms);
-        lateMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() - ms;
+        lateMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() - ms;
     }
     long long requestedMs = 0;
     double lateMs = 0;
@@ -43,7 +44,8 @@ struct Rig {
         if (!mouse.Start(folder, {}, error)) return;
         ::setenv("TAMSEL_DEVICE", ("virtual:" + mouse.Socket().string()).c_str(), 1);
         if (!tamsel.Open(folder / "libTamsel.so", error)) return;
-        hid = {tamsel.Symbol<HidReportFn>("TAMSEL_IsDeviceExist"), tamsel.Symbol<HidReportFn>("TAMSEL_SetReport"),
+        hid = {tamsel.Symbol<HidReportFn>("TAMSEL_IsDeviceExist"),
+               tamsel.Symbol<HidReportFn>("TAMSEL_SetReport"),
                tamsel.Symbol<HidReportFn>("TAMSEL_GetReport")};
         // the sample model's shape: 5 profiles of 10 buttons on 2 pages each
         files.images[u"__working.xml"] = PatternImage(files.model, 1);

@@ -69,7 +69,8 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
             if (arg == "--device") {
                 const auto device = ParseDevice(value);
                 if (!device) {
-                    error = "--device takes VID:PID in hexadecimal, for example 1209:0001, not '" + value + "'";
+                    error =
+                        "--device takes VID:PID in hexadecimal, for example 1209:0001, not '" + value + "'";
                     return std::nullopt;
                 }
                 o.device = *device;

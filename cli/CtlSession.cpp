@@ -33,7 +33,9 @@ int CtlSession::Fail(const std::string& message) {
     return kFailed;
 }
 
-std::string CtlSession::DeviceText() const { return Hex(m_record.VendorID, 4) + ":" + Hex(m_record.ProductID, 4); }
+std::string CtlSession::DeviceText() const {
+    return Hex(m_record.VendorID, 4) + ":" + Hex(m_record.ProductID, 4);
+}
 
 std::string CtlSession::FolderText() const {
     return "Database/VID" + Hex(m_record.VendorID, 4) + "_PID" + Hex(m_record.ProductID, 4);
@@ -41,7 +43,8 @@ std::string CtlSession::FolderText() const {
 
 int CtlSession::Run(const CtlOptions& options) {
     if (m_record.ProfileNum() < 1 || m_record.ProfileNum() > kMaxProfiles)
-        return Fail("no usable model description " + FolderText() + "/__DeviceInfo.xml in the program folder");
+        return Fail("no usable model description " + FolderText() +
+                    "/__DeviceInfo.xml in the program folder");
     if (options.profile && *options.profile > m_record.ProfileNum())
         return Fail("--profile " + std::to_string(*options.profile) + ": the model has profiles 1 to " +
                     std::to_string(m_record.ProfileNum()));
@@ -51,10 +54,12 @@ int CtlSession::Run(const CtlOptions& options) {
     if (options.command == "read") return Read();
     if (options.command == "dump") return Dump();
     const std::string& number = options.arguments.front();
-    const bool digits = !number.empty() && number.size() <= 3 && number.find_first_not_of("0123456789") == std::string::npos;
+    const bool digits =
+        !number.empty() && number.size() <= 3 && number.find_first_not_of("0123456789") == std::string::npos;
     const int n = digits ? std::stoi(number) : 0;
     if (n < 1 || n > m_record.ProfileNum())
-        return Fail("profile takes a number from 1 to " + std::to_string(m_record.ProfileNum()) + ", not '" + number + "'");
+        return Fail("profile takes a number from 1 to " + std::to_string(m_record.ProfileNum()) + ", not '" +
+                    number + "'");
     return SelectProfile(n);
 }
 
@@ -78,8 +83,8 @@ int CtlSession::Status() {
     m_out << "identity: " << Hex(identity->vendor, 4) << ":" << Hex(identity->product, 4) << "\n";
     const auto versions = m_commands.GetVersions(m_record);
     if (!versions) return Fail("the mouse did not tell its versions");
-    m_out << "versions: hardware " << Hex(versions->hardware, 2) << ", firmware " << Hex(versions->firmware, 2)
-          << "\n";
+    m_out << "versions: hardware " << Hex(versions->hardware, 2) << ", firmware "
+          << Hex(versions->firmware, 2) << "\n";
     const auto active = m_commands.GetActiveProfile(m_record);
     if (!active) return Fail("the mouse did not tell its active profile");
     m_out << "active profile: " << *active + 1 << "\n";
@@ -101,6 +106,7 @@ int CtlSession::Apply(const CtlOptions& options) {
     const int changed = m_transfer.DetectChanges(m_record);
     if (changed == 0) {
         m_out << "nothing to write: the configuration equals the working file\n";
+        if (options.profile) m_out << "(to select a profile on the mouse, use: orvanectl profile N)\n";
         return kOk;
     }
     int result = kOk;
@@ -133,8 +139,9 @@ int CtlSession::WriteAll() {
 int CtlSession::Read() {
     if (!RequireAttached()) return kFailed;
     if (!m_transfer.ReadDevice(m_record))
-        return Fail("reading the mouse failed (it may be another model, or a transfer failed); the working "
-                    "file is unchanged");
+        return Fail(
+            "reading the mouse failed (it may be another model, or a transfer failed); the working "
+            "file is unchanged");
     if (!m_record.SaveProfile(kWorkingFile))
         return Fail("cannot save the working file " + FolderText() + "/__working.xml");
     m_record.DiscardReferenceImage();
@@ -154,7 +161,8 @@ int CtlSession::Dump() {
     DumpSettings forced = m_dumps;
     forced.debugMode = true;
     const DiagnosticDumps dumps(forced);
-    if (!dumps.DumpImage(m_record)) return Fail("cannot write " + dumps.ImageDumpPath(m_record.VendorID).string());
+    if (!dumps.DumpImage(m_record))
+        return Fail("cannot write " + dumps.ImageDumpPath(m_record.VendorID).string());
     m_out << "wrote " << dumps.ImageDumpPath(m_record.VendorID).string() << "\n";
     return kOk;
 }

@@ -20,7 +20,12 @@ public:
 
     CtlSession(DeviceRecord& record, PageTransfer& transfer, const DeviceCommands& commands,
                const DumpSettings& dumps, std::ostream& out, std::ostream& err)
-        : m_record(record), m_transfer(transfer), m_commands(commands), m_dumps(dumps), m_out(out), m_err(err) {}
+        : m_record(record),
+          m_transfer(transfer),
+          m_commands(commands),
+          m_dumps(dumps),
+          m_out(out),
+          m_err(err) {}
 
     int Run(const CtlOptions& options);
 

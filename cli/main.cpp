@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path startFolder = std::filesystem::current_path(failed);
     std::filesystem::current_path(folder, failed);
     if (failed) {
-        std::cerr << "orvanectl: cannot enter the program folder " << folder << ": " << failed.message() << "\n";
+        std::cerr << "orvanectl: cannot enter the program folder " << folder << ": " << failed.message()
+                  << "\n";
         return CtlSession::kFailed;
     }
     ProgramModules modules;
@@ -72,8 +73,8 @@ int main(int argc, char** argv) {
     const DumpSettings dumps{std::filesystem::exists(folder / "debug.xml"), folder};
     int status;
     {
-        const auto record =
-            DeviceRecord::Create(modules.CreatePelmar(), options->device.vendor, options->device.product, dumps);
+        const auto record = DeviceRecord::Create(modules.CreatePelmar(), options->device.vendor,
+                                                 options->device.product, dumps);
         PreciseSleeper sleeper;
         PageTransfer transfer(modules.Hid(), sleeper, dumps);
         const DeviceCommands commands(modules.Hid());

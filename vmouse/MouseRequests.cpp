@@ -71,7 +71,8 @@ MouseRequests::Outcome MouseRequests::Handle(std::string_view line) {
         } else if (verb == "set") {
             out.reply = m_mouse.Set(*address, report) ? kOk : kFail;
         } else {
-            out.reply = m_mouse.Get(*address, report) ? kOk + " " + ToHex(report.data(), report.size()) : kFail;
+            out.reply =
+                m_mouse.Get(*address, report) ? kOk + " " + ToHex(report.data(), report.size()) : kFail;
         }
         return out;
     }
@@ -99,7 +100,8 @@ MouseRequests::Outcome MouseRequests::Handle(std::string_view line) {
             const auto& ids = m_mouse.Ids();
             out.reply = "ok ids=" + IdsText(ids.ids) + " loader=" + IdsText(ids.loaderIds) +
                         " bus=" + IdsText(m_mouse.BusIds()) + " hw=" + ToHex(&ids.hardwareVersion, 1) +
-                        " fw=" + ToHex(&ids.firmwareVersion, 1) + " active=" + std::to_string(m_mouse.ActiveProfile()) +
+                        " fw=" + ToHex(&ids.firmwareVersion, 1) +
+                        " active=" + std::to_string(m_mouse.ActiveProfile()) +
                         " attached=" + (m_mouse.Attached() ? "1" : "0") +
                         " access=" + (m_mouse.AccessOpen() ? "1" : "0") +
                         " mode=" + (m_mouse.Loader().LoaderMode() ? "loader" : "normal");

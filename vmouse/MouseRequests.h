@@ -18,7 +18,8 @@ public:
         bool quit = false;
     };
 
-    MouseRequests(VirtualMouse& mouse, std::function<bool()> save) : m_mouse(mouse), m_save(std::move(save)) {}
+    MouseRequests(VirtualMouse& mouse, std::function<bool()> save)
+        : m_mouse(mouse), m_save(std::move(save)) {}
 
     Outcome Handle(std::string_view line);
 

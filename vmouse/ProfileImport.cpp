@@ -33,7 +33,8 @@ private:
 
 }  // namespace
 
-bool ImportProfile(const std::filesystem::path& profileFile, VirtualMouse& mouse, bool keepIds, std::string& error) {
+bool ImportProfile(const std::filesystem::path& profileFile, VirtualMouse& mouse, bool keepIds,
+                   std::string& error) {
     const std::filesystem::path absolute = std::filesystem::absolute(profileFile);
     const std::string folder = absolute.parent_path().filename().string();
     unsigned vendor = 0, product = 0;
@@ -69,12 +70,15 @@ bool ImportProfile(const std::filesystem::path& profileFile, VirtualMouse& mouse
         std::fill(page.begin() + layout.SegmentsOf(k) * kSegmentBytes, page.end(), 0);
         mouse.StorePage(k, page);
     }
+    VirtualMouse::Identity identity = mouse.Ids();
+    const DeviceHeader& header = *DeviceHeaderOf(record->Image.data());
+    identity.hardwareVersion = header.HardwareVer;
+    identity.firmwareVersion = header.FirmwareVer;
     if (!keepIds) {
-        VirtualMouse::Identity identity = mouse.Ids();
         identity.ids = {uint16_t(vendor), uint16_t(product)};
         identity.loaderIds = {record->LoaderVendorID, record->LoaderProductID};
-        mouse.SetIdentity(identity);
     }
+    mouse.SetIdentity(identity);
     return true;
 }
 

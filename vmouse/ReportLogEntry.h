@@ -12,12 +12,12 @@ struct ReportLogEntry {
 
     int64_t arrivalUs = 0;  // since the mouse started
     Kind kind = Kind::Set;
-    Report report{};        // for a get: the request as it arrived
-    int64_t gapUs = 0;      // since the previous report
+    Report report{};    // for a get: the request as it arrived
+    int64_t gapUs = 0;  // since the previous report
     int requiredPauseMs = 0;
     bool early = false;
-    bool refused = false;   // turned away because it came early (strict mode)
-    bool failed = false;    // failed by an injected fault
+    bool refused = false;  // turned away because it came early (strict mode)
+    bool failed = false;   // failed by an injected fault
 };
 
 struct ReportCounters {

@@ -15,7 +15,8 @@ constexpr int kBytesPerDataReport = 7;
 
 VirtualMouse::VirtualMouse() : VirtualMouse(Identity{}, Clock::now()) {}
 
-VirtualMouse::VirtualMouse(Identity identity, Clock::time_point start) : m_identity(identity), m_start(start) {}
+VirtualMouse::VirtualMouse(Identity identity, Clock::time_point start)
+    : m_identity(identity), m_start(start) {}
 
 bool VirtualMouse::Exists(DeviceAddress address, Clock::time_point now) const {
     return m_attached && m_loader.OnBus(now) && address == BusIds();
@@ -78,7 +79,8 @@ void VirtualMouse::TakeSet(const Report& report, Clock::time_point now) {
             return;
         }
         m_segmentBytes[kSegmentBytes - 1] = report[1];
-        std::memcpy(&m_pages[m_page][size_t(m_segment * kSegmentBytes)], m_segmentBytes.data(), kSegmentBytes);
+        std::memcpy(&m_pages[m_page][size_t(m_segment * kSegmentBytes)], m_segmentBytes.data(),
+                    kSegmentBytes);
         Reset();
         return;
     }
@@ -186,7 +188,8 @@ bool VirtualMouse::Answer(Report& report) {
 void VirtualMouse::ChooseProfile(int profileIndex) {
     m_activeProfile = profileIndex;
     Persist();
-    if (m_inputSink) m_inputSink(BusIds(), {kInputReportId, kInputProfileChange, uint8_t(profileIndex), 0, 0, 0, 0, 0});
+    if (m_inputSink)
+        m_inputSink(BusIds(), {kInputReportId, kInputProfileChange, uint8_t(profileIndex), 0, 0, 0, 0, 0});
 }
 
 void VirtualMouse::ClearFaults() {

@@ -80,7 +80,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = arg + " takes VVVV:PPPP in hexadecimal";
                 return std::nullopt;
             }
-            (arg == "--ids" ? o.ids : o.loaderIds) = DeviceAddress{uint16_t(pair->first), uint16_t(pair->second)};
+            (arg == "--ids" ? o.ids : o.loaderIds) =
+                DeviceAddress{uint16_t(pair->first), uint16_t(pair->second)};
         } else if (arg == "--versions") {
             const auto pair = HexPair(value, 2, 0xFF);
             if (!pair) {
@@ -132,7 +133,8 @@ int Send(const std::string& socketPath, const std::string& request) {
         const size_t firstEnd = reply.find('\n');
         if (firstEnd == std::string::npos) continue;
         size_t lines = 1;
-        if (reply.rfind("ok ", 0) == 0 && request == "log") lines += std::stoul(reply.substr(3, firstEnd - 3));
+        if (reply.rfind("ok ", 0) == 0 && request == "log")
+            lines += std::stoul(reply.substr(3, firstEnd - 3));
         if (size_t(std::count(reply.begin(), reply.end(), '\n')) >= lines) break;
     }
     ::close(fd);
@@ -162,7 +164,8 @@ int main(int argc, char** argv) {
         std::cerr << "vmouse: " << error << "\n";
         return 1;
     }
-    if (options->fromProfile && !ImportProfile(*options->fromProfile, mouse, options->ids.has_value(), error)) {
+    if (options->fromProfile &&
+        !ImportProfile(*options->fromProfile, mouse, options->ids.has_value(), error)) {
         std::cerr << "vmouse: " << error << "\n";
         return 1;
     }

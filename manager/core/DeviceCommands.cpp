@@ -41,7 +41,8 @@ std::optional<DeviceVersions> DeviceCommands::GetVersions(const DeviceRecord& re
 std::optional<DeviceAddress> DeviceCommands::GetIdentity(const DeviceRecord& record) const {
     const auto answer = Ask(m_hid, record, kGetIdentity);
     if (!answer) return std::nullopt;
-    return DeviceAddress{uint16_t((*answer)[3] << 8 | (*answer)[4]), uint16_t((*answer)[5] << 8 | (*answer)[6])};
+    return DeviceAddress{uint16_t((*answer)[3] << 8 | (*answer)[4]),
+                         uint16_t((*answer)[5] << 8 | (*answer)[6])};
 }
 
 }  // namespace orvane

@@ -38,7 +38,8 @@ std::unique_ptr<DeviceRecord> DeviceRecord::Create(CreatePelmarFn createPelmar, 
 }
 
 void DeviceRecord::LoadDescription() {
-    Store->LoadDeviceInfo(reinterpret_cast<DeviceDescription*>(m_description.data()), int(m_description.size()));
+    Store->LoadDeviceInfo(reinterpret_cast<DeviceDescription*>(m_description.data()),
+                          int(m_description.size()));
     const DeviceDescription fixed = Description();
     const bool sane = Sane(fixed.ProfileNum) && Sane(fixed.PageNum) && Sane(fixed.ButtonNum) &&
                       Sane(fixed.InterfaceNum) && Sane(fixed.ComponentNum) &&
@@ -50,7 +51,8 @@ void DeviceRecord::LoadDescription() {
     m_description.assign(DescriptionBlockSize(fixed.InterfaceNum, fixed.ComponentNum, fixed.ButtonNum), 0);
     std::memcpy(m_description.data(), &fixed, sizeof fixed);
     PlaceDescriptionLists(m_description.data());
-    Store->LoadDeviceInfo(reinterpret_cast<DeviceDescription*>(m_description.data()), int(m_description.size()));
+    Store->LoadDeviceInfo(reinterpret_cast<DeviceDescription*>(m_description.data()),
+                          int(m_description.size()));
     // the counts stay those the block was sized for, whatever the second read says
     auto* full = reinterpret_cast<DeviceDescription*>(m_description.data());
     full->ProfileNum = fixed.ProfileNum;

@@ -47,10 +47,14 @@ std::string Utf8(const char16_t* text, size_t capacity) {
 
 const char* ClickModeName(uint8_t funId) {
     switch (funId & 0x60) {
-        case 0x00: return "Normal   Click";
-        case 0x20: return "Continue Click";
-        case 0x40: return "Toggle   Click";
-        default: return "Hold     Click";
+        case 0x00:
+            return "Normal   Click";
+        case 0x20:
+            return "Continue Click";
+        case 0x40:
+            return "Toggle   Click";
+        default:
+            return "Hold     Click";
     }
 }
 
@@ -116,9 +120,11 @@ std::filesystem::path DiagnosticDumps::ImageDumpPath(uint16_t vendorId) const {
     return m_settings.programFolder / Format("Profile_VID%04x.dat", vendorId);
 }
 
-DiagnosticDumps::PageDump DiagnosticDumps::OpenPageDump(Direction direction, uint16_t vendorId, int page) const {
+DiagnosticDumps::PageDump DiagnosticDumps::OpenPageDump(Direction direction, uint16_t vendorId,
+                                                        int page) const {
     PageDump dump;
-    if (m_settings.debugMode) dump.m_file.reset(std::fopen(PageDumpPath(direction, vendorId, page).c_str(), "w"));
+    if (m_settings.debugMode)
+        dump.m_file.reset(std::fopen(PageDumpPath(direction, vendorId, page).c_str(), "w"));
     return dump;
 }
 
@@ -144,8 +150,8 @@ bool DiagnosticDumps::DumpImage(const DeviceRecord& record) const {
     std::fprintf(f, " product ID         : %04x\n", h.ProductID);
     std::fprintf(f, " firmware ver       : %02x\n", h.FirmwareVer);
     std::fprintf(f, " hardware ver       : %02x\n", h.HardwareVer);
-    std::fprintf(f, " dummy              : %02x %02x %02x %02x %02x %02x  \n", h.Dummy[0], h.Dummy[1], h.Dummy[2],
-                 h.Dummy[3], h.Dummy[4], h.Dummy[5]);
+    std::fprintf(f, " dummy              : %02x %02x %02x %02x %02x %02x  \n", h.Dummy[0], h.Dummy[1],
+                 h.Dummy[2], h.Dummy[3], h.Dummy[4], h.Dummy[5]);
     std::fputs("\n", f);
     for (int p = 0; p < record.ProfileNum(); ++p) WriteProfile(f, record, p);
     return std::ferror(f) == 0;

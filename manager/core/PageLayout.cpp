@@ -67,8 +67,9 @@ bool PageLayout::Differs(const uint8_t* a, const uint8_t* b, int page) const {
     const int p = ProfileOf(page);
     const int first = FirstButtonOf(page);
     const int n = ButtonsOn(page);
-    return n > 0 && std::memcmp(ButtonHeaderOf(a, m_buttonNum, p, first), ButtonHeaderOf(b, m_buttonNum, p, first),
-                                sizeof(ButtonHeader) * size_t(n)) != 0;
+    return n > 0 &&
+           std::memcmp(ButtonHeaderOf(a, m_buttonNum, p, first), ButtonHeaderOf(b, m_buttonNum, p, first),
+                       sizeof(ButtonHeader) * size_t(n)) != 0;
 }
 
 uint16_t PageChecksum(const uint8_t* page, int start) {

@@ -16,7 +16,8 @@ constexpr int kBytesPerDataReport = 7;
 
 }  // namespace
 
-bool PageTransfer::WriteSegments(DeviceRecord& record, const uint8_t* page, int pageNumber, int segmentCount) {
+bool PageTransfer::WriteSegments(DeviceRecord& record, const uint8_t* page, int pageNumber,
+                                 int segmentCount) {
     const auto link = ReportLink::Open(m_hid, record);
     if (!link) return false;
     auto dump = m_dumps.OpenPageDump(DiagnosticDumps::Direction::Write, record.VendorID, pageNumber);

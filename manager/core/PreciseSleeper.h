@@ -4,9 +4,11 @@
 
 namespace orvane {
 
-// Waits for real and never returns early. It sleeps to just short of the deadline
-// and spins the rest, because the kernel's wake-up lateness summed over the ~90
-// pauses of a page would add several percent to every transfer.
+// Waits for real and never returns early: it sleeps to an absolute deadline on
+// the monotonic clock with the thread's timer slack cut to 1 us, because the
+// default 50 us of slack, summed over the ~90 pauses of a page, would add 1 % to
+// every transfer. It does not spin: on a busy machine a spinning thread is
+// preempted and wakes far later than a sleeping one.
 class PreciseSleeper : public Sleeper {
 public:
     void Pause(int ms) override;

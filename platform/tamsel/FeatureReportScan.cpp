@@ -32,8 +32,12 @@ bool DeclaresFeatureReport(const uint8_t* descriptor, size_t size, uint8_t repor
         unsigned value = 0;
         for (size_t i = 0; i < dataSize; ++i) value |= unsigned(descriptor[at + 1 + i]) << (8 * i);
         switch (prefix & 0xFC) {
-            case kReportId: current = value; break;
-            case kPush: saved.push_back(current); break;
+            case kReportId:
+                current = value;
+                break;
+            case kPush:
+                saved.push_back(current);
+                break;
             case kPop:
                 if (!saved.empty()) {
                     current = saved.back();
@@ -43,7 +47,8 @@ bool DeclaresFeatureReport(const uint8_t* descriptor, size_t size, uint8_t repor
             case kFeature:
                 if (current == reportId) return true;
                 break;
-            default: break;
+            default:
+                break;
         }
         at += 1 + dataSize;
     }

@@ -44,12 +44,13 @@ void HidrawBackend::Close() {
 void HidrawBackend::SayPermissionOnce(const char* path, uint16_t vendorId, uint16_t productId) {
     if (m_permissionSaid) return;
     m_permissionSaid = true;
-    std::fprintf(stderr,
-                 "Tamsel: the mouse %04x:%04x is attached, but %s may not be opened by this user.\n"
-                 "Tamsel: as root, put this line into /etc/udev/rules.d/70-orvane.rules:\n"
-                 "  KERNEL==\"hidraw*\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", TAG+=\"uaccess\"\n"
-                 "Tamsel: then run: udevadm control --reload-rules && udevadm trigger, and plug the mouse in again.\n",
-                 vendorId, productId, path, vendorId, productId);
+    std::fprintf(
+        stderr,
+        "Tamsel: the mouse %04x:%04x is attached, but %s may not be opened by this user.\n"
+        "Tamsel: as root, put this line into /etc/udev/rules.d/70-orvane.rules:\n"
+        "  KERNEL==\"hidraw*\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", TAG+=\"uaccess\"\n"
+        "Tamsel: then run: udevadm control --reload-rules && udevadm trigger, and plug the mouse in again.\n",
+        vendorId, productId, path, vendorId, productId);
 }
 
 bool HidrawBackend::Open(uint16_t vendorId, uint16_t productId) {

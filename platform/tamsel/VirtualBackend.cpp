@@ -27,12 +27,20 @@ std::string Hex8(const uint8_t* report) {
     return text;
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 bool ParseHex8(const std::string& text, uint8_t* report) {
     if (text.size() != 16) return false;
-    for (int i = 0; i < 8; ++i) {
-        unsigned byte = 0;
-        if (std::sscanf(text.c_str() + 2 * i, "%2x", &byte) != 1) return false;
-        report[i] = uint8_t(byte);
+    for (size_t i = 0; i < 8; ++i) {
+        const int high = HexDigit(text[2 * i]);
+        const int low = HexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0) return false;
+        report[i] = uint8_t(high << 4 | low);
     }
     return true;
 }
@@ -99,7 +107,8 @@ bool VirtualBackend::SetReport(uint16_t vendorId, uint16_t productId, const uint
 
 bool VirtualBackend::GetReport(uint16_t vendorId, uint16_t productId, uint8_t* report8) {
     std::string reply;
-    if (!Exchange("get " + Ids(vendorId, productId) + " " + Hex8(report8), reply) || reply.rfind("ok ", 0) != 0)
+    if (!Exchange("get " + Ids(vendorId, productId) + " " + Hex8(report8), reply) ||
+        reply.rfind("ok ", 0) != 0)
         return false;
     uint8_t answer[8];
     if (!ParseHex8(reply.substr(3), answer)) return false;

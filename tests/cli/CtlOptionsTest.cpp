@@ -12,9 +12,10 @@ std::optional<CtlOptions> Parse(std::vector<std::string> args, std::string* erro
 }
 
 TEST(CtlOptions, OptionsStandBeforeOrAfterTheCommandWord) {
-    for (const auto& args : {std::vector<std::string>{"--device", "12ab:00Cd", "--profile", "3", "apply", "Mine.xml"},
-                             std::vector<std::string>{"apply", "--profile", "3", "Mine.xml", "--device", "12ab:00cd"},
-                             std::vector<std::string>{"apply", "Mine.xml", "--device", "12ab:cd", "--profile", "3"}}) {
+    for (const auto& args :
+         {std::vector<std::string>{"--device", "12ab:00Cd", "--profile", "3", "apply", "Mine.xml"},
+          std::vector<std::string>{"apply", "--profile", "3", "Mine.xml", "--device", "12ab:00cd"},
+          std::vector<std::string>{"apply", "Mine.xml", "--device", "12ab:cd", "--profile", "3"}}) {
         const auto o = Parse(args);
         ASSERT_TRUE(o);
         EXPECT_EQ(o->command, "apply");

@@ -69,7 +69,8 @@ protected:
         return reports;
     }
     // A user profile file that differs from the working file in the given places.
-    void WriteUserFile(const std::string& name, const std::vector<std::pair<std::string, std::string>>& edits) {
+    void WriteUserFile(const std::string& name,
+                       const std::vector<std::pair<std::string, std::string>>& edits) {
         std::string text = Slurp(working);
         for (const auto& [from, to] : edits) text = ReplaceFirst(text, from, to);
         std::ofstream(folder / kModel / name) << text;
@@ -105,7 +106,8 @@ TEST_F(Orvanectl, ApplyWritesOnlyChangesAndReadsBackEqual) {
     EXPECT_EQ(reports[67], kEndAccess);
     EXPECT_EQ(reports[68], "set 0509fe0100000000") << "profile 2 selected";
     const std::string applied = Slurp(working);
-    EXPECT_NE(applied.find("X_Rate=\"0x12\""), std::string::npos) << "the working file takes the configuration";
+    EXPECT_NE(applied.find("X_Rate=\"0x12\""), std::string::npos)
+        << "the working file takes the configuration";
     EXPECT_NE(applied.find("FunExt=\"0x7\""), std::string::npos);
 
     r = Ctl({"status"});
@@ -121,7 +123,8 @@ TEST_F(Orvanectl, ApplyWritesOnlyChangesAndReadsBackEqual) {
     r = Ctl({"apply"});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("nothing to write"), std::string::npos) << r.output;
-    EXPECT_EQ(Mouse("counters"), "ok reports=0 sets=0 gets=0 early=0 refused=0 failed=0") << "a second apply sends nothing";
+    EXPECT_EQ(Mouse("counters"), "ok reports=0 sets=0 gets=0 early=0 refused=0 failed=0")
+        << "a second apply sends nothing";
 }
 
 TEST_F(Orvanectl, FailureAtAnyReportOfAPageWriteEndsTheBracketAndTheRun) {
@@ -135,7 +138,8 @@ TEST_F(Orvanectl, FailureAtAnyReportOfAPageWriteEndsTheBracketAndTheRun) {
         ASSERT_EQ(Mouse("fail-report " + std::to_string(n)), "ok");
         const auto r = Ctl({"apply", "Mine.xml", "--profile", "1"});
         EXPECT_EQ(r.status, 1) << r.output;
-        EXPECT_NE(r.output.find("writing the changed pages to the mouse failed"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("writing the changed pages to the mouse failed"), std::string::npos)
+            << r.output;
         const auto reports = ReportsSeen();
         ASSERT_GE(reports.size(), 2u);
         EXPECT_EQ(reports[reports.size() - 2] == kEndAccess, n > 1) << "EndAccess closes an opened bracket";
@@ -187,7 +191,31 @@ TEST_F(Orvanectl, ProfileDumpAndDebugMode) {
     r = Ctl({"dump"});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(Slurp(folder / "Profile_VID1209.dat").rfind("==================== __deviceInfo", 0), 0u);
-    EXPECT_NE(Slurp(folder / "Profile_VID1209.dat").find("device name         : Orvane Talon\n"), std::string::npos);
+    EXPECT_NE(Slurp(folder / "Profile_VID1209.dat").find("device name         : Orvane Talon\n"),
+              std::string::npos);
+}
+
+TEST(OrvanectlOtherModel, WriteAllPutsTheWholeWorkingFileOnAnEmptyMouse) {
+    // the smaller model: 3 profiles of 7 buttons, one page each
+    VmouseProcess mouse("orvanectl-e2e-wisp");
+    const fs::path folder = mouse.folder / "program";
+    fs::create_directories(folder / "Database");
+    for (const char* file : {"orvanectl", "libTamsel.so", "libCaspel.so"})
+        fs::copy_file(kBuiltFolder / file, folder / file);
+    fs::copy(kBuiltFolder / "Database/VID1209_PID0003", folder / "Database/VID1209_PID0003");
+    std::string error;
+    ASSERT_TRUE(mouse.Start(kBuiltFolder, {"--ids", "1209:0003", "--strict"}, error)) << error;
+    const std::vector<std::string> env = {"TAMSEL_DEVICE=virtual:" + mouse.Socket().string()};
+
+    auto r = RunProgram(folder / "orvanectl", {"status", "--device", "1209:0003"}, env);
+    EXPECT_EQ(r.status, 3) << r.output;
+    r = RunProgram(folder / "orvanectl", {"--device", "1209:0003", "write-all"}, env);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("wrote all 4 pages"), std::string::npos) << r.output;
+    r = RunProgram(folder / "orvanectl", {"status", "--device", "1209:0003"}, env);
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string counters = LineClient(mouse.Socket()).Request("counters").value_or("");
+    EXPECT_NE(counters.find("early=0 refused=0 failed=0"), std::string::npos) << counters;
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ TEST(DeviceRecord, CreationReadsTheDescriptionTwiceAndTheWorkingFile) {
     files.images[u"__working.xml"] = PatternImage(files.model, 5);
     const auto record = DeviceRecord::Create(FakePelmar::FactoryFor(files), 0x1209, 0x0001, {});
 
-    EXPECT_EQ(files.deviceInfoSizes,
-              (std::vector<int>{228, int(DescriptionBlockSize(1, 1, 10))})) << "fixed part, then the full block";
+    EXPECT_EQ(files.deviceInfoSizes, (std::vector<int>{228, int(DescriptionBlockSize(1, 1, 10))}))
+        << "fixed part, then the full block";
     EXPECT_EQ(record->ProfileNum(), 5);
     EXPECT_EQ(record->ButtonNum(), 10);
     EXPECT_EQ(record->PageCount, 11);
@@ -41,8 +41,8 @@ TEST(DeviceRecord, WithoutStoreOrWithADamagedDescriptionTheImageIsHeaderOnly) {
     EXPECT_TRUE(noStore->DeviceID.Present());
     EXPECT_FALSE(noStore->LoadProfile(u"__working.xml"));
 
-    for (const FakePelmar::Model damaged : {FakePelmar::Model{-1, 2, 10}, FakePelmar::Model{5, 2, 100000},
-                                            FakePelmar::Model{200, 200, 7}}) {
+    for (const FakePelmar::Model damaged :
+         {FakePelmar::Model{-1, 2, 10}, FakePelmar::Model{5, 2, 100000}, FakePelmar::Model{200, 200, 7}}) {
         FakePelmar::Files files;
         files.model = damaged;
         const auto record = DeviceRecord::Create(FakePelmar::FactoryFor(files), 0x1209, 0x0001, {});

@@ -64,7 +64,8 @@ TEST_F(Dumps, PageDumpsShowEachSegmentAsTwoLinesOf32Bytes) {
     EXPECT_EQ(Slurp(folder / "PageW_VID1209_01.dat").substr(0, expected.size()), expected);
 
     ASSERT_TRUE(transfer.WriteSegments(*record, page.data(), 1, 1));
-    EXPECT_EQ(Slurp(folder / "PageW_VID1209_01.dat").find("Segment 1"), std::string::npos) << "emptied per call";
+    EXPECT_EQ(Slurp(folder / "PageW_VID1209_01.dat").find("Segment 1"), std::string::npos)
+        << "emptied per call";
 
     MouseAnswers mouse(hid);
     mouse.pages[1] = page;

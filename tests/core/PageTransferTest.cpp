@@ -32,7 +32,8 @@ protected:
     // What a mouse holding the record's current image would hold.
     void MouseHoldsImage() {
         const PageLayout layout = record->Layout();
-        for (int k = 0; k < record->PageCount; ++k) layout.Build(record->Image.data(), k, mouse.pages[k].data());
+        for (int k = 0; k < record->PageCount; ++k)
+            layout.Build(record->Image.data(), k, mouse.pages[k].data());
     }
 
     FakePelmar::Files files;
@@ -137,7 +138,8 @@ TEST_P(ChangeDetection, WritesOnlyTheChangedPagesAsFarAsTheyHoldButtons) {
     c.edit(record->Image.data(), c.model.buttonNum);
     ASSERT_EQ(transfer.DetectChanges(*record), int(c.pages.size()));
     for (int k = 0; k < record->PageCount; ++k)
-        EXPECT_EQ(record->ChangeFlags[size_t(k)], std::count(c.pages.begin(), c.pages.end(), k)) << "page " << k;
+        EXPECT_EQ(record->ChangeFlags[size_t(k)], std::count(c.pages.begin(), c.pages.end(), k))
+            << "page " << k;
     EXPECT_TRUE(hid.events.empty()) << "change detection is not device traffic";
 
     ASSERT_TRUE(transfer.WriteChangedPages(*record));
@@ -156,22 +158,35 @@ TEST_P(ChangeDetection, WritesOnlyTheChangedPagesAsFarAsTheyHoldButtons) {
 
 INSTANTIATE_TEST_SUITE_P(
     Models, ChangeDetection,
-    testing::Values(
-        ChangeCase{"button8", {5, 2, 10}, [](uint8_t* i, int n) { ButtonHeaderOf(i, n, 0, 8)->Steps[3].UsageID ^= 1; },
-                   {2}, {4}},
-        ChangeCase{"button2", {5, 2, 10}, [](uint8_t* i, int n) { ButtonHeaderOf(i, n, 0, 2)->FunID ^= 0x20; },
-                   {1}, {8}},
-        ChangeCase{"lastProfileButton9", {5, 2, 10}, [](uint8_t* i, int n) { ButtonHeaderOf(i, n, 4, 9)->ButtonSize ^= 4; },
-                   {10}, {4}},
-        ChangeCase{"resolutionAndButton", {5, 2, 10},
-                   [](uint8_t* i, int n) {
-                       ProfileHeaderOf(i, n, 3)->X_Rate ^= 1;
-                       ButtonHeaderOf(i, n, 1, 0)->BtnIndex ^= 1;
-                   },
-                   {0, 3}, {2, 8}},
-        ChangeCase{"sevenButtonsTwoPages", {3, 2, 7}, [](uint8_t* i, int n) { ButtonHeaderOf(i, n, 2, 6)->FunExt ^= 1; },
-                   {5}, {8}},
-        ChangeCase{"nothing", {5, 2, 10}, [](uint8_t*, int) {}, {}, {}}),
+    testing::Values(ChangeCase{"button8",
+                               {5, 2, 10},
+                               [](uint8_t* i, int n) { ButtonHeaderOf(i, n, 0, 8)->Steps[3].UsageID ^= 1; },
+                               {2},
+                               {4}},
+                    ChangeCase{"button2",
+                               {5, 2, 10},
+                               [](uint8_t* i, int n) { ButtonHeaderOf(i, n, 0, 2)->FunID ^= 0x20; },
+                               {1},
+                               {8}},
+                    ChangeCase{"lastProfileButton9",
+                               {5, 2, 10},
+                               [](uint8_t* i, int n) { ButtonHeaderOf(i, n, 4, 9)->ButtonSize ^= 4; },
+                               {10},
+                               {4}},
+                    ChangeCase{"resolutionAndButton",
+                               {5, 2, 10},
+                               [](uint8_t* i, int n) {
+                                   ProfileHeaderOf(i, n, 3)->X_Rate ^= 1;
+                                   ButtonHeaderOf(i, n, 1, 0)->BtnIndex ^= 1;
+                               },
+                               {0, 3},
+                               {2, 8}},
+                    ChangeCase{"sevenButtonsTwoPages",
+                               {3, 2, 7},
+                               [](uint8_t* i, int n) { ButtonHeaderOf(i, n, 2, 6)->FunExt ^= 1; },
+                               {5},
+                               {8}},
+                    ChangeCase{"nothing", {5, 2, 10}, [](uint8_t*, int) {}, {}, {}}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Transfer, PageWithoutButtonsIsOneZeroSegment) {
@@ -243,7 +258,8 @@ TEST_F(Transfer, ReadDeviceReplacesProfilesAndButtonsButKeepsTheDeviceHeader) {
     EXPECT_EQ(sets[1], (Report{5, 9, 0xFB, 0, 0, 0, 0, 0}));
     EXPECT_EQ(sets[2], kBeginAccess);
     EXPECT_EQ(sets.back(), kEndAccess);
-    EXPECT_EQ(hid.Reports()[1].report, (Report{5, 9, 0xFA, 0, 0, 0, 0, 0})) << "a query's read repeats its command";
+    EXPECT_EQ(hid.Reports()[1].report, (Report{5, 9, 0xFA, 0, 0, 0, 0, 0}))
+        << "a query's read repeats its command";
 }
 
 TEST_F(Transfer, MouseOfAnotherModelIsNeverRead) {
@@ -300,7 +316,8 @@ TEST_F(Transfer, ChecksumsAreComparedPageByPageWithoutBracket) {
     EXPECT_TRUE(transfer.CompareChecksums(*record));
     const auto sets = hid.Sets();
     ASSERT_EQ(int(sets.size()), record->PageCount);
-    for (int k = 0; k < record->PageCount; ++k) EXPECT_EQ(sets[size_t(k)], (Report{5, 9, 0xFC, uint8_t(k), 0, 0, 0, 0}));
+    for (int k = 0; k < record->PageCount; ++k)
+        EXPECT_EQ(sets[size_t(k)], (Report{5, 9, 0xFC, uint8_t(k), 0, 0, 0, 0}));
 
     hid.Reset();
     mouse.checksums[4] = uint16_t(StoredPageChecksum(mouse.pages[4].data(), 4) + 1);

@@ -17,7 +17,8 @@ CreatePelmarFn FakePelmar::FactoryFor(Files& files) {
     return CreateFake;
 }
 
-int FakePelmar::LoadPelmarProfile(const DeviceDescription* description, uint8_t* image, const char16_t* fileName) {
+int FakePelmar::LoadPelmarProfile(const DeviceDescription* description, uint8_t* image,
+                                  const char16_t* fileName) {
     const auto it = m_files.images.find(fileName);
     if (it == m_files.images.end()) return 0;
     const size_t size = ImageSize(m_files.model.profileNum, description->ButtonNum);

@@ -32,7 +32,8 @@ public:
     explicit FakePelmar(Files& files) : m_files(files) {}
     ~FakePelmar() override { m_files.deleted = true; }
 
-    int LoadPelmarProfile(const DeviceDescription* description, uint8_t* image, const char16_t* fileName) override;
+    int LoadPelmarProfile(const DeviceDescription* description, uint8_t* image,
+                          const char16_t* fileName) override;
     int SavePelmarProfile(const DeviceDescription* description, const uint8_t* image,
                           const char16_t* fileName) override;
     int LoadDeviceInfo(DeviceDescription* description, int size) override;

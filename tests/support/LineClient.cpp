@@ -28,7 +28,8 @@ LineClient::~LineClient() {
 
 std::optional<std::string> LineClient::Request(const std::string& line) {
     const std::string text = line + "\n";
-    if (m_fd < 0 || ::send(m_fd, text.data(), text.size(), MSG_NOSIGNAL) != ssize_t(text.size())) return std::nullopt;
+    if (m_fd < 0 || ::send(m_fd, text.data(), text.size(), MSG_NOSIGNAL) != ssize_t(text.size()))
+        return std::nullopt;
     return ReadLine();
 }
 

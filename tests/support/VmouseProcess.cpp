@@ -26,8 +26,8 @@ VmouseProcess::~VmouseProcess() {
     std::filesystem::remove_all(folder, ignored);
 }
 
-bool VmouseProcess::Start(const std::filesystem::path& programFolder, const std::vector<std::string>& extraArguments,
-                          std::string& error) {
+bool VmouseProcess::Start(const std::filesystem::path& programFolder,
+                          const std::vector<std::string>& extraArguments, std::string& error) {
     std::vector<std::string> args = {(programFolder / "vmouse").string(), "--socket", Socket().string(),
                                      "--state", StateFile().string()};
     args.insert(args.end(), extraArguments.begin(), extraArguments.end());

@@ -20,7 +20,8 @@ protected:
         std::string error;
         ASSERT_TRUE(served.Start(error)) << error;
         ::setenv("TAMSEL_DEVICE", ("virtual:" + served.Socket().string()).c_str(), 1);
-        ASSERT_TRUE(tamsel.Open(fs::path(std::getenv("ORVANE_PROGRAM_DIR")) / "libTamsel.so", error)) << error;
+        ASSERT_TRUE(tamsel.Open(fs::path(std::getenv("ORVANE_PROGRAM_DIR")) / "libTamsel.so", error))
+            << error;
         hid.IsDeviceExist = tamsel.Symbol<HidReportFn>("TAMSEL_IsDeviceExist");
         hid.SetReport = tamsel.Symbol<HidReportFn>("TAMSEL_SetReport");
         hid.GetReport = tamsel.Symbol<HidReportFn>("TAMSEL_GetReport");

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "LineClient.h"
-#include "ServedMouse.h"
 #include "MouseStateFile.h"
+#include "ServedMouse.h"
 #include "VirtualMouse.h"
 #include "VirtualMouseServer.h"
 

@@ -156,8 +156,9 @@ TEST(MouseRequests, LinesBecomeMouseCallsAndBadLinesAreRefused) {
     EXPECT_EQ(requests.Handle("counters").reply, "ok reports=2 sets=1 gets=1 early=0 refused=0 failed=0");
     EXPECT_TRUE(requests.Handle("subscribe").subscribe);
     EXPECT_TRUE(requests.Handle("quit").quit);
-    for (const char* bad : {"", "set 1209 0001 05", "set 12345 0001 0509ff0000000000", "get 1209 0001 zz09ff0000000000",
-                            "fail-report 0", "page 256", "profile-report -1", "fly"})
+    for (const char* bad :
+         {"", "set 1209 0001 05", "set 12345 0001 0509ff0000000000", "get 1209 0001 zz09ff0000000000",
+          "fail-report 0", "page 256", "profile-report -1", "fly"})
         EXPECT_EQ(requests.Handle(bad).reply.rfind("fail", 0), 0u) << bad;
     EXPECT_EQ(mouse.Counters().reports, 2) << "malformed reports never reach the mouse";
 }
