@@ -37,7 +37,8 @@ bool UhidDevice::Open(std::string& error) {
     return true;
 }
 
-bool UhidDevice::Create(const Identity& identity, std::span<const uint8_t> reportDescriptor, std::string& error) {
+bool UhidDevice::Create(const Identity& identity, std::span<const uint8_t> reportDescriptor,
+                        std::string& error) {
     if (m_fd < 0 && !Open(error)) return false;
     if (m_created) Destroy();
     uhid_event event{};

@@ -15,6 +15,7 @@ namespace {
 // configuration feature report 5 and the notification input report 7, each
 // the report identifier plus seven bytes. The field usages are ones no kernel
 // input driver maps, so the kernel makes only the hidraw node of it.
+// clang-format off
 constexpr uint8_t kReportDescriptor[] = {
     0x06, 0x08, 0x00,  // usage page 0x0008
     0x09, 0xEE,        // usage 0x00EE
@@ -26,11 +27,12 @@ constexpr uint8_t kReportDescriptor[] = {
     0x85, kReportId,   //   report identifier 5
     0x09, 0xF0,        //   usage 0xF0
     0xB1, 0x02,        //   feature (data, variable, absolute)
-    0x85, kInputReportId,  // report identifier 7
+    0x85, kInputReportId,  //   report identifier 7
     0x09, 0xF1,        //   usage 0xF1
     0x81, 0x02,        //   input (data, variable, absolute)
     0xC0,              // end collection
 };
+// clang-format on
 
 // A restarting mouse stays off the bus this long, as a real one does while
 // its USB connection is torn down and enumerated again.
@@ -94,7 +96,8 @@ void UhidFrontEnd::FollowMouse() {
     }
     if (!wanted || (m_goneSince && Clock::now() - *m_goneSince < kRestartAbsence)) return;
     std::string error;
-    if (!m_device.Create({"Orvane virtual mouse", wanted->vendor, wanted->product}, kReportDescriptor, error)) {
+    if (!m_device.Create({"Orvane virtual mouse", wanted->vendor, wanted->product}, kReportDescriptor,
+                         error)) {
         std::fprintf(stderr, "vmouse: %s\n", error.c_str());
         return;
     }
