@@ -1,0 +1,301 @@
+#include "COrvane2Dlg.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QIcon>
+#include <QScreen>
+#include <QUrl>
+
+#include "BusyCursor.h"
+#include "CBasicInfoDlg.h"
+#include "CButtonST.h"
+#include "CMessageDlg.h"
+#include "DiagnosticDumps.h"
+#include "InstanceMarker.h"
+#include "RawInputProfile.h"
+#include "RawInputReader.h"
+#include "Selection.h"
+#include "SetupSkinButton.h"
+#include "SkinColours.h"
+#include "SkinText.h"
+#include "StartupContext.h"
+#include "UserMessageEvent.h"
+
+using namespace orvane;
+
+namespace {
+
+constexpr uint32_t kCyan = 0xFFFF00;  // 0xBBGGRR
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int kLargeFontHeight = 20;
+const QString kCommandPicture = QStringLiteral("/central/btn_02_17.png");
+
+void CopyText(char16_t* field, int capacity, const QString& text) {
+    const int n = std::min(int(text.size()), capacity - 1);
+    std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), n, field);
+    field[n] = 0;
+}
+
+// A fixed-size text field that may fill its whole capacity without a terminator.
+template <size_t N>
+QString FieldText(const char16_t (&field)[N]) {
+    return QString::fromUtf16(field, qsizetype(std::find(field, field + N, u'\0') - field));
+}
+
+void OpenWithDesktop(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+}  // namespace
+
+COrvane2Dlg::COrvane2Dlg(StartupContext& context, Selection& selection, Sleeper& sleeper)
+    : CSkinDialog(nullptr, SkinKind::Popup),
+      m_context(context),
+      m_selection(selection),
+      m_transfer(context.Hid, sleeper, context.Dumps()),
+      m_commands(context.Hid) {}
+
+COrvane2Dlg::~COrvane2Dlg() {
+    m_rawInput.reset();
+    m_selection.Panels.DestroyAll();
+    // the store objects go while the store library is still loaded
+    m_selection.Devices.ReleaseAll();
+    if (m_marker) m_marker->Destroy();
+    if (m_context.MainWindow == this) m_context.MainWindow = nullptr;
+}
+
+DeviceRecord* COrvane2Dlg::Record() const { return m_selection.Record(); }
+
+void COrvane2Dlg::OnInitDialog() {
+    m_context.MainWindow = this;
+    const QIcon icon(m_context.ResourceFolder + QStringLiteral("/Orvane2.png"));
+    setWindowIcon(icon);
+    m_marker = std::make_unique<InstanceMarker>([this] { OnQuitRequest(); });
+    m_marker->Create();
+    setWindowTitle(QStringLiteral("Orvane II"));
+
+    m_fontLarge = SkinFont(kLargeFontHeight);
+    m_selection.CurrentDevice = 0;
+    m_selection.Devices.Put(0, DeviceRecord::Create(m_context.CreatePelmar, m_context.Device.vendor,
+                                                    m_context.Device.product, m_context.Dumps()));
+
+    LoadBackground(QStringLiteral("/central/800_600.png"));
+    SetupControls();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.x() + s.width() / 2 - width() / 2, s.y() + s.height() / 4 - height() / 4);
+    }
+
+    DeviceRecord& record = *Record();
+    Reconcile(record);
+    if (m_bQuitting) return;
+    m_selection.Panels.CreateMissing(this);
+    CheckTab(m_selection.CurrentProfile);
+
+    if (m_context.RawInputAvailable) {
+        m_rawInput = std::make_unique<RawInputReader>(
+            [this](const QByteArray& report, const QString& name) { OnRawInput(report, name); });
+        m_rawInput->Register();
+    }
+}
+
+void COrvane2Dlg::SetupControls() {
+    const DeviceRecord& record = *Record();
+    const int w = BackgroundSize().width();
+    SetupSkinButtonWithText(this, AddButton(kTitle), FieldText(record.Description().Name), {}, {}, kCyan,
+                            kCyan, kCyan, CButtonST::kTextRight, 0, 0, w, 30);
+    const struct {
+        Control id;
+        const char* letter;
+        int x;
+    } letters[] = {{kHelp, "H", 670}, {kAbout, "A", 700}, {kClose, "X", 730}};
+    for (const auto& l : letters)
+        SetupSkinButtonWithText(this, AddButton(l.id), QString::fromLatin1(l.letter), {}, {}, kWhite, kRestingText,
+                                kRestingText, CButtonST::kTextCentre, l.x, 30, 20, 20);
+    const struct {
+        Control id;
+        const char* key;
+        int y;
+    } commands[] = {{kAdvanced, "Str_Advanced", 650}, {kDump, "Str_View", 675}, {kApply, "Str_Apply", 700},
+                    {kCancel, "Str_Cancel", 720}};
+    for (const auto& c : commands)
+        SetupSkinButton(this, AddButton(c.id), QString::fromLatin1(c.key), kCommandPicture, kCommandPicture, kWhite,
+                        kRestingText, kRestingText, CButtonST::kTextCentre, 650, c.y, 0, 0);
+    SetupSkinButton(this, AddButton(kProfileLabel), QStringLiteral("Str_Profile"), {}, {}, kRestingText,
+                    kRestingText, kRestingText, CButtonST::kTextRight, 0, 27, 100, 15);
+    for (int t = 0; t < kTabs; ++t) {
+        CButtonST* tab = AddButton(kFirstTab + t, true);
+        // a model with fewer profiles has no use for the remaining tabs
+        tab->setVisible(t < record.ProfileNum());
+        if (t < record.ProfileNum())
+            SetupSkinButtonWithText(this, tab, QString::number(t + 1), {}, {}, kCyan, kRestingText, kRestingText,
+                                    CButtonST::kTextCentre, 100 + 50 * t, 10, 50, 50);
+        OnCommand(kFirstTab + t, [this, t] { OnProfileTab(t); });
+    }
+    for (int id : {int(kTitle), int(kHelp), int(kAbout), int(kClose)}) button(id)->setFont(m_fontLarge);
+    button(kDump)->setVisible(m_context.DebugMode);
+
+    OnCommand(kApply, [this] { OnApply(); });
+    OnCommand(kCancel, [this] { OnCancel(); });
+    OnCommand(kClose, [this] { OnClose(); });
+    OnCommand(kDump, [this] { OnDump(); });
+    OnCommand(kHelp, [this] { OnHelp(); });
+    OnCommand(kAbout, [this] { OnAbout(); });
+}
+
+bool COrvane2Dlg::MouseReachable(const DeviceRecord& record) const {
+    if (!record.DeviceID.Present() || record.DeviceID.DownloadRunning()) return false;
+    BusyCursor busy;
+    return m_commands.Attached(record);
+}
+
+void COrvane2Dlg::Reconcile(DeviceRecord& record) {
+    if (!MouseReachable(record)) {
+        Ask(0, "Str_NotFindHardware");
+        return;
+    }
+    bool same;
+    {
+        BusyCursor busy;
+        same = m_transfer.CompareChecksums(record);
+    }
+    if (!same) {
+        const int answer = Ask(CMessageDlg::kQuestion, "Str_SettingMismatch");
+        if (m_bQuitting) return;
+        if (answer == 1) {
+            bool read;
+            {
+                BusyCursor busy;
+                read = m_transfer.ReadDevice(record);
+            }
+            if (read) {
+                record.SaveProfile(kWorkingFile);
+                record.DiscardReferenceImage();
+            } else {
+                record.LoadProfile(kWorkingFile);
+                record.DiscardReferenceImage();
+                record.SetAllChangeFlags();
+                {
+                    BusyCursor busy;
+                    m_transfer.WriteChangedPages(record);
+                }
+                Ask(0, "Str_SettingErr");
+            }
+        } else {
+            BusyCursor busy;
+            record.SetAllChangeFlags();
+            m_transfer.WriteChangedPages(record);
+        }
+    }
+    BusyCursor busy;
+    if (const auto active = m_commands.GetActiveProfile(record))
+        m_selection.CurrentProfile = *active >= 0 && *active < record.ProfileNum() ? *active : 0;
+}
+
+int COrvane2Dlg::Ask(int mode, const char* messageKey) {
+    return CMessageDlg::Show(this, mode, QString::fromLatin1(messageKey));
+}
+
+void COrvane2Dlg::WriteAndSave(DeviceRecord& record) {
+    if (!MouseReachable(record)) {
+        Ask(0, "Str_NotFindHardware");
+    } else {
+        bool written;
+        {
+            BusyCursor busy;
+            written = m_transfer.WriteChangedPages(record);
+        }
+        if (!written) Ask(0, "Str_WriteHardwareErr");
+    }
+    if (record.DeviceID.Present() && !record.DeviceID.DownloadRunning()) {
+        BusyCursor busy;
+        m_commands.SetActiveProfile(record, m_selection.CurrentProfile);
+    }
+    record.SaveProfile(kWorkingFile);
+    record.DiscardReferenceImage();
+}
+
+void COrvane2Dlg::OnApply() {
+    DeviceRecord& record = *Record();
+    if (m_transfer.DetectChanges(record) == 0) return;
+    WriteAndSave(record);
+    m_selection.Panels.RefreshButtonList();
+}
+
+void COrvane2Dlg::OnCancel() {
+    DeviceRecord& record = *Record();
+    record.LoadProfile(kWorkingFile);
+    record.DiscardReferenceImage();
+    m_selection.Panels.RefreshButtonList();
+}
+
+void COrvane2Dlg::OnClose() {
+    DeviceRecord& record = *Record();
+    if (m_transfer.DetectChanges(record) > 0) {
+        const int answer = Ask(CMessageDlg::kQuestion, "Str_DataChange");
+        if (m_bQuitting) return;
+        if (answer == 1) WriteAndSave(record);
+    }
+    Close();
+}
+
+void COrvane2Dlg::Close() { QDialog::done(0); }
+
+void COrvane2Dlg::OnQuitRequest() {
+    // Boxes open on top are closed unanswered: their questions lapse with the window.
+    m_bQuitting = true;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        auto* box = qobject_cast<QDialog*>(modal);
+        if (!box || box == this) break;
+        box->done(0);
+    }
+    Close();
+}
+
+void COrvane2Dlg::CheckTab(int tab) {
+    const DeviceRecord* record = Record();
+    for (int t = 0; t < kTabs && record && t < record->ProfileNum(); ++t) button(kFirstTab + t)->SetCheck(t == tab);
+}
+
+void COrvane2Dlg::OnProfileTab(int tab) {
+    DeviceRecord& record = *Record();
+    if (tab < 0 || tab >= record.ProfileNum()) return;
+    if (tab == m_selection.CurrentProfile) {
+        CheckTab(tab);  // the click must not leave the current tab unchecked
+        return;
+    }
+    CheckTab(tab);
+    m_selection.CurrentProfile = tab;
+    m_selection.Panels.RefreshButtonList();
+    if (MouseReachable(record)) {
+        BusyCursor busy;
+        m_commands.SetActiveProfile(record, tab);
+    }
+}
+
+void COrvane2Dlg::OnUserMessage(uintptr_t, intptr_t lParam) {
+    if (lParam >= 0 && lParam < kTabs) OnProfileTab(int(lParam));
+}
+
+void COrvane2Dlg::OnRawInput(const QByteArray& report, const QString& deviceName) {
+    if (const auto profile = ProfileAnnounced(report, deviceName, m_context.Device))
+        QCoreApplication::postEvent(this, new UserMessageEvent(0, *profile));
+}
+
+void COrvane2Dlg::OnAbout() {
+    DeviceRecord& record = *Record();
+    ProductInfo info{};
+    CopyText(info.ProductName, 64, FieldText(record.Description().Name));
+    CopyText(info.File, 64, QString::fromLatin1(kVersion));
+    if (MouseReachable(record)) {
+        BusyCursor busy;
+        if (const auto versions = m_commands.GetVersions(record)) {
+            CopyText(info.FirmWare, 64, QString::asprintf("%02x", versions->firmware));
+            CopyText(info.HardWare, 64, QString::asprintf("%02x", versions->hardware));
+        }
+    }
+    if (record.Store) record.Store->WriteProductInfo(&info);
+    OpenWithDesktop(m_context.ProgramFolder + QStringLiteral("/Help/about.xml"));
+}
+
+void COrvane2Dlg::OnHelp() { OpenWithDesktop(m_context.ProgramFolder + QStringLiteral("/Help/help.xml")); }
+
+void COrvane2Dlg::OnDump() { DiagnosticDumps(m_context.Dumps()).DumpImage(*Record()); }

@@ -1,0 +1,90 @@
+// The manager's main window: the model's name, one tab per profile, the child
+// panels, and the commands Apply, Cancel, Advanced, Help, About and close. It alone
+// writes the image to the mouse and saves the working file, and it follows a
+// profile chosen on the mouse.
+#pragma once
+
+#include <QFont>
+#include <memory>
+
+#include "CSkinDialog.h"
+#include "DeviceCommands.h"
+#include "PageTransfer.h"
+
+namespace orvane {
+class DeviceRecord;
+class InstanceMarker;
+class RawInputReader;
+class Selection;
+class Sleeper;
+class StartupContext;
+}  // namespace orvane
+
+class COrvane2Dlg : public CSkinDialog {
+    Q_OBJECT
+public:
+    enum { IDD = 102 };
+    enum Control {
+        kTitle = 1007,
+        kHelp = 1117,
+        kAbout = 1118,
+        kClose = 1120,
+        kAdvanced = 1061,
+        kDump = 1115,
+        kApply = 1000,
+        kCancel = 1001,
+        kProfileLabel = 1064,
+        kFirstTab = 1025,
+    };
+    static constexpr int kTabs = 5;
+    static constexpr const char* kVersion = "2.01";
+
+    COrvane2Dlg(orvane::StartupContext& context, orvane::Selection& selection, orvane::Sleeper& sleeper);
+    ~COrvane2Dlg() override;
+
+    // Builds the window, reconciles the mouse with the working file and creates the
+    // child panels. Message boxes may run modally meanwhile.
+    void OnInitDialog();
+    // True once a newly started manager asked this one to quit.
+    bool QuitRequested() const { return m_bQuitting; }
+
+    void OnApply();
+    void OnCancel();
+    void OnClose();
+    void OnProfileTab(int tab);
+    void OnAbout();
+    void OnHelp();
+    void OnDump();
+    // One report of raw input with the name of the device that sent it.
+    void OnRawInput(const QByteArray& report, const QString& deviceName);
+
+protected:
+    void OnUserMessage(uintptr_t wParam, intptr_t lParam) override;
+    // Enter, Escape and the window manager's close do nothing; only X closes.
+    void accept() override {}
+    void reject() override {}
+
+private:
+    void SetupControls();
+    void Reconcile(orvane::DeviceRecord& record);
+    // The record's DeviceID is set, no firmware download owns the mouse and the
+    // mouse answers: the condition of every device call of this window.
+    bool MouseReachable(const orvane::DeviceRecord& record) const;
+    // Writes the changed pages (reporting a missing mouse or a failed write), sets
+    // the active profile and saves the working file.
+    void WriteAndSave(orvane::DeviceRecord& record);
+    void CheckTab(int tab);
+    int Ask(int mode, const char* messageKey);
+    void OnQuitRequest();
+    void Close();
+    orvane::DeviceRecord* Record() const;
+
+    orvane::StartupContext& m_context;
+    orvane::Selection& m_selection;
+    orvane::PageTransfer m_transfer;
+    orvane::DeviceCommands m_commands;
+    QFont m_fontLarge;
+    std::unique_ptr<orvane::InstanceMarker> m_marker;
+    std::unique_ptr<orvane::RawInputReader> m_rawInput;
+    bool m_bQuitting = false;
+};

@@ -1,0 +1,43 @@
+// Orvane2, the manager.
+#include <QApplication>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+
+#include "COrvane2App.h"
+#include "COrvane2Dlg.h"
+#include "PreciseSleeper.h"
+#include "Selection.h"
+#include "StartupContext.h"
+
+namespace {
+
+bool DisplayAvailable() {
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!DisplayAvailable()) {
+        std::fputs(
+            "Orvane2 shows a window and found no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+            "Start it from a desktop session, or give it a virtual display: xvfb-run -a tools/run\n",
+            stderr);
+        return 1;
+    }
+    QApplication application(argc, argv);
+    orvane::PreciseSleeper sleeper;
+    orvane::COrvane2App app(
+        orvane::StartupContext::Current(), &orvane::COrvane2App::ShowStartupMessage,
+        [&sleeper](orvane::StartupContext& context) {
+            context.ShareWithSkin();
+            COrvane2Dlg window(context, orvane::Selection::Current(), sleeper);
+            window.OnInitDialog();
+            if (!window.QuitRequested()) window.exec();
+        },
+        [](int milliseconds) { QThread::msleep(milliseconds); });
+    app.InitInstance(QApplication::arguments().mid(1).join(QLatin1Char(' ')), QApplication::applicationDirPath());
+    return 0;
+}

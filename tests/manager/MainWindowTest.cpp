@@ -1,0 +1,279 @@
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QKeyEvent>
+
+#include "CBasicInfoDlg.h"
+#include "CButtonST.h"
+#include "DeviceRecord.h"
+#include "ManagerFixture.h"
+#include "MouseProtocol.h"
+#include "PageTransfer.h"
+#include "Selection.h"
+#include "StartupContext.h"
+
+using namespace orvane;
+
+namespace {
+
+using MainWindow = ManagerFixture;
+
+Selection& Sel() { return Selection::Current(); }
+
+CButtonST* XUp() { return Sel().Panels.BasicInfo->button(CBasicInfoDlg::kXUp); }
+
+QString XValue() { return Sel().Panels.BasicInfo->button(CBasicInfoDlg::kXValue)->text(); }
+
+std::vector<int> CheckedTabs(const COrvane2Dlg& window) {
+    std::vector<int> checked;
+    for (int t = 0; t < COrvane2Dlg::kTabs; ++t)
+        if (window.button(COrvane2Dlg::kFirstTab + t)->GetCheck()) checked.push_back(t);
+    return checked;
+}
+
+bool Sent(const std::vector<ReportLogEntry>& log, const Report& report) {
+    for (const auto& e : log)
+        if (e.kind == ReportLogEntry::Kind::Set && e.report == report) return true;
+    return false;
+}
+
+bool WroteAPage(const std::vector<ReportLogEntry>& log) {
+    for (const auto& e : log)
+        if (e.kind == ReportLogEntry::Kind::Set && e.report[1] == kSegmentCommand && e.report[2] == kSegmentDirectionWrite)
+            return true;
+    return false;
+}
+
+bool MouseEqualsImage(DeviceRecord& record, Sleeper& sleeper) {
+    const StartupContext& c = StartupContext::Current();
+    return PageTransfer(c.Hid, sleeper, c.Dumps()).CompareChecksums(record);
+}
+
+TEST_F(MainWindow, StartUnpluggedWarnsOnceAndApplyStillSavesTheWorkingFile) {
+    Mouse([](VirtualMouse& m) { m.SetAttached(false); });
+    COrvane2Dlg& window = OpenMainWindow();
+    EXPECT_EQ(boxes, QStringList{"Str_NotFindHardware"});
+    EXPECT_EQ(CheckedTabs(window), std::vector<int>{0});
+    const QByteArray before = WorkingFile();
+    XUp()->click();
+    window.button(COrvane2Dlg::kApply)->click();
+    EXPECT_EQ(boxes, (QStringList{"Str_NotFindHardware", "Str_NotFindHardware"}));
+    EXPECT_NE(WorkingFile(), before) << "the working file takes the applied configuration";
+    EXPECT_FALSE(Record().ReferenceImage.has_value());
+}
+
+struct ActiveProfileCase {
+    int onMouse;
+    int selected;
+};
+
+TEST_F(MainWindow, EqualPagesShowNoMessageAndSelectTheMouseActiveProfile) {
+    MouseHoldsWorkingFile();
+    for (const ActiveProfileCase c : {ActiveProfileCase{2, 2}, {4, 4}, {5, 0}, {200, 0}}) {
+        Mouse([&](VirtualMouse& m) { m.SetActiveProfile(c.onMouse); });
+        Sel().CurrentProfile = 0;
+        COrvane2Dlg& window = OpenMainWindow();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u',').toStdString();
+        EXPECT_EQ(Sel().CurrentProfile, c.selected) << "mouse's active profile " << c.onMouse;
+        EXPECT_EQ(CheckedTabs(window), std::vector<int>{c.selected}) << "mouse's active profile " << c.onMouse;
+        const ProfileHeader* header = ProfileHeaderOf(Record().Image.data(), Record().ButtonNum(), c.selected);
+        EXPECT_EQ(XValue(), QString::number(header->X_Rate * 100));
+    }
+    EXPECT_FALSE(WroteAPage(TakeLog()));
+}
+
+TEST_F(MainWindow, MismatchAnsweredNoWritesEveryPageOfTheWorkingFile) {
+    const QByteArray working = WorkingFile();
+    answers = {2};
+    OpenMainWindow();
+    EXPECT_EQ(boxes, QStringList{"Str_SettingMismatch"});
+    EXPECT_TRUE(MouseEqualsImage(Record(), sleeper));
+    EXPECT_EQ(WorkingFile(), working);
+}
+
+TEST_F(MainWindow, MismatchAnsweredYesReadsTheMouseIntoTheWorkingFile) {
+    MouseHoldsWorkingFile();
+    {
+        // the mouse's profile 2 got another X resolution elsewhere
+        const StartupContext& c = StartupContext::Current();
+        auto other = DeviceRecord::Create(c.CreatePelmar, kMouse.vendor, kMouse.product, c.Dumps());
+        ProfileHeaderOf(other->Image.data(), other->ButtonNum(), 1)->X_Rate = 17;
+        other->SetAllChangeFlags();
+        ASSERT_TRUE(PageTransfer(c.Hid, sleeper, c.Dumps()).WriteChangedPages(*other));
+    }
+    const QByteArray working = WorkingFile();
+    answers = {1};
+    OpenMainWindow();
+    EXPECT_EQ(boxes, QStringList{"Str_SettingMismatch"});
+    EXPECT_NE(WorkingFile(), working);
+    ASSERT_TRUE(Record().LoadProfile(kWorkingFile));
+    EXPECT_EQ(ProfileHeaderOf(Record().Image.data(), Record().ButtonNum(), 1)->X_Rate, 17);
+}
+
+TEST_F(MainWindow, ApplyWithoutChangesAndAClickOnTheCurrentTabSendNothing) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    TakeLog();
+    const qint64 stamp = WorkingFileStamp();
+    window.button(COrvane2Dlg::kApply)->click();
+    window.button(COrvane2Dlg::kFirstTab)->click();
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(WorkingFileStamp(), stamp);
+    EXPECT_EQ(Sel().CurrentProfile, 0);
+    EXPECT_EQ(CheckedTabs(window), std::vector<int>{0});
+}
+
+TEST_F(MainWindow, ApplyWritesTheChangedPageSelectsTheProfileAndSaves) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    window.button(COrvane2Dlg::kFirstTab + 2)->click();
+    EXPECT_EQ(Sel().CurrentProfile, 2);
+    EXPECT_EQ(CheckedTabs(window), std::vector<int>{2});
+    XUp()->click();
+    TakeLog();
+    const QByteArray working = WorkingFile();
+    window.button(COrvane2Dlg::kApply)->click();
+    const auto log = TakeLog();
+    EXPECT_TRUE(Sent(log, ControlReport(kSetActiveProfile, 2)));
+    EXPECT_TRUE(Sent(log, SegmentReport(kSegmentDirectionWrite, 0, 0))) << "the header page";
+    EXPECT_FALSE(Sent(log, SegmentReport(kSegmentDirectionWrite, 1, 0))) << "no button page";
+    EXPECT_TRUE(MouseEqualsImage(Record(), sleeper));
+    EXPECT_NE(WorkingFile(), working);
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(MainWindow, CancelReturnsToTheWorkingFileWithoutTalkingToTheMouse) {
+    MouseHoldsWorkingFile();
+    OpenMainWindow();
+    const QString shown = XValue();
+    XUp()->click();
+    EXPECT_NE(XValue(), shown);
+    TakeLog();
+    static_cast<COrvane2Dlg*>(Sel().Panels.BasicInfo->parentWidget())->button(COrvane2Dlg::kCancel)->click();
+    EXPECT_EQ(XValue(), shown);
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(MainWindow, EnterEscapeAndTheWindowManagersCloseLeaveTheWindowOpen) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    window.show();
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+    }
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MainWindow, CloseWithChangesAsksAndNoWritesNothing) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    window.show();
+    XUp()->click();
+    TakeLog();
+    const qint64 stamp = WorkingFileStamp();
+    answers = {2};
+    window.button(COrvane2Dlg::kClose)->click();
+    EXPECT_EQ(boxes, QStringList{"Str_DataChange"});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(WorkingFileStamp(), stamp);
+}
+
+TEST_F(MainWindow, CloseWithChangesAnsweredYesAppliesThem) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    window.show();
+    XUp()->click();
+    answers = {1};
+    window.button(COrvane2Dlg::kClose)->click();
+    EXPECT_EQ(boxes, QStringList{"Str_DataChange"});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(MouseEqualsImage(Record(), sleeper));
+}
+
+TEST_F(MainWindow, ProfileChosenOnTheMouseSelectsItsTabAndIsSentBack) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    TakeLog();
+    Mouse([](VirtualMouse& m) { m.ChooseProfile(3); });
+    EXPECT_TRUE(Until([] { return Sel().CurrentProfile == 3; }));
+    EXPECT_EQ(CheckedTabs(window), std::vector<int>{3});
+    EXPECT_TRUE(Sent(TakeLog(), ControlReport(kSetActiveProfile, 3)));
+}
+
+TEST_F(MainWindow, InputThatIsNotTheManagedMousesProfileReportChangesNothing) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    TakeLog();
+    const struct {
+        QByteArray report;
+        QString device;
+    } cases[] = {
+        {QByteArray::fromHex("0702030000000000"), QStringLiteral("VIRTUAL:VID_1209&PID_0003")},
+        {QByteArray::fromHex("0702030000000000"), QStringLiteral("VIRTUAL:VID_120A&PID_0001")},
+        {QByteArray::fromHex("0702030000000000"), QString()},
+        {QByteArray::fromHex("0502030000000000"), QStringLiteral("VIRTUAL:VID_1209&PID_0001")},
+        {QByteArray::fromHex("0701030000000000"), QStringLiteral("VIRTUAL:VID_1209&PID_0001")},
+    };
+    for (const auto& c : cases) window.OnRawInput(c.report, c.device);
+    window.OnRawInput(QByteArray::fromHex("0702070000000000"), QStringLiteral("/dev/hidraw1#vid_1209&pid_0001"));
+    QApplication::processEvents();
+    EXPECT_EQ(Sel().CurrentProfile, 0) << "a profile beyond the model's is not selected either";
+    EXPECT_TRUE(TakeLog().empty());
+    window.OnRawInput(QByteArray::fromHex("0702010000000000"), QStringLiteral("/dev/hidraw1#vid_1209&pid_0001"));
+    EXPECT_TRUE(Until([] { return Sel().CurrentProfile == 1; })) << "names are compared in upper case";
+}
+
+}  // namespace
+
+namespace {
+
+// Takes the pages the desktop would open.
+class OpenedPages : public QObject {
+    Q_OBJECT
+public:
+    QStringList paths;
+public slots:
+    void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
+
+TEST_F(MainWindow, AboutWritesTheProductInformationAndOpensTheAboutPage) {
+    MouseHoldsWorkingFile();
+    Mouse([](VirtualMouse& m) { m.SetVersions(0x12, 0x3c); });
+    QDir(Folder()).mkpath(QStringLiteral("Help/About"));
+    QFile about(Folder() + QStringLiteral("/Help/About/file.xml"));
+    ASSERT_TRUE(about.open(QIODevice::WriteOnly));
+    about.write(R"(<About><Mouse ProductName="" File="" FirmWare="" HardWare=""/></About>)");
+    about.close();
+    OpenedPages pages;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &pages, "open");
+    COrvane2Dlg& window = OpenMainWindow();
+    window.button(COrvane2Dlg::kAbout)->click();
+    window.button(COrvane2Dlg::kHelp)->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(pages.paths, (QStringList{StartupContext::Current().ProgramFolder + "/Help/about.xml",
+                                        StartupContext::Current().ProgramFolder + "/Help/help.xml"}));
+    ASSERT_TRUE(about.open(QIODevice::ReadOnly));
+    const QByteArray written = about.readAll();
+    for (const char* part : {"ProductName=\"Orvane Talon\"", "File=\"2.01\"", "FirmWare=\"3c\"", "HardWare=\"12\""})
+        EXPECT_TRUE(written.contains(part)) << part << " in " << written.toStdString();
+}
+
+TEST_F(MainWindow, DumpIsOfferedInDebugModeOnly) {
+    MouseHoldsWorkingFile();
+    EXPECT_TRUE(OpenMainWindow().button(COrvane2Dlg::kDump)->isHidden());
+    StartupContext::Current().DebugMode = true;
+    COrvane2Dlg& window = OpenMainWindow();
+    EXPECT_FALSE(window.button(COrvane2Dlg::kDump)->isHidden());
+    window.button(COrvane2Dlg::kDump)->click();
+    EXPECT_TRUE(QFileInfo::exists(Folder() + QStringLiteral("/Profile_VID1209.dat")));
+}
+
+}  // namespace
+
+#include "MainWindowTest.moc"

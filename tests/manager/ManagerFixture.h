@@ -1,0 +1,74 @@
+// A program folder of its own with the real libraries and the sample model, a
+// virtual mouse served in-process, the modules bound as at start-up, and a
+// stand-in user who answers the message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <deque>
+#include <memory>
+#include <thread>
+
+#include "COrvane2Dlg.h"
+#include "Sleeper.h"
+#include "VirtualMouse.h"
+#include "VirtualMouseServer.h"
+
+
+
+namespace orvane {
+class DeviceRecord;
+}
+
+class NoSleep : public orvane::Sleeper {
+public:
+    void Pause(int) override {}
+};
+
+class ManagerFixture : public testing::Test {
+protected:
+    static constexpr orvane::DeviceAddress kMouse{0x1209, 0x0001};
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Fills the mouse's memory with the working file's configuration.
+    void MouseHoldsWorkingFile();
+    // Makes the main window and runs its initialisation.
+    COrvane2Dlg& OpenMainWindow();
+
+    template <class F>
+    auto Mouse(F&& f) {
+        return m_server->Inspect(std::forward<F>(f));
+    }
+    std::vector<orvane::ReportLogEntry> TakeLog();
+    QByteArray WorkingFile() const;
+    qint64 WorkingFileStamp() const;
+    orvane::DeviceRecord& Record() const;
+    // Runs the event loop until `done` or about two seconds passed.
+    static bool Until(const std::function<bool()>& done);
+
+    QString Folder() const { return m_folder.path(); }
+    QString ModelFolder() const { return Folder() + QStringLiteral("/Database/VID1209_PID0001"); }
+
+    // Answers for the next boxes, first to last; a box beyond them gets 1 (OK/Yes).
+    std::deque<int> answers;
+    // The Str_ keys of the boxes shown, in order.
+    QStringList boxes;
+    NoSleep sleeper;
+
+private:
+    void AnswerBoxes();
+
+    QTemporaryDir m_folder;
+    QTemporaryDir m_runtime;
+    orvane::VirtualMouse m_mouse;
+    std::unique_ptr<orvane::VirtualMouseServer> m_server;
+    std::thread m_serving;
+    std::unique_ptr<QTimer> m_user;
+    std::unique_ptr<COrvane2Dlg> m_window;
+};
