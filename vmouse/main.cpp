@@ -15,6 +15,7 @@
 #include "HexText.h"
 #include "MouseStateFile.h"
 #include "ProfileImport.h"
+#include "UhidFrontEnd.h"
 #include "VirtualMouse.h"
 #include "VirtualMouseServer.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vmouse --socket PATH [--state FILE] [--ids VVVV:PPPP] [--loader-ids VVVV:PPPP]\n"
-    "              [--versions HH:HH] [--from-profile FILE] [--strict]\n"
+    "              [--versions HH:HH] [--from-profile FILE] [--strict] [--uhid]\n"
     "       vmouse --socket PATH --send 'REQUEST'\n";
 
 struct Options {
@@ -36,6 +37,7 @@ struct Options {
     std::optional<std::string> fromProfile;
     std::optional<std::string> send;
     bool strict = false;
+    bool uhid = false;
 };
 
 std::optional<std::pair<uint32_t, uint32_t>> HexPair(const std::string& text, size_t digits, uint32_t limit) {
@@ -53,6 +55,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         const std::string arg = argv[i];
         if (arg == "--strict") {
             o.strict = true;
+            continue;
+        }
+        if (arg == "--uhid") {
+            o.uhid = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -177,12 +183,19 @@ int main(int argc, char** argv) {
         std::cerr << "vmouse: " << error << "\n";
         return 1;
     }
+    // the kernel device: the same mouse, reached through hidraw
+    UhidFrontEnd uhid(server);
+    if (options->uhid && !uhid.Start(error)) {
+        std::cerr << "vmouse: " << error << "\n";
+        return 1;
+    }
     g_server = &server;
     std::signal(SIGINT, StopOnSignal);
     std::signal(SIGTERM, StopOnSignal);
     std::signal(SIGPIPE, SIG_IGN);
     server.Run();
     g_server = nullptr;
+    uhid.Stop();
     if (stateFile && !MouseStateFile(*stateFile).Save(mouse)) {
         std::cerr << "vmouse: cannot write " << stateFile->string() << "\n";
         return 1;
