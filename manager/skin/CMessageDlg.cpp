@@ -1,0 +1,44 @@
+#include "CMessageDlg.h"
+
+#include "CButtonST.h"
+#include "SetupSkinButton.h"
+#include "SkinColours.h"
+
+namespace {
+const QString kButtonHover = QStringLiteral("/central/info/info_01_11.png");
+const QString kButtonResting = QStringLiteral("/central/info/info_02_11.png");
+}  // namespace
+
+CMessageDlg::CMessageDlg(QWidget* parent, int mode, const QString& messageKey)
+    : CSkinDialog(parent, SkinKind::Popup), m_nMode(mode), m_pszMessageKey(messageKey) {
+    LoadBackground(QStringLiteral("/central/info/info_bg.png"));
+    const int w = BackgroundSize().width();
+    SetupSkinButton(this, AddButton(kTitle), QStringLiteral("Str_SystemMessage"), {}, {}, kRestingText,
+                    kRestingText, kRestingText, CButtonST::kTextCentre, 0, 0, w, 15);
+    for (auto [id, key, x] : {std::tuple{kYes, "Str_Yes", 77}, {kNo, "Str_No", 146}, {kOk, "Str_OK", 112}})
+        SetupSkinButton(this, AddButton(id), QString::fromLatin1(key), kButtonHover, kButtonResting, kHoverText,
+                        kRestingText, kRestingText, CButtonST::kTextCentre, x, 100, 0, 0);
+    SetupSkinButton(this, AddButton(kMessage), m_pszMessageKey, {}, {}, kRestingText, kRestingText, kRestingText,
+                    CButtonST::kTextLeft, 5, 32, w - 5, 45);
+
+    const bool question = m_nMode == kQuestion;
+    button(kOk)->setVisible(!question);
+    button(kYes)->setVisible(question);
+    button(kNo)->setVisible(question);
+    OnCommand(kYes, [this] { done(1); });
+    OnCommand(kOk, [this] { done(1); });
+    OnCommand(kNo, [this] { done(2); });
+    PlaceCentredUpperThird();
+}
+
+int CMessageDlg::DoModal() {
+    m_nResult = exec();
+    return m_nResult;
+}
+
+int CMessageDlg::Show(QWidget* parent, int mode, const QString& messageKey) {
+    CMessageDlg box(parent, mode, messageKey);
+    return box.DoModal();
+}
+
+void CMessageDlg::OnEnter() { done(1); }

@@ -1,0 +1,173 @@
+#include "CSkinDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include "CButtonST.h"
+#include "CEditTrans.h"
+#include "CTransparentListBox.h"
+#include "PngImage.h"
+#include "PopupPlacement.h"
+#include "SkinColours.h"
+#include "SkinContext.h"
+#include "SkinText.h"
+#include "UserMessageEvent.h"
+
+namespace {
+constexpr QRgb kNoPictureFace = qRgb(0x12, 0x14, 0x18);
+}
+
+CSkinDialog::CSkinDialog(QWidget* parent, SkinKind kind) : QDialog(parent), m_kind(kind) {
+    if (kind == SkinKind::ChildPanel)
+        setWindowFlags(Qt::Widget);
+    else
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_fontSkin = SkinFont(kSkinFontHeight);
+    setFont(m_fontSkin);
+}
+
+CSkinDialog::~CSkinDialog() = default;
+
+bool CSkinDialog::LoadBackground(const QString& relativeName, const QImage* parentBackground, QPoint offset) {
+    PngImage png;
+    SetBackground(png.LoadSkin(parentBackground, offset.x(), offset.y(), relativeName));
+    return !m_hBkBitmap.isNull();
+}
+
+void CSkinDialog::SetBackground(const QImage& picture) {
+    m_hBkBitmap = picture;
+    m_bmBk = picture.size();
+    if (picture.isNull()) {
+        clearMask();
+    } else {
+        resize(m_bmBk);
+        setMask(OpaqueRegion(picture));
+    }
+    update();
+}
+
+CButtonST* CSkinDialog::AddButton(int id, bool checkBox) {
+    if (auto it = m_controls.find(id); it != m_controls.end()) return qobject_cast<CButtonST*>(it->second);
+    auto* button = new CButtonST(this, checkBox);
+    m_controls[id] = button;
+    return button;
+}
+
+CTransparentListBox* CSkinDialog::AddList(int id, const QRect& geometry) {
+    if (auto it = m_controls.find(id); it != m_controls.end())
+        return qobject_cast<CTransparentListBox*>(it->second);
+    auto* listBox = new CTransparentListBox(this);
+    listBox->setGeometry(geometry);
+    m_controls[id] = listBox;
+    return listBox;
+}
+
+CEditTrans* CSkinDialog::AddEdit(int id, const QRect& geometry) {
+    if (auto it = m_controls.find(id); it != m_controls.end()) return qobject_cast<CEditTrans*>(it->second);
+    auto* field = new CEditTrans(this);
+    field->setGeometry(geometry);
+    m_controls[id] = field;
+    return field;
+}
+
+void CSkinDialog::AddControl(int id, QWidget* control) {
+    if (m_controls.count(id) == 0) m_controls[id] = control;
+}
+
+QWidget* CSkinDialog::control(int id) const {
+    auto it = m_controls.find(id);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+CButtonST* CSkinDialog::button(int id) const { return qobject_cast<CButtonST*>(control(id)); }
+
+CTransparentListBox* CSkinDialog::list(int id) const { return qobject_cast<CTransparentListBox*>(control(id)); }
+
+CEditTrans* CSkinDialog::edit(int id) const { return qobject_cast<CEditTrans*>(control(id)); }
+
+void CSkinDialog::OnCommand(int id, std::function<void()> command) {
+    if (auto* clickable = qobject_cast<QAbstractButton*>(control(id)))
+        connect(clickable, &QAbstractButton::clicked, this, [command = std::move(command)] { command(); });
+}
+
+QWidget* CSkinDialog::Owner() const {
+    if (parentWidget() != nullptr) return parentWidget()->window();
+    QWidget* active = QApplication::activeWindow();
+    return active != this ? active : nullptr;
+}
+
+void CSkinDialog::PlaceCentredUpperThird() {
+    if (QWidget* owner = Owner()) move(CentredUpperThird(owner->frameGeometry(), size()));
+}
+
+void CSkinDialog::PlaceAboveOwner() {
+    if (QWidget* owner = Owner()) move(AboveParent(owner->frameGeometry(), size()));
+}
+
+bool CSkinDialog::DragsOnPress() const {
+    return m_kind == SkinKind::Popup || SkinContext::Current().debugMode;
+}
+
+bool CSkinDialog::event(QEvent* event) {
+    if (event->type() == UserMessageEvent::kType) {
+        const auto* message = static_cast<UserMessageEvent*>(event);
+        OnUserMessage(message->WParam(), message->LParam());
+        return true;
+    }
+    // F1 and "what's this" requests are answered as handled and do nothing
+    if (event->type() == QEvent::WhatsThis || event->type() == QEvent::EnterWhatsThisMode) return true;
+    return QDialog::event(event);
+}
+
+void CSkinDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_hBkBitmap.isNull())
+        painter.fillRect(rect(), kNoPictureFace);
+    else
+        painter.drawImage(0, 0, m_hBkBitmap);
+}
+
+void CSkinDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            OnEscape();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto* focused = qobject_cast<QAbstractButton*>(focusWidget()); focused && focused->isVisible())
+                focused->click();
+            else
+                OnEnter();
+            return;
+        case Qt::Key_F1:
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void CSkinDialog::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !DragsOnPress()) return QDialog::mousePressEvent(event);
+    // a window of its own asks the window manager to move it; a child panel, or a
+    // window where the window manager cannot, follows the pointer itself
+    if (isWindow() && windowHandle() != nullptr && windowHandle()->startSystemMove()) return;
+    m_bDragging = true;
+    m_dragGrab = event->position().toPoint();
+}
+
+void CSkinDialog::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_bDragging) return QDialog::mouseMoveEvent(event);
+    const QPoint global = event->globalPosition().toPoint();
+    const QPoint pointer = isWindow() ? global : parentWidget()->mapFromGlobal(global);
+    move(pointer - m_dragGrab);
+}
+
+void CSkinDialog::mouseReleaseEvent(QMouseEvent* event) {
+    m_bDragging = false;
+    QDialog::mouseReleaseEvent(event);
+}

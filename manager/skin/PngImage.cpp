@@ -1,0 +1,203 @@
+#include "PngImage.h"
+
+#include <png.h>
+
+#include "SkinContext.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Skin pictures are small; this keeps a hostile header from asking for gigabytes.
+constexpr png_uint_32 kLargestSide = 8192;
+
+bool ScreenIs16Bit() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr && screen->depth() < 24;
+}
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+bool HasPngSignature(const QByteArray& path) {
+    File file(std::fopen(path.constData(), "rb"));
+    if (!file) return false;
+    png_byte signature[8];
+    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature) return false;
+    return png_sig_cmp(signature, 0, sizeof signature) == 0;
+}
+
+// libpng reports errors by jumping back here; nothing with a destructor lives in
+// this frame, so the jump skips no clean-up.
+bool DecodeWhole(png_structp png, png_infop info, FILE* file) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_user_limits(png, kLargestSide, kLargestSide);
+    png_init_io(png, file);
+    // 16-bit samples are stripped to 8 so every row holds 8-bit samples.
+    png_read_png(png, info, PNG_TRANSFORM_EXPAND | PNG_TRANSFORM_STRIP_16, nullptr);
+    return true;
+}
+
+int ChannelsOf(int colourType) {
+    switch (colourType) {
+        case PNG_COLOR_TYPE_GRAY: return 1;
+        case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+        case PNG_COLOR_TYPE_RGB: return 3;
+        case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+        default: return 0;
+    }
+}
+
+int Blend(int image, int background, int alpha) { return (image * alpha + background * (256 - alpha)) >> 8; }
+
+}  // namespace
+
+PngImage::PngImage() : m_b16Bit(ScreenIs16Bit() ? 1 : 0) {}
+
+PngImage::PngImage(bool b16Bit) : m_b16Bit(b16Bit ? 1 : 0) {}
+
+PngImage::~PngImage() = default;
+
+uint16_t PngImage::Pack(int red, int green, int blue) {
+    return uint16_t(((red * 31 / 255) << 11) | ((green * 63 / 255) << 5) | (blue * 31 / 255));
+}
+
+QImage::Format PngImage::ImageFormat() const { return m_b16Bit ? QImage::Format_RGB16 : QImage::Format_RGB32; }
+
+QImage PngImage::LoadSkin(const QImage* background, int x, int y, const QString& relativeName) {
+    m_hBackground = background;
+    m_nBackX = x;
+    m_nBackY = y;
+    return Load(SkinContext::Current().ResourceFolder() + relativeName);
+}
+
+QImage PngImage::LoadFile(const QString& folder, const QString& name) {
+    m_hBackground = nullptr;
+    m_nBackX = 0;
+    m_nBackY = 0;
+    return Load(folder + name);
+}
+
+QImage PngImage::Load(const QString& joined) {
+    QString path = joined;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.size() + 1 > kPathCapacity) return {};
+    const QByteArray native = QFile::encodeName(path);
+    if (!HasPngSignature(native)) return {};
+
+    File file(std::fopen(native.constData(), "rb"));
+    if (!file) return {};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return {};
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return {};
+    }
+
+    bool ok = DecodeWhole(png, info, file.get());
+    if (ok) {
+        const png_uint_32 width = png_get_image_width(png, info);
+        const png_uint_32 height = png_get_image_height(png, info);
+        const int colourType = png_get_color_type(png, info);
+        const int channels = ChannelsOf(colourType);
+        uint8_t* const* rows = png_get_rows(png, info);
+        ok = channels > 0 && png_get_bit_depth(png, info) == 8 && rows != nullptr && width > 0 && height > 0 &&
+             png_get_rowbytes(png, info) >= size_t(width) * size_t(channels);
+        QImage background;
+        if (ok && m_hBackground != nullptr && !m_hBackground->isNull()) {
+            background = m_hBackground->convertToFormat(ImageFormat());
+            // the picture must lie wholly inside its background at its offset
+            ok = m_nBackX >= 0 && m_nBackY >= 0 && qint64(m_nBackX) + width <= qint64(background.width()) &&
+                 qint64(m_nBackY) + height <= qint64(background.height());
+        }
+        if (ok) {
+            m_nWidth = int(width);
+            m_nHeight = int(height);
+            Convert(rows, colourType, background);
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok ? ToImage() : QImage();
+}
+
+void PngImage::Convert(uint8_t* const* rows, int colourType, const QImage& background) {
+    const size_t width = size_t(m_nWidth);
+    const size_t height = size_t(m_nHeight);
+    m_pPixels = std::make_unique<uint8_t[]>(width * height * 4);
+    const bool composed = !background.isNull() &&
+                          (colourType == PNG_COLOR_TYPE_RGB || colourType == PNG_COLOR_TYPE_RGB_ALPHA);
+    const size_t pixelBytes = m_b16Bit ? 2 : 4;
+    for (size_t r = 0; r < height; ++r) {
+        const uint8_t* in = rows[r];
+        uint8_t* out = m_pPixels.get() + r * width * pixelBytes;
+        const uchar* back = composed ? background.constScanLine(int(r) + m_nBackY) + size_t(m_nBackX) * pixelBytes
+                                     : nullptr;
+        for (size_t c = 0; c < width; ++c, out += pixelBytes) {
+            int red = 0, green = 0, blue = 0, alpha = 0;
+            switch (colourType) {
+                case PNG_COLOR_TYPE_GRAY: red = green = blue = in[c]; break;
+                case PNG_COLOR_TYPE_GRAY_ALPHA: red = green = blue = in[2 * c]; alpha = in[2 * c + 1]; break;
+                case PNG_COLOR_TYPE_RGB: red = in[3 * c]; green = in[3 * c + 1]; blue = in[3 * c + 2]; break;
+                default: red = in[4 * c]; green = in[4 * c + 1]; blue = in[4 * c + 2]; alpha = in[4 * c + 3]; break;
+            }
+            if (back != nullptr) {
+                const uchar* under = back + c * pixelBytes;
+                // an RGB picture over a background shows the background alone; pure
+                // white is the colour key of a panel picture
+                const bool showsBackground =
+                    colourType == PNG_COLOR_TYPE_RGB || (red == 255 && green == 255 && blue == 255);
+                if (m_b16Bit) {
+                    uint16_t word;
+                    std::memcpy(&word, under, 2);
+                    if (!showsBackground) {
+                        const int r5 = Blend(red * 31 / 255, word >> 11, alpha);
+                        const int g6 = Blend(green * 63 / 255, (word >> 5) & 0x3F, alpha);
+                        const int b5 = Blend(blue * 31 / 255, word & 0x1F, alpha);
+                        word = uint16_t((r5 << 11) | (g6 << 5) | b5);
+                    }
+                    std::memcpy(out, &word, 2);
+                } else if (showsBackground) {
+                    out[0] = under[0];
+                    out[1] = under[1];
+                    out[2] = under[2];
+                    out[3] = 0;
+                } else {
+                    out[0] = uint8_t(Blend(blue, under[0], alpha));
+                    out[1] = uint8_t(Blend(green, under[1], alpha));
+                    out[2] = uint8_t(Blend(red, under[2], alpha));
+                    out[3] = 0;
+                }
+            } else if (m_b16Bit) {
+                const uint16_t word = Pack(red, green, blue);
+                std::memcpy(out, &word, 2);
+            } else {
+                out[0] = uint8_t(blue);
+                out[1] = uint8_t(green);
+                out[2] = uint8_t(red);
+                out[3] = colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? uint8_t(alpha) : 0;
+            }
+        }
+    }
+}
+
+QImage PngImage::ToImage() const {
+    QImage image(m_nWidth, m_nHeight, ImageFormat());
+    if (image.isNull()) return {};
+    const size_t rowBytes = size_t(m_nWidth) * (m_b16Bit ? 2 : 4);
+    for (int r = 0; r < m_nHeight; ++r) {
+        uchar* line = image.scanLine(r);
+        std::memcpy(line, m_pPixels.get() + size_t(r) * rowBytes, rowBytes);
+        // the fourth byte carries grey alpha in the pixel buffer; Qt's RGB32 wants it opaque
+        if (!m_b16Bit)
+            for (int c = 0; c < m_nWidth; ++c) line[4 * c + 3] = 0xFF;
+    }
+    return image;
+}

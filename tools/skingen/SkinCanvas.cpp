@@ -1,0 +1,143 @@
+#include "SkinCanvas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+#include <cstdio>
+
+namespace skin {
+
+namespace {
+const QColor kMatte(12, 14, 18);
+}
+
+QImage NewCanvas(int width, int height) {
+    QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    return canvas;
+}
+
+QPainterPath RoundedBox(const QRectF& area, qreal radius) {
+    QPainterPath path;
+    path.addRoundedRect(area, radius, radius);
+    return path;
+}
+
+QFont PictureFont(int pixelSize, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Arabic"),
+                      QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QPainterPath Diamond(QPointF centre, qreal radius) {
+    QPainterPath path;
+    path.moveTo(centre + QPointF(0, -radius));
+    path.lineTo(centre + QPointF(radius, 0));
+    path.lineTo(centre + QPointF(0, radius));
+    path.lineTo(centre + QPointF(-radius, 0));
+    path.closeSubpath();
+    return path;
+}
+
+void HorizontalStrip(QPainter& painter, const QRectF& area, qreal radius, QColor left, QColor right, QColor edge) {
+    const QPainterPath strip = RoundedBox(area, radius);
+    QLinearGradient fill(area.topLeft(), area.topRight());
+    fill.setColorAt(0, left);
+    fill.setColorAt(1, right);
+    painter.fillPath(strip, fill);
+    painter.setPen(QPen(edge, 1));
+    painter.drawPath(strip);
+}
+
+void FillGradient(QPainter& painter, const QPainterPath& path, const QRectF& area, QColor top, QColor bottom) {
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    painter.fillPath(path, gradient);
+}
+
+void CornerBrackets(QPainter& painter, const QRectF& area, qreal arm, QColor colour) {
+    painter.save();
+    painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap));
+    const QRectF r = area.adjusted(1, 1, -1, -1);
+    painter.drawLine(r.topLeft(), r.topLeft() + QPointF(arm, 0));
+    painter.drawLine(r.topLeft(), r.topLeft() + QPointF(0, arm));
+    painter.drawLine(r.topRight(), r.topRight() + QPointF(-arm, 0));
+    painter.drawLine(r.topRight(), r.topRight() + QPointF(0, arm));
+    painter.drawLine(r.bottomLeft(), r.bottomLeft() + QPointF(arm, 0));
+    painter.drawLine(r.bottomLeft(), r.bottomLeft() + QPointF(0, -arm));
+    painter.drawLine(r.bottomRight(), r.bottomRight() + QPointF(-arm, 0));
+    painter.drawLine(r.bottomRight(), r.bottomRight() + QPointF(0, -arm));
+    painter.restore();
+}
+
+void Hatch(QPainter& painter, const QPainterPath& clip, int step, QColor colour) {
+    painter.save();
+    painter.setClipPath(clip);
+    painter.setPen(QPen(colour, 1));
+    const QRectF box = clip.boundingRect();
+    for (qreal x = box.left() - box.height(); x < box.right(); x += step)
+        painter.drawLine(QPointF(x, box.bottom()), QPointF(x + box.height(), box.top()));
+    painter.restore();
+}
+
+void Glow(QPainter& painter, const QPainterPath& path, QColor colour, int radius) {
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    for (int w = radius; w >= 2; w -= 2) {
+        QColor c = colour;
+        c.setAlpha(std::min(255, 18 + 120 / w));
+        painter.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+    }
+    painter.setPen(QPen(colour, 1.2));
+    painter.drawPath(path);
+    painter.restore();
+}
+
+QImage FinishOpaque(const QImage& canvas) {
+    const QImage source = canvas.convertToFormat(QImage::Format_ARGB32);
+    QImage out(source.size(), QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const int a = qAlpha(in[x]);
+            if (a < 8) {
+                line[x] = qRgb(128, 128, 128);
+                continue;
+            }
+            auto mix = [a](int c, int m) { return (c * a + m * (255 - a)) / 255; };
+            QRgb p = qRgb(mix(qRed(in[x]), kMatte.red()), mix(qGreen(in[x]), kMatte.green()),
+                          mix(qBlue(in[x]), kMatte.blue()));
+            if ((p & 0xFFFFFF) == 0x808080) p = qRgb(129, 129, 129);
+            line[x] = p;
+        }
+    }
+    return out;
+}
+
+QImage FinishWithAlpha(const QImage& canvas) {
+    QImage out = canvas.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == 0xFFFFFF) line[x] = qRgba(254, 254, 254, qAlpha(line[x]));
+    }
+    return out;
+}
+
+bool Save(const QImage& picture, const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+    if (!picture.save(path, "PNG")) {
+        std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace skin
