@@ -30,12 +30,15 @@ FaultInjector::~FaultInjector() { g_live = nullptr; }
 
 HidEntryPoints FaultInjector::EntryPoints() const { return {InjectExist, InjectSet, InjectGet}; }
 
-void FaultInjector::Arm(int failAt) {
+void FaultInjector::Arm(int failAt, int failPresenceAt) {
     m_failAt = failAt;
     m_reports = 0;
+    m_failPresenceAt = failPresenceAt;
+    m_presenceChecks = 0;
     m_setsBeforeFailure = -1;
     m_sets.clear();
     m_setPositions.clear();
+    m_failedSet.reset();
 }
 
 int FaultInjector::PositionOf(const Report& report) const {
@@ -54,6 +57,7 @@ int FaultInjector::OnSet(uint16_t vendor, uint16_t product, uint8_t* report) {
     m_sets.push_back(copy);
     m_setPositions.push_back(m_reports + 1);
     if (Fails()) {
+        m_failedSet = copy;
         m_setsBeforeFailure = int(m_sets.size());
         return 0;
     }
@@ -69,6 +73,7 @@ int FaultInjector::OnGet(uint16_t vendor, uint16_t product, uint8_t* report) {
 }
 
 int FaultInjector::OnExist(uint16_t vendor, uint16_t product, uint8_t* report) {
+    if (++m_presenceChecks == m_failPresenceAt) return 0;
     return m_inner.IsDeviceExist(vendor, product, report);
 }
 

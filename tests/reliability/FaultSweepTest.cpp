@@ -15,7 +15,9 @@
 #include "DeviceRecord.h"
 #include "FakePelmar.h"
 #include "FaultInjector.h"
+#include "FirmwareDownload.h"
 #include "PageTransfer.h"
+#include "PersonalLogo.h"
 #include "VirtualMouseLink.h"
 
 using namespace orvane;
@@ -105,6 +107,7 @@ protected:
         reports = injector.Reports();
         sets = injector.Sets();
         afterFailure = injector.SetsAfterFailure();
+        failedSet = injector.FailedSet();
         beginAccessAt = injector.PositionOf(kBeginAccess);
         return result;
     }
@@ -146,6 +149,7 @@ protected:
     std::vector<Report> sets;
     std::vector<Report> afterFailure;
     int beginAccessAt = 0;
+    std::optional<Report> failedSet;
 };
 
 TEST_F(FaultSweep, EveryOperationHandlesAFailureAtEveryReport) {
@@ -163,6 +167,119 @@ TEST_F(FaultSweep, EveryOperationHandlesAFailureAtEveryReport) {
         handled += handledHere;
     }
     std::printf("%d/%d fault positions handled\n", handled, tried);
+    EXPECT_EQ(handled, tried);
+}
+
+
+// ---- Personal Logo into every profile ----
+
+TEST_F(FaultSweep, PersonalLogoTriesEveryPageAndClosesEachBracket) {
+    LogoPage logo;
+    for (size_t i = 0; i < logo.size(); ++i) logo[i] = uint8_t(i * 3);
+    const Operation download{"Personal Logo, all profiles", true, Expect::Failure,
+                             [&](PageTransfer& t, DeviceCommands& c, DeviceRecord& r) {
+                                 return DownloadPersonalLogo(t, c, r, logo, kAllProfiles, 1);
+                             }};
+    ASSERT_TRUE(Run(download, 0));
+    const int total = reports;
+    const Report activate = ControlReport(kSetActiveProfile, 1);
+    int handled = 0;
+    for (int k = 1; k <= total; ++k) {
+        const bool result = Run(download, k);
+        int failures = 0;
+        auto check = [&](bool ok, const std::string& what) {
+            if (ok) return;
+            ++failures;
+            ADD_FAILURE() << download.name << ", report " << k << " of " << total << " failed: " << what;
+        };
+        // a page whose closing EndAccess is lost still holds the logo
+        check(result == (failedSet == kEndAccess), result ? "reported success" : "reported failure");
+        // the write of every profile is tried and the chosen profile activated
+        check(std::count(sets.begin(), sets.end(), kBeginAccess) == files.model.profileNum, "a profile was skipped");
+        check(!sets.empty() && sets.back() == activate, "the profile was not activated last");
+        const bool failedInsideBracket = !afterFailure.empty() && afterFailure.front() != kBeginAccess &&
+                                         afterFailure.front() != activate;
+        if (failedInsideBracket) check(afterFailure.front() == kEndAccess, "the bracket was not closed at once");
+        check(record->DeviceID.Get() == std::optional<DeviceAddress>(kMouse), "DeviceID changed");
+        check(files.saves == 0 && record->Image == working, "the configuration changed");
+        handled += failures == 0;
+    }
+    std::printf("%-26s %d/%d fault positions handled\n", "Personal Logo", handled, total);
+    EXPECT_EQ(handled, total);
+}
+// ---- firmware download ----
+
+constexpr DeviceAddress kLoaderIds{0x1209, 0x0002};
+const Report kEraseFirmware{5, 0x0C, 1, 2, 0, 0, 0, 0};
+
+// Three used blocks: every report of the first two and of the one after them,
+// with the erase, the finish, the status questions and the restart around them.
+FirmwareImage ThreeBlocks() {
+    FirmwareImage image;
+    for (size_t b : {0u, 1u, 7u}) {
+        image.blockMap[b] = kBlockUsed;
+        for (size_t i = 0; i < kFirmwareBlockBytes; ++i) image.bytes[b * kFirmwareBlockBytes + i] = uint8_t(b + i);
+    }
+    return image;
+}
+
+struct DownloadRun {
+    int code = -1;
+    int reports = 0;
+    int presenceChecks = 0;
+    std::vector<Report> afterFailure;
+    int erasePosition = 0;
+    int firstBlockPosition = 0;
+};
+
+DownloadRun Download(DeviceRecord& record, int failReport, int failPresence) {
+    VirtualMouse mouse(VirtualMouse::Identity{kMouse, kLoaderIds, 1, 1}, VirtualMouse::Clock::now());
+    VirtualMouseLink link(mouse);
+    FaultInjector injector(link.EntryPoints());
+    injector.Arm(failReport, failPresence);
+    DownloadRun run;
+    FirmwareDownload(injector.EntryPoints(), link, record, ThreeBlocks(), false).Run([&](int code) {
+        if (code != kDownloadOnePercent) run.code = code;
+    });
+    run.reports = injector.Reports();
+    run.presenceChecks = injector.PresenceChecks();
+    run.afterFailure = injector.SetsAfterFailure();
+    run.erasePosition = injector.PositionOf(kEraseFirmware);
+    run.firstBlockPosition = injector.PositionOf(Report{5, 0x0C, 1, 4, 0x40, 0, 0, 0});
+    return run;
+}
+
+TEST_F(FaultSweep, FirmwareDownloadHandlesAFailureAtEveryReportAndPresenceCheck) {
+    const DownloadRun clean = Download(*record, 0, 0);
+    ASSERT_EQ(clean.code, kDownloadFinished);
+    ASSERT_GT(clean.erasePosition, 0);
+    ASSERT_GT(clean.firstBlockPosition, clean.erasePosition);
+    int handled = 0;
+    for (int k = 1; k <= clean.reports; ++k) {
+        const DownloadRun run = Download(*record, k, 0);
+        const bool erasing = k >= clean.erasePosition && k < clean.firstBlockPosition;
+        int failures = 0;
+        auto check = [&](bool ok, const std::string& what) {
+            if (ok) return;
+            ++failures;
+            ADD_FAILURE() << "firmware download, report " << k << " of " << clean.reports << " failed: " << what;
+        };
+        check(run.code == (erasing ? kDownloadEraseFailed : kDownloadFailed), "code " + std::to_string(run.code));
+        check(run.reports == k && run.afterFailure.empty(), "went on after the failure");
+        check(record->DeviceID.Get() == std::optional<DeviceAddress>(kMouse), "DeviceID not restored");
+        check(!record->DeviceID.DownloadRunning(), "the download still holds the mouse");
+        handled += failures == 0;
+    }
+    // a mouse missed once while it restarts is looked for again
+    for (int j = 1; j <= clean.presenceChecks; ++j) {
+        const DownloadRun run = Download(*record, 0, j);
+        const bool ok = run.code == kDownloadFinished && run.presenceChecks == clean.presenceChecks + 1 &&
+                        record->DeviceID.Get() == std::optional<DeviceAddress>(kMouse);
+        EXPECT_TRUE(ok) << "presence check " << j << " of " << clean.presenceChecks << " missed the mouse";
+        handled += ok;
+    }
+    const int tried = clean.reports + clean.presenceChecks;
+    std::printf("%-26s %d/%d fault positions handled\n", "firmware download", handled, tried);
     EXPECT_EQ(handled, tried);
 }
 
