@@ -1,6 +1,7 @@
 // The mouse's answers: every TAMSEL_GetReport answer comes from the fuzzed bytes
 // (8 per answer: an odd first byte makes the call fail, the other seven are the
-// answer), and the device operations that read answers run on them.
+// answer), and the device operations that read answers run on them, the
+// firmware download's erase and write status polls last.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "DeviceCommands.h"
 #include "DeviceRecord.h"
 #include "FakePelmar.h"
+#include "FirmwareDownload.h"
 #include "FuzzWorkspace.h"
 #include "PageTransfer.h"
 
@@ -71,5 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     commands.GetIdentity(*record);
     if (record->DeviceID.Get() != std::optional<DeviceAddress>(DeviceAddress{0x1209, 0x0001}))
         Fail("DeviceID changed");
+
+    static const FirmwareImage firmware = [] {
+        FirmwareImage image;
+        image.blockMap[0] = kBlockUsed;
+        return image;
+    }();
+    int last = -1;
+    FirmwareDownload(hid, sleeper, *record, firmware, true).Run([&](int code) {
+        if (code != kDownloadOnePercent) last = code;
+    });
+    if (last != kDownloadEraseFailed && last != kDownloadFailed && last != kDownloadFinished)
+        Fail("the download ended without its last code");
+    if (record->DeviceID.Get() != std::optional<DeviceAddress>(DeviceAddress{0x1209, 0x0001}))
+        Fail("the download did not restore DeviceID");
     return 0;
 }
