@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,17 @@ namespace {
 
 // Skin pictures are small; this keeps a hostile header from asking for gigabytes.
 constexpr png_uint_32 kLargestSide = 8192;
+// Every allocation of libpng goes through here. A chunk's length comes from the
+// file, and a few damaged bytes in a text chunk would otherwise make libpng ask
+// for gigabytes before it finds the file short; no single allocation for a skin
+// picture (a row, the row table, a chunk) comes near this bound.
+constexpr png_alloc_size_t kLargestAllocation = png_alloc_size_t(16) << 20;
+
+png_voidp BoundedAllocate(png_structp, png_alloc_size_t size) {
+    return size > kLargestAllocation ? nullptr : std::malloc(size);
+}
+
+void Release(png_structp, png_voidp memory) { std::free(memory); }
 
 bool ScreenIs16Bit() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -94,7 +106,8 @@ QImage PngImage::Load(const QString& joined) {
 
     File file(std::fopen(native.constData(), "rb"));
     if (!file) return {};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr,
+                                               BoundedAllocate, Release);
     if (png == nullptr) return {};
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {

@@ -42,7 +42,9 @@ int RunBox(int mode, const QString& key, std::function<void(CMessageDlg*)> act) 
 }
 
 TEST_F(MessageBoxTest, QuestionOffersYesAndNoAndAnswersByButton) {
-    for (auto [id, expected] : {std::pair{CMessageDlg::kYes, 1}, {CMessageDlg::kNo, 2}}) {
+    for (auto [button, expected] : {std::pair{CMessageDlg::kYes, 1}, {CMessageDlg::kNo, 2}}) {
+        // clang before 16 cannot capture a structured binding
+        const auto id = button;
         const int result = RunBox(1, "Str_SaveFailed", [id](CMessageDlg* box) {
             EXPECT_TRUE(box->button(CMessageDlg::kYes)->isVisible());
             EXPECT_TRUE(box->button(CMessageDlg::kNo)->isVisible());
