@@ -1,0 +1,118 @@
+// Applying configuration pages to the virtual mouse program in real time. The
+// counter "ratio" is wall time divided by the pauses the protocol requires,
+// the physical floor of any transfer; "early" counts reports the mouse saw
+// before their pause had passed (must stay 0).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "DeviceRecord.h"
+#include "FakePelmar.h"
+#include "HidEntryPoints.h"
+#include "LineClient.h"
+#include "PageTransfer.h"
+#include "PreciseSleeper.h"
+#include "SharedLibrary.h"
+#include "VmouseProcess.h"
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+// Sums the pauses it is asked for, and how late they end, while keeping them for real.
+class CountingSleeper : public Sleeper {
+public:
+    void Pause(int ms) override {
+        requestedMs += ms;
+        const auto start = std::chrono::steady_clock::now();
+        m_real.Pause(ms);
+        lateMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() - ms;
+    }
+    long long requestedMs = 0;
+    double lateMs = 0;
+
+private:
+    PreciseSleeper m_real;
+};
+
+struct Rig {
+    Rig() : mouse("orvane-bench") {
+        const std::filesystem::path folder = ORVANE_PROGRAM_DIR;
+        if (!mouse.Start(folder, {}, error)) return;
+        ::setenv("TAMSEL_DEVICE", ("virtual:" + mouse.Socket().string()).c_str(), 1);
+        if (!tamsel.Open(folder / "libTamsel.so", error)) return;
+        hid = {tamsel.Symbol<HidReportFn>("TAMSEL_IsDeviceExist"),
+               tamsel.Symbol<HidReportFn>("TAMSEL_SetReport"),
+               tamsel.Symbol<HidReportFn>("TAMSEL_GetReport")};
+        // the sample model's shape: 5 profiles of 10 buttons on 2 pages each
+        files.images[u"__working.xml"] = PatternImage(files.model, 1);
+        record = DeviceRecord::Create(FakePelmar::FactoryFor(files), 0x1209, 0x0001, {});
+    }
+    int EarlyReports() {
+        LineClient control(mouse.Socket());
+        const auto reply = control.Request("counters");
+        const auto at = reply ? reply->find("early=") : std::string::npos;
+        return at == std::string::npos ? -1 : std::atoi(reply->c_str() + at + 6);
+    }
+
+    std::string error;
+    VmouseProcess mouse;
+    SharedLibrary tamsel;
+    HidEntryPoints hid;
+    FakePelmar::Files files;
+    std::unique_ptr<DeviceRecord> record;
+};
+
+void Report(benchmark::State& state, Rig& rig, const CountingSleeper& sleeper, double wallSeconds) {
+    state.counters["ratio"] = wallSeconds * 1000.0 / double(sleeper.requestedMs);
+    state.counters["pause_ms_per_apply"] = double(sleeper.requestedMs) / double(state.iterations());
+    // what the ratio is made of beyond the pauses: waking late from them, and the reports' round trips
+    state.counters["late_ms_per_apply"] = sleeper.lateMs / double(state.iterations());
+    state.counters["calls_ms_per_apply"] =
+        (wallSeconds * 1000.0 - double(sleeper.requestedMs) - sleeper.lateMs) / double(state.iterations());
+    state.counters["early"] = rig.EarlyReports();
+}
+
+void ApplyOneButtonPage(benchmark::State& state) {
+    Rig rig;
+    if (!rig.record || !rig.hid.Complete()) return state.SkipWithError(rig.error.c_str());
+    CountingSleeper sleeper;
+    PageTransfer transfer(rig.hid, sleeper, {});
+    double wall = 0;
+    for (auto _ : state) {
+        // a button of the first page: 8 segments, the longest page
+        ButtonHeaderOf(rig.record->Image.data(), rig.record->ButtonNum(), 0, 3)->FunExt ^= 1;
+        const auto start = std::chrono::steady_clock::now();
+        if (transfer.DetectChanges(*rig.record) != 1 || !transfer.WriteChangedPages(*rig.record))
+            return state.SkipWithError("apply failed");
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        rig.files.images[u"__working.xml"] = rig.record->Image;
+        rig.record->DiscardReferenceImage();
+    }
+    Report(state, rig, sleeper, wall);
+}
+
+void ApplyWholeConfiguration(benchmark::State& state) {
+    Rig rig;
+    if (!rig.record || !rig.hid.Complete()) return state.SkipWithError(rig.error.c_str());
+    CountingSleeper sleeper;
+    PageTransfer transfer(rig.hid, sleeper, {});
+    double wall = 0;
+    for (auto _ : state) {
+        rig.record->SetAllChangeFlags();
+        const auto start = std::chrono::steady_clock::now();
+        if (!transfer.WriteChangedPages(*rig.record)) return state.SkipWithError("apply failed");
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Report(state, rig, sleeper, wall);
+}
+
+BENCHMARK(ApplyOneButtonPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(ApplyWholeConfiguration)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,112 @@
+#include "CtlOptions.h"
+
+#include <set>
+
+namespace orvane {
+
+namespace {
+
+std::optional<uint16_t> Hex16(const std::string& text) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    unsigned value = 0;
+    for (char c : text) {
+        const int d = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+        if (d < 0) return std::nullopt;
+        value = value * 16 + unsigned(d);
+    }
+    return uint16_t(value);
+}
+
+std::optional<DeviceAddress> ParseDevice(const std::string& text) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto vendor = Hex16(text.substr(0, colon));
+    const auto product = Hex16(text.substr(colon + 1));
+    if (!vendor || !product) return std::nullopt;
+    return DeviceAddress{*vendor, *product};
+}
+
+std::optional<int> ParsePositive(const std::string& text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1) return std::nullopt;
+    return value;
+}
+
+const std::set<std::string> kCommands = {"status", "apply", "write-all", "read", "profile", "dump"};
+
+// apply takes an optional file name, profile its number, the others nothing.
+bool ArgumentCountFits(const CtlOptions& o) {
+    const size_t n = o.arguments.size();
+    if (o.command == "apply") return n <= 1;
+    if (o.command == "profile") return n == 1;
+    return n == 0;
+}
+
+}  // namespace
+
+std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, std::string& error) {
+    CtlOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (arg == "--device" || arg == "--profile") {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return std::nullopt;
+            }
+            const std::string& value = args[++i];
+            if (arg == "--device") {
+                const auto device = ParseDevice(value);
+                if (!device) {
+                    error =
+                        "--device takes VID:PID in hexadecimal, for example 1209:0001, not '" + value + "'";
+                    return std::nullopt;
+                }
+                o.device = *device;
+            } else {
+                o.profile = ParsePositive(value);
+                if (!o.profile) {
+                    error = "--profile takes a profile number from 1, not '" + value + "'";
+                    return std::nullopt;
+                }
+            }
+            continue;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+        if (o.command.empty()) {
+            o.command = arg;
+        } else {
+            o.arguments.push_back(arg);
+        }
+    }
+    if (o.help) return o;
+    if (o.command.empty()) {
+        error = "no command given";
+        return std::nullopt;
+    }
+    if (!kCommands.count(o.command)) {
+        error = "unknown command " + o.command;
+        return std::nullopt;
+    }
+    if (!ArgumentCountFits(o)) {
+        error = "wrong number of arguments for " + o.command;
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace orvane

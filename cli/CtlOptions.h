@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DeviceAddress.h"
+
+namespace orvane {
+
+// The model orvanectl addresses when no --device is given.
+inline constexpr DeviceAddress kDefaultDevice{0x1209, 0x0001};
+
+// orvanectl's command line: options may stand before or after the command word.
+struct CtlOptions {
+    std::string command;
+    std::vector<std::string> arguments;
+    DeviceAddress device = kDefaultDevice;
+    std::optional<int> profile;  // 1-based as typed
+    bool help = false;
+};
+
+// The options, or none with `error` saying what is wrong.
+std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, std::string& error);
+
+}  // namespace orvane

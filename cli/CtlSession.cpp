@@ -1,0 +1,170 @@
+#include "CtlSession.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "DiagnosticDumps.h"
+
+namespace orvane {
+
+namespace {
+
+std::string Hex(unsigned value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*x", digits, value);
+    return text;
+}
+
+std::u16string Wide(const std::string& name) { return std::u16string(name.begin(), name.end()); }
+
+// Profile file names are bare names inside the model folder; anything that could
+// lead elsewhere is refused.
+bool BareFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+int CtlSession::Fail(const std::string& message) {
+    m_err << "orvanectl: " << message << "\n";
+    return kFailed;
+}
+
+std::string CtlSession::DeviceText() const {
+    return Hex(m_record.VendorID, 4) + ":" + Hex(m_record.ProductID, 4);
+}
+
+std::string CtlSession::FolderText() const {
+    return "Database/VID" + Hex(m_record.VendorID, 4) + "_PID" + Hex(m_record.ProductID, 4);
+}
+
+int CtlSession::Run(const CtlOptions& options) {
+    if (m_record.ProfileNum() < 1 || m_record.ProfileNum() > kMaxProfiles)
+        return Fail("no usable model description " + FolderText() +
+                    "/__DeviceInfo.xml in the program folder");
+    if (options.profile && *options.profile > m_record.ProfileNum())
+        return Fail("--profile " + std::to_string(*options.profile) + ": the model has profiles 1 to " +
+                    std::to_string(m_record.ProfileNum()));
+    if (options.command == "status") return Status();
+    if (options.command == "apply") return Apply(options);
+    if (options.command == "write-all") return WriteAll();
+    if (options.command == "read") return Read();
+    if (options.command == "dump") return Dump();
+    const std::string& number = options.arguments.front();
+    const bool digits =
+        !number.empty() && number.size() <= 3 && number.find_first_not_of("0123456789") == std::string::npos;
+    const int n = digits ? std::stoi(number) : 0;
+    if (n < 1 || n > m_record.ProfileNum())
+        return Fail("profile takes a number from 1 to " + std::to_string(m_record.ProfileNum()) + ", not '" +
+                    number + "'");
+    return SelectProfile(n);
+}
+
+bool CtlSession::RequireAttached() {
+    if (m_commands.Attached(m_record)) return true;
+    Fail("no mouse " + DeviceText() + " is attached");
+    return false;
+}
+
+int CtlSession::CurrentProfile(const CtlOptions& options) {
+    if (options.profile) return *options.profile - 1;
+    const auto active = m_commands.GetActiveProfile(m_record);
+    return active && *active < m_record.ProfileNum() ? *active : 0;
+}
+
+int CtlSession::Status() {
+    if (!RequireAttached()) return kFailed;
+    m_out << "mouse " << DeviceText() << ": attached\n";
+    const auto identity = m_commands.GetIdentity(m_record);
+    if (!identity) return Fail("the mouse did not tell its identity");
+    m_out << "identity: " << Hex(identity->vendor, 4) << ":" << Hex(identity->product, 4) << "\n";
+    const auto versions = m_commands.GetVersions(m_record);
+    if (!versions) return Fail("the mouse did not tell its versions");
+    m_out << "versions: hardware " << Hex(versions->hardware, 2) << ", firmware "
+          << Hex(versions->firmware, 2) << "\n";
+    const auto active = m_commands.GetActiveProfile(m_record);
+    if (!active) return Fail("the mouse did not tell its active profile");
+    m_out << "active profile: " << *active + 1 << "\n";
+    if (!m_transfer.CompareChecksums(m_record)) {
+        m_out << "pages: differ from the working file (or a checksum query failed)\n";
+        return kPagesDiffer;
+    }
+    m_out << "pages: equal to the working file\n";
+    return kOk;
+}
+
+int CtlSession::Apply(const CtlOptions& options) {
+    if (!options.arguments.empty()) {
+        const std::string& name = options.arguments.front();
+        if (!BareFileName(name)) return Fail("'" + name + "' is not a profile file name of the model folder");
+        if (!m_record.LoadProfile(Wide(name)))
+            return Fail("cannot load the profile file " + FolderText() + "/" + name);
+    }
+    const int changed = m_transfer.DetectChanges(m_record);
+    if (changed == 0) {
+        m_out << "nothing to write: the configuration equals the working file\n";
+        if (options.profile) m_out << "(to select a profile on the mouse, use: orvanectl profile N)\n";
+        return kOk;
+    }
+    int result = kOk;
+    const bool attached = m_commands.Attached(m_record);
+    const int profile = attached ? CurrentProfile(options) : options.profile.value_or(1) - 1;
+    if (!attached) {
+        result = Fail("no mouse " + DeviceText() + " is attached; nothing was written");
+    } else if (!m_transfer.WriteChangedPages(m_record)) {
+        result = Fail("writing the changed pages to the mouse failed");
+    } else {
+        m_out << "wrote " << changed << " changed page" << (changed == 1 ? "" : "s") << "\n";
+    }
+    // the working file takes the applied configuration whether or not the mouse took it
+    if (!m_commands.SetActiveProfile(m_record, profile) && result == kOk)
+        m_err << "orvanectl: selecting profile " << profile + 1 << " on the mouse failed\n";
+    const bool saved = m_record.SaveProfile(kWorkingFile);
+    m_record.DiscardReferenceImage();
+    if (!saved) return Fail("cannot save the working file " + FolderText() + "/__working.xml");
+    return result;
+}
+
+int CtlSession::WriteAll() {
+    if (!RequireAttached()) return kFailed;
+    m_record.SetAllChangeFlags();
+    if (!m_transfer.WriteChangedPages(m_record)) return Fail("writing the configuration to the mouse failed");
+    m_out << "wrote all " << m_record.PageCount << " pages of the working file\n";
+    return kOk;
+}
+
+int CtlSession::Read() {
+    if (!RequireAttached()) return kFailed;
+    if (!m_transfer.ReadDevice(m_record))
+        return Fail(
+            "reading the mouse failed (it may be another model, or a transfer failed); the working "
+            "file is unchanged");
+    if (!m_record.SaveProfile(kWorkingFile))
+        return Fail("cannot save the working file " + FolderText() + "/__working.xml");
+    m_record.DiscardReferenceImage();
+    m_out << "read the mouse into the working file\n";
+    return kOk;
+}
+
+int CtlSession::SelectProfile(int number) {
+    if (!RequireAttached()) return kFailed;
+    if (!m_commands.SetActiveProfile(m_record, number - 1)) return Fail("selecting the profile failed");
+    m_out << "profile " << number << " selected\n";
+    return kOk;
+}
+
+int CtlSession::Dump() {
+    // the dump is asked for by name here, so it is written also outside debug mode
+    DumpSettings forced = m_dumps;
+    forced.debugMode = true;
+    const DiagnosticDumps dumps(forced);
+    if (!dumps.DumpImage(m_record))
+        return Fail("cannot write " + dumps.ImageDumpPath(m_record.VendorID).string());
+    m_out << "wrote " << dumps.ImageDumpPath(m_record.VendorID).string() << "\n";
+    return kOk;
+}
+
+}  // namespace orvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "CtlOptions.h"
+#include "DeviceCommands.h"
+#include "DeviceRecord.h"
+#include "PageTransfer.h"
+
+namespace orvane {
+
+// orvanectl's commands on one device record. Each mirrors what the manager's
+// main window does for the same action; results go to `out`, failures to
+// `err`, and the return value is the process's exit status.
+class CtlSession {
+public:
+    enum Exit { kOk = 0, kFailed = 1, kUsage = 2, kPagesDiffer = 3 };
+
+    CtlSession(DeviceRecord& record, PageTransfer& transfer, const DeviceCommands& commands,
+               const DumpSettings& dumps, std::ostream& out, std::ostream& err)
+        : m_record(record),
+          m_transfer(transfer),
+          m_commands(commands),
+          m_dumps(dumps),
+          m_out(out),
+          m_err(err) {}
+
+    int Run(const CtlOptions& options);
+
+private:
+    int Status();
+    int Apply(const CtlOptions& options);
+    int WriteAll();
+    int Read();
+    int SelectProfile(int number);
+    int Dump();
+
+    bool RequireAttached();
+    // The profile the mouse is to use: --profile, else the mouse's own when valid, else the first.
+    int CurrentProfile(const CtlOptions& options);
+    int Fail(const std::string& message);
+    std::string DeviceText() const;
+    std::string FolderText() const;
+
+    DeviceRecord& m_record;
+    PageTransfer& m_transfer;
+    const DeviceCommands& m_commands;
+    DumpSettings m_dumps;
+    std::ostream& m_out;
+    std::ostream& m_err;
+};
+
+}  // namespace orvane

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "DeviceId.h"
+#include "DumpSettings.h"
+#include "OrvaneRecords.h"
+#include "PageLayout.h"
+
+namespace orvane {
+
+inline constexpr std::u16string_view kWorkingFile = u"__working.xml";
+inline constexpr std::u16string_view kDefaultFile = u"__default.xml";
+
+// Everything the manager keeps about one mouse: its identifiers, the model's
+// description, the configuration being edited (`Image`), the working file's
+// configuration for change detection (`ReferenceImage`), the store object that
+// reads and writes its files, and the per-page change flags.
+class DeviceRecord {
+public:
+    // Makes the record the way the main window does at start: a store object
+    // from `createPelmar` (may be null), the description read in two calls, the
+    // image loaded from the working file, DeviceID set, change flags allocated.
+    // In debug mode the mouse's stale diagnostic files are removed.
+    static std::unique_ptr<DeviceRecord> Create(CreatePelmarFn createPelmar, uint16_t vendorId,
+                                                uint16_t productId, const DumpSettings& dumps);
+
+    DeviceRecord(const DeviceRecord&) = delete;
+    DeviceRecord& operator=(const DeviceRecord&) = delete;
+
+    uint16_t VendorID = 0;
+    uint16_t ProductID = 0;
+    uint16_t LoaderVendorID = 0;
+    uint16_t LoaderProductID = 0;
+    int PageCount = 0;
+    // One entry per page; undefined until DetectChanges or SetAllChangeFlags.
+    std::vector<uint8_t> ChangeFlags;
+    DeviceId DeviceID;
+    std::unique_ptr<Pelmar> Store;
+    std::vector<uint8_t> Image;
+    std::optional<std::vector<uint8_t>> ReferenceImage;
+
+    // The fixed part; its list addresses point into this record's own block.
+    const DeviceDescription& Description() const;
+    const uint8_t* DescriptionBlock() const { return m_description.data(); }
+
+    // Counts as the record uses them: those of the description when they are
+    // sane, otherwise 0.
+    int ProfileNum() const { return m_profileNum; }
+    int PageNum() const { return m_pageNum; }
+    int ButtonNum() const { return m_buttonNum; }
+    PageLayout Layout() const { return PageLayout(m_profileNum, m_pageNum, m_buttonNum); }
+
+    // Loads a profile file of the device folder into Image; false without a store
+    // or when the store fails (the image may then be partly filled).
+    bool LoadProfile(std::u16string_view fileName);
+    bool SaveProfile(std::u16string_view fileName);
+    // Loads the working file into ReferenceImage unless it is already there.
+    void EnsureReferenceImage();
+    void DiscardReferenceImage() { ReferenceImage.reset(); }
+    void SetAllChangeFlags();
+
+private:
+    DeviceRecord() = default;
+    void LoadDescription();
+    bool LoadInto(std::vector<uint8_t>& image, std::u16string_view fileName);
+
+    std::vector<uint8_t> m_description = std::vector<uint8_t>(sizeof(DeviceDescription));
+    int m_profileNum = 0;
+    int m_pageNum = 0;
+    int m_buttonNum = 0;
+};
+
+}  // namespace orvane

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "CtlOptions.h"
+
+using namespace orvane;
+
+namespace {
+
+std::optional<CtlOptions> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string ignored;
+    return ParseCtlOptions(args, error ? *error : ignored);
+}
+
+TEST(CtlOptions, OptionsStandBeforeOrAfterTheCommandWord) {
+    for (const auto& args :
+         {std::vector<std::string>{"--device", "12ab:00Cd", "--profile", "3", "apply", "Mine.xml"},
+          std::vector<std::string>{"apply", "--profile", "3", "Mine.xml", "--device", "12ab:00cd"},
+          std::vector<std::string>{"apply", "Mine.xml", "--device", "12ab:cd", "--profile", "3"}}) {
+        const auto o = Parse(args);
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->command, "apply");
+        EXPECT_EQ(o->arguments, std::vector<std::string>{"Mine.xml"});
+        EXPECT_EQ(o->device, (DeviceAddress{0x12AB, 0x00CD}));
+        EXPECT_EQ(o->profile, 3);
+    }
+    const auto defaults = Parse({"status"});
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->device, kDefaultDevice);
+    EXPECT_FALSE(defaults->profile);
+}
+
+TEST(CtlOptions, BadCommandLinesAreRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"fly"},
+        {"status", "extra"},
+        {"apply", "a.xml", "b.xml"},
+        {"profile"},
+        {"status", "--device"},
+        {"status", "--device", "1209"},
+        {"status", "--device", "12090:1"},
+        {"status", "--device", "xyz:1"},
+        {"apply", "--profile", "0"},
+        {"apply", "--profile", "-1"},
+        {"apply", "--profile", "two"},
+        {"status", "--verbose"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, &error)) << testing::PrintToString(args);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+
+struct ProgramResult {
+    int status = -1;     // exit status, or -1 when the program did not end normally
+    std::string output;  // standard output and error, interleaved
+};
+
+// Runs a program to its end with `environment` ("NAME=value") added to the
+// test's own environment.
+ProgramResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment = {});
+
+}  // namespace orvane::test
