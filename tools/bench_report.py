@@ -95,8 +95,8 @@ def startup(runs):
     ratio_line("start-up Orvane2 / bare Qt window, to first paint (wall)",
                fastest(runs, "StartupOrvane2", "real_time"), fastest(runs, "StartupBareWindow", "real_time"), 1.5,
                "ms", "Orvane2", "bare window")
-    mine = fastest_counter(runs, "StartupOrvane2", "peak_rss_kib")
-    floor = fastest_counter(runs, "StartupBareWindow", "peak_rss_kib")
+    mine = median_counter(runs, "StartupOrvane2", "peak_rss_kib")
+    floor = median_counter(runs, "StartupBareWindow", "peak_rss_kib")
     if mine and floor:
         ratio = mine / floor
         print(f"peak RSS Orvane2 / bare Qt window: {ratio:.2f} (target <= 1.3, {verdict(ratio, 1.3)})")
