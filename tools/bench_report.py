@@ -15,7 +15,7 @@ def load(folder):
         for entry in json.loads(path.read_text()).get("benchmarks", []):
             if entry.get("run_type") != "iteration" or entry.get("error_occurred"):
                 continue
-            runs.setdefault(entry["run_name"], []).append(entry)
+            runs.setdefault(entry["run_name"].split("/")[0], []).append(entry)
     return runs
 
 
