@@ -40,13 +40,13 @@ std::optional<int> ParsePositive(const std::string& text) {
     return value;
 }
 
-const std::set<std::string> kCommands = {"status", "apply", "write-all", "read", "profile", "dump"};
+const std::set<std::string> kCommands = {"status", "apply", "write-all", "read", "profile", "dump", "firmware", "logo"};
 
 // apply takes an optional file name, profile its number, the others nothing.
 bool ArgumentCountFits(const CtlOptions& o) {
     const size_t n = o.arguments.size();
     if (o.command == "apply") return n <= 1;
-    if (o.command == "profile") return n == 1;
+    if (o.command == "profile" || o.command == "firmware" || o.command == "logo") return n == 1;
     return n == 0;
 }
 
@@ -74,6 +74,8 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
                     return std::nullopt;
                 }
                 o.device = *device;
+            } else if (value == "all") {
+                o.allProfiles = true;
             } else {
                 o.profile = ParsePositive(value);
                 if (!o.profile) {
@@ -100,6 +102,10 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
     }
     if (!kCommands.count(o.command)) {
         error = "unknown command " + o.command;
+        return std::nullopt;
+    }
+    if (o.allProfiles && o.command != "logo") {
+        error = "--profile all is only for logo";
         return std::nullopt;
     }
     if (!ArgumentCountFits(o)) {

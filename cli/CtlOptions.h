@@ -17,6 +17,7 @@ struct CtlOptions {
     std::vector<std::string> arguments;
     DeviceAddress device = kDefaultDevice;
     std::optional<int> profile;  // 1-based as typed
+    bool allProfiles = false;    // --profile all, for logo
     bool help = false;
 };
 

@@ -3,6 +3,9 @@
 #include <iostream>
 #include <vector>
 
+#include <unistd.h>
+
+#include "CtlDownloads.h"
 #include "CtlOptions.h"
 #include "CtlSession.h"
 #include "DeviceCommands.h"
@@ -28,9 +31,14 @@ constexpr const char* kUsage =
     "  read          read the mouse into the working file\n"
     "  profile N     select profile N (from 1) on the mouse\n"
     "  dump          write the image dump Profile_VIDvvvv.dat into the program folder\n"
+    "  firmware FILE download the firmware file FILE (a name in the model folder, or a\n"
+    "                path) into the mouse, also when it is found only in loader mode\n"
+    "  logo FILE     download the logo picture FILE (128 x 32, 1 bit per pixel; a name in\n"
+    "                the model folder, or a path) into the profile --profile N, or all\n"
     "\n"
     "  --device VID:PID  the mouse's identifiers in hexadecimal (default 1209:0001)\n"
     "  --profile N       the profile apply selects (default: the mouse's active one)\n"
+    "  --profile all     logo: every profile\n"
     "\n"
     "A file debug.xml beside the program switches on the page dump files.\n";
 
@@ -50,6 +58,7 @@ int main(int argc, char** argv) {
     // the store resolves its files against the current directory: the program folder
     const std::filesystem::path folder = ExecutableFolder();
     std::error_code failed;
+    const std::filesystem::path startFolder = std::filesystem::current_path(failed);
     std::filesystem::current_path(folder, failed);
     if (failed) {
         std::cerr << "orvanectl: cannot enter the program folder " << folder << ": " << failed.message()
@@ -69,7 +78,13 @@ int main(int argc, char** argv) {
         PreciseSleeper sleeper;
         PageTransfer transfer(modules.Hid(), sleeper, dumps);
         const DeviceCommands commands(modules.Hid());
-        status = CtlSession(*record, transfer, commands, dumps, std::cout, std::cerr).Run(*options);
+        if (options->command == "firmware" || options->command == "logo") {
+            CtlDownloads::Context context{modules.Hid(), sleeper,     *record,    transfer,
+                                          commands,      folder,      startFolder, isatty(STDOUT_FILENO) != 0};
+            status = CtlDownloads(context, std::cout, std::cerr).Run(*options);
+        } else {
+            status = CtlSession(*record, transfer, commands, dumps, std::cout, std::cerr).Run(*options);
+        }
     }
     return status;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HexText.h"
+#include "LoaderRequests.h"
 #include "VirtualMouse.h"
 
 namespace orvane {
@@ -59,6 +60,7 @@ MouseRequests::Outcome MouseRequests::Handle(std::string_view line) {
     Outcome out{kBadRequest};
     if (w.empty()) return out;
     const std::string_view verb = w[0];
+    if (HandleLoaderRequest(m_mouse.Loader(), w, out.reply)) return out;
 
     if ((verb == "exist" && w.size() == 3) || ((verb == "set" || verb == "get") && w.size() == 4)) {
         const auto address = Address(w[1], w[2]);
@@ -101,7 +103,8 @@ MouseRequests::Outcome MouseRequests::Handle(std::string_view line) {
                         " fw=" + ToHex(&ids.firmwareVersion, 1) +
                         " active=" + std::to_string(m_mouse.ActiveProfile()) +
                         " attached=" + (m_mouse.Attached() ? "1" : "0") +
-                        " access=" + (m_mouse.AccessOpen() ? "1" : "0");
+                        " access=" + (m_mouse.AccessOpen() ? "1" : "0") +
+                        " mode=" + (m_mouse.Loader().LoaderMode() ? "loader" : "normal");
         } else if (verb == "save") {
             out.reply = m_save() ? kOk : kFail + " cannot write the state file";
         } else if (verb == "quit") {

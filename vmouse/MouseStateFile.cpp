@@ -1,5 +1,7 @@
 #include "MouseStateFile.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -45,6 +47,7 @@ bool MouseStateFile::Load(VirtualMouse& mouse, std::string& error) const {
     VirtualMouse::Identity identity = mouse.Ids();
     int active = mouse.ActiveProfile();
     std::vector<std::pair<int, VirtualMouse::Page>> pages;
+    std::vector<std::pair<int, std::array<uint8_t, kFirmwareBlockBytes>>> firmware;
     int number = 1;
     while (std::getline(file, line)) {
         ++number;
@@ -76,6 +79,13 @@ bool MouseStateFile::Load(VirtualMouse& mouse, std::string& error) const {
             VirtualMouse::Page bytes{};
             ok = page && FromHex(hex, bytes.data(), bytes.size());
             if (ok) pages.emplace_back(*page, bytes);
+        } else if (key == "firmware") {
+            std::string n, hex;
+            in >> n >> hex;
+            const auto block = ParseDecimal(n, int(kFirmwareBlocks) - 1);
+            std::array<uint8_t, kFirmwareBlockBytes> bytes{};
+            ok = block && FromHex(hex, bytes.data(), bytes.size());
+            if (ok) firmware.emplace_back(*block, bytes);
         } else {
             ok = key.empty();
         }
@@ -87,6 +97,8 @@ bool MouseStateFile::Load(VirtualMouse& mouse, std::string& error) const {
     mouse.SetIdentity(identity);
     mouse.SetActiveProfile(active);
     for (const auto& [page, bytes] : pages) mouse.StorePage(page, bytes);
+    for (const auto& [block, bytes] : firmware)
+        mouse.Loader().StoreFirmware(size_t(block) * kFirmwareBlockBytes, bytes.data(), bytes.size());
     return true;
 }
 
@@ -102,6 +114,13 @@ bool MouseStateFile::Save(const VirtualMouse& mouse) const {
         out << "active " << mouse.ActiveProfile() << "\n";
         for (const auto& [page, bytes] : mouse.Pages())
             out << "page " << page << " " << ToHex(bytes.data(), bytes.size()) << "\n";
+        // erased blocks (all 0xFF) are left out
+        const uint8_t* memory = mouse.Loader().Firmware().data();
+        for (size_t block = 0; block < kFirmwareBlocks; ++block) {
+            const uint8_t* bytes = memory + block * kFirmwareBlockBytes;
+            if (std::all_of(bytes, bytes + kFirmwareBlockBytes, [](uint8_t b) { return b == 0xFF; })) continue;
+            out << "firmware " << block << " " << ToHex(bytes, kFirmwareBlockBytes) << "\n";
+        }
         out.flush();
         if (!out) return false;
     }

@@ -18,7 +18,9 @@ VirtualMouse::VirtualMouse() : VirtualMouse(Identity{}, Clock::now()) {}
 VirtualMouse::VirtualMouse(Identity identity, Clock::time_point start)
     : m_identity(identity), m_start(start) {}
 
-bool VirtualMouse::Exists(DeviceAddress address) const { return m_attached && address == BusIds(); }
+bool VirtualMouse::Exists(DeviceAddress address, Clock::time_point now) const {
+    return m_attached && m_loader.OnBus(now) && address == BusIds();
+}
 
 void VirtualMouse::Reset() {
     m_phase = Phase::Idle;
@@ -56,17 +58,17 @@ bool VirtualMouse::Arrive(ReportLogEntry::Kind kind, const Report& report, Clock
 }
 
 bool VirtualMouse::Set(DeviceAddress address, const Report& report, Clock::time_point now) {
-    if (!Exists(address)) return false;
+    if (!Exists(address, now)) return false;
     if (!Arrive(ReportLogEntry::Kind::Set, report, now)) return false;
     if (report[0] != kReportId) {
         Reset();
         return false;
     }
-    TakeSet(report);
+    TakeSet(report, now);
     return true;
 }
 
-void VirtualMouse::TakeSet(const Report& report) {
+void VirtualMouse::TakeSet(const Report& report, Clock::time_point now) {
     if (m_phase == Phase::WritingSegment) {
         // while a segment is being written every report is data, whatever it holds
         if (m_dataReports < kDataReportsPerSegment - 1) {
@@ -83,6 +85,12 @@ void VirtualMouse::TakeSet(const Report& report) {
         return;
     }
     Reset();
+    if (m_loader.Takes(report)) {
+        const int writes = m_loader.CompletedWrites();
+        m_pauseAfterLastMs = m_loader.TakeSet(report, now);
+        if (m_loader.CompletedWrites() != writes) Persist();
+        return;
+    }
     if (report[1] == kSegmentCommand) {
         m_page = report[4];
         m_segment = std::min<int>(report[5], kSegmentsPerPage - 1);
@@ -121,7 +129,7 @@ void VirtualMouse::TakeControl(const Report& report) {
 }
 
 bool VirtualMouse::Get(DeviceAddress address, Report& report, Clock::time_point now) {
-    if (!Exists(address)) return false;
+    if (!Exists(address, now)) return false;
     if (!Arrive(ReportLogEntry::Kind::Get, report, now)) return false;
     if (!Answer(report)) {
         Reset();
@@ -131,6 +139,7 @@ bool VirtualMouse::Get(DeviceAddress address, Report& report, Clock::time_point 
 }
 
 bool VirtualMouse::Answer(Report& report) {
+    if (m_loader.LoaderMode()) return m_loader.Answer(report, m_pauseAfterLastMs);
     if (m_phase == Phase::ReadingSegment) {
         const Page& page = m_pages[m_page];
         const uint8_t* segment = &page[size_t(m_segment * kSegmentBytes)];
@@ -188,6 +197,7 @@ void VirtualMouse::ClearFaults() {
     m_fakeIdentity.reset();
     m_attached = true;
     m_strict = false;
+    m_loader.ClearFaults();
 }
 
 void VirtualMouse::ClearLog() {

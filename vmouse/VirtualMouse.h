@@ -11,6 +11,7 @@
 #include "DeviceAddress.h"
 #include "MouseProtocol.h"
 #include "ReportLogEntry.h"
+#include "VirtualFirmwareLoader.h"
 
 namespace orvane {
 
@@ -40,7 +41,7 @@ public:
     VirtualMouse(Identity identity, Clock::time_point start);
 
     // ---- the report channel ----
-    bool Exists(DeviceAddress address) const;
+    bool Exists(DeviceAddress address, Clock::time_point now = Clock::now()) const;
     bool Set(DeviceAddress address, const Report& report, Clock::time_point now = Clock::now());
     // `report` holds the request on entry and the answer on success.
     bool Get(DeviceAddress address, Report& report, Clock::time_point now = Clock::now());
@@ -66,10 +67,13 @@ public:
     // The checksum the mouse reports for a page as it holds it.
     uint16_t Checksum(int page) const;
     const Identity& Ids() const { return m_identity; }
-    DeviceAddress BusIds() const { return m_identity.ids; }
+    // The identifiers the mouse answers to: its loader's while the loader runs.
+    DeviceAddress BusIds() const { return m_loader.LoaderMode() ? m_identity.loaderIds : m_identity.ids; }
     int ActiveProfile() const { return m_activeProfile; }
     bool Attached() const { return m_attached; }
     bool AccessOpen() const { return m_accessOpen; }
+    VirtualFirmwareLoader& Loader() { return m_loader; }
+    const VirtualFirmwareLoader& Loader() const { return m_loader; }
 
     // ---- lasting state ----
     void SetPersistHook(PersistHook hook) { m_persist = std::move(hook); }
@@ -83,7 +87,7 @@ private:
 
     // Logs the report and decides whether it is taken; false = the call fails.
     bool Arrive(ReportLogEntry::Kind kind, const Report& report, Clock::time_point now);
-    void TakeSet(const Report& report);
+    void TakeSet(const Report& report, Clock::time_point now);
     bool Answer(Report& report);
     void TakeControl(const Report& report);
     void Reset();
@@ -113,6 +117,7 @@ private:
     ReportCounters m_counters;
     InputSink m_inputSink;
     PersistHook m_persist;
+    VirtualFirmwareLoader m_loader;
 };
 
 }  // namespace orvane

@@ -10,7 +10,7 @@ namespace {
 VirtualMouseLink* g_live = nullptr;
 
 extern "C" int LinkExist(uint16_t vendor, uint16_t product, uint8_t*) {
-    return g_live->mouse.Exists({vendor, product}) ? 1 : 0;
+    return g_live->mouse.Exists({vendor, product}, g_live->now) ? 1 : 0;
 }
 
 extern "C" int LinkSet(uint16_t vendor, uint16_t product, uint8_t* bytes) {
