@@ -95,6 +95,10 @@ def startup(runs):
     ratio_line("start-up Orvane2 / bare Qt window, to first paint (wall)",
                fastest(runs, "StartupOrvane2", "real_time"), fastest(runs, "StartupBareWindow", "real_time"), 1.5,
                "ms", "Orvane2", "bare window")
+    bare = fastest(runs, "StartupBareWindow", "real_time")
+    if bare is not None and fastest(runs, "StartupOrvane2", "real_time") is None:
+        print(f"    bare Qt window alone: {bare:.1f} ms to first paint, "
+              f"{median_counter(runs, 'StartupBareWindow', 'peak_rss_kib') / 1024:.1f} MiB peak RSS")
     mine = median_counter(runs, "StartupOrvane2", "peak_rss_kib")
     floor = median_counter(runs, "StartupBareWindow", "peak_rss_kib")
     if mine and floor:
