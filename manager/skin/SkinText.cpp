@@ -1,9 +1,7 @@
 #include "SkinText.h"
 
 #include <QFontMetrics>
-#include <QHash>
 #include <QStringList>
-#include <algorithm>
 
 #include "OrvaneRecords.h"
 #include "SkinContext.h"
@@ -26,25 +24,6 @@ QStringList CjkFamiliesFor(const QString& language) {
     return cjk;
 }
 
-// The largest pixel size, at most `pixelHeight`, whose character cell (ascent
-// plus descent) fits `pixelHeight`, so a caption fits a control of that height.
-// It depends only on the installed faces, the families and the height, so every
-// dialog after the first takes it from the table instead of trying sizes again.
-int FittingPixelSize(QFont font, int pixelHeight) {
-    static QHash<QString, int> fitted;
-    const QString key =
-        font.families().join(QLatin1Char(',')) + QLatin1Char('/') + QString::number(pixelHeight);
-    if (auto it = fitted.constFind(key); it != fitted.constEnd()) return *it;
-    int size = pixelHeight;
-    for (; size > 1; --size) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).height() <= pixelHeight) break;
-    }
-    size = std::max(size, 2);
-    fitted.insert(key, size);
-    return size;
-}
-
 }  // namespace
 
 QString SkinText(const QString& key) {
@@ -64,6 +43,11 @@ QFont SkinFont(int pixelHeight) {
     QFont font;
     font.setFamilies(families);
     font.setStyleStrategy(QFont::PreferAntialias);
-    if (pixelHeight > 1) font.setPixelSize(FittingPixelSize(font, pixelHeight));
+    // the height is the character cell's, ascent plus descent, so a caption fits
+    // a control of that height
+    for (int size = pixelHeight; size > 1; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).height() <= pixelHeight) break;
+    }
     return font;
 }
