@@ -6,6 +6,7 @@
 
 #include "COrvane2App.h"
 #include "COrvane2Dlg.h"
+#include "FirstPaintProbe.h"
 #include "PreciseSleeper.h"
 #include "Selection.h"
 #include "StartupContext.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
+    FirstPaintProbe::InstallIfAsked(application);
     orvane::PreciseSleeper sleeper;
     orvane::COrvane2App app(
         orvane::StartupContext::Current(), &orvane::COrvane2App::ShowStartupMessage,

@@ -29,6 +29,14 @@ CXmlNodeWrapper CXmlNodeWrapper::ChildAt(int i) const {
     return CXmlNodeWrapper(child);
 }
 
+CXmlNodeWrapper CXmlNodeWrapper::FirstChild() const {
+    return m_attribute ? CXmlNodeWrapper() : CXmlNodeWrapper(m_node.first_child());
+}
+
+CXmlNodeWrapper CXmlNodeWrapper::NextSibling() const {
+    return m_attribute ? CXmlNodeWrapper() : CXmlNodeWrapper(m_node.next_sibling());
+}
+
 std::string CXmlNodeWrapper::LocalName() const {
     const std::string name = m_attribute ? m_attribute.name() : m_node.name();
     const size_t colon = name.find(':');

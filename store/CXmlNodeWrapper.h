@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 
 namespace caspel {
 
@@ -23,6 +24,10 @@ public:
     int ChildCount() const;
     // Invalid when i is out of range.
     CXmlNodeWrapper ChildAt(int i) const;
+    // Walking the children in order costs one step per child, where ChildAt
+    // counts from the first child every time. Invalid past the last one.
+    CXmlNodeWrapper FirstChild() const;
+    CXmlNodeWrapper NextSibling() const;
 
     // The name without a namespace prefix; empty for an invalid node.
     std::string LocalName() const;
@@ -36,6 +41,14 @@ public:
     // Empty when i is out of range.
     std::string AttributeNameAt(int i) const;
     std::string AttributeValueAt(int i) const;
+    // Calls `take(name, value)` for every attribute in document order; the views
+    // live as long as the document leaves the attribute alone.
+    template <typename Take>
+    void ForEachAttribute(Take take) const {
+        if (m_attribute) return;
+        for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute())
+            take(std::string_view(a.name()), std::string_view(a.value()));
+    }
     // Creates the attribute or replaces its value; only elements carry attributes.
     void SetAttribute(const std::string& name, const std::string& value);
 

@@ -11,19 +11,28 @@ int CaspelXmlRW::GetResourceString(const char16_t* key, char16_t* text, int capa
     if (!key || !text || capacity < 1) return 0;
     try {
         const std::u16string wanted(key);
+        // A key without replacement characters or lone surrogates has exactly one
+        // UTF-8 spelling, so values compare as bytes instead of being decoded one by one.
+        const std::string wantedUtf8 = Utf8FromWide(wanted);
+        const bool compareBytes =
+            wanted.find(u'\uFFFD') == std::u16string::npos && WideFromUtf8(wantedUtf8) == wanted;
+        const auto matches = [&](std::string_view value) {
+            return compareBytes ? value == wantedUtf8 : WideFromUtf8(value) == wanted;
+        };
         const CXmlNodeWrapper root = m_document.RootElement();
-        const int entries = root.ChildCount();
-        for (int i = 0; i < entries; ++i) {
-            const CXmlNodeWrapper entry = root.ChildAt(i);
+        for (CXmlNodeWrapper entry = root.FirstChild(); entry.IsValid(); entry = entry.NextSibling()) {
             if (entry.NodeKind() != "element") continue;
-            const int attributes = entry.AttributeCount();
-            for (int j = 0; j < attributes; ++j) {
-                if (WideFromUtf8(entry.AttributeValueAt(j)) != wanted) continue;
-                const CXmlNodeWrapper content = entry.ChildAt(j);
-                CopyToField(content.IsValid() ? WideFromUtf8(content.NodeText()) : std::u16string(), text,
-                            size_t(capacity));
-                return 1;
-            }
+            int position = 0;
+            int found = -1;
+            entry.ForEachAttribute([&](std::string_view, std::string_view value) {
+                if (found < 0 && matches(value)) found = position;
+                ++position;
+            });
+            if (found < 0) continue;
+            const CXmlNodeWrapper content = entry.ChildAt(found);
+            CopyToField(content.IsValid() ? WideFromUtf8(content.NodeText()) : std::u16string(), text,
+                        size_t(capacity));
+            return 1;
         }
     } catch (...) {
     }

@@ -1,7 +1,5 @@
 #include "NumberText.h"
 
-#include <cstdio>
-
 namespace caspel {
 namespace {
 
@@ -16,9 +14,17 @@ int HexDigitValue(char c) {
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string Format(const char* pattern, uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, pattern, unsigned(value));
+// "0x" and the lowercase hex digits of `value`, at least `minimumDigits` of them.
+std::string Format(uint32_t value, int minimumDigits) {
+    char digits[8];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789abcdef"[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    while (count < minimumDigits) digits[count++] = '0';
+    std::string text = "0x";
+    while (count > 0) text += digits[--count];
     return text;
 }
 
@@ -41,8 +47,8 @@ uint32_t ReadHexNumber(std::string_view text) {
     return negative ? 0u - value : value;
 }
 
-std::string FormatHex(uint32_t value) { return Format("0x%x", value); }
+std::string FormatHex(uint32_t value) { return Format(value, 1); }
 
-std::string FormatHexTwoDigits(uint32_t value) { return Format("0x%.2x", value); }
+std::string FormatHexTwoDigits(uint32_t value) { return Format(value, 2); }
 
 }  // namespace caspel

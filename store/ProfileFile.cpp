@@ -29,8 +29,8 @@ std::string ProfileElementName(int number) { return "Profile" + std::to_string(n
 // Calls `take(name, value)` for every attribute of the node in document order.
 template <typename Take>
 void ForEachNumber(const CXmlNodeWrapper& node, Take take) {
-    const int count = node.AttributeCount();
-    for (int i = 0; i < count; ++i) take(node.AttributeNameAt(i), ReadHexNumber(node.AttributeValueAt(i)));
+    node.ForEachAttribute(
+        [&](std::string_view name, std::string_view text) { take(name, ReadHexNumber(text)); });
 }
 
 // Reserved bytes travel as text: empty when all are zero, else two hex digits per byte.
@@ -42,7 +42,7 @@ std::string DummyText(std::span<const uint8_t> bytes) {
 }
 
 void ReadDeviceHeader(const CXmlNodeWrapper& node, DeviceHeader& header) {
-    ForEachNumber(node, [&](const std::string& name, uint32_t value) {
+    ForEachNumber(node, [&](std::string_view name, uint32_t value) {
         if (name == "VendorID") header.VendorID = uint16_t(value);
         if (name == "ProductID") header.ProductID = uint16_t(value);
         if (name == "FirmwareVer") header.FirmwareVer = uint8_t(value);
@@ -59,7 +59,7 @@ void WriteDeviceHeader(CXmlNodeWrapper& node, const DeviceHeader& header) {
 }
 
 void ReadProfileHeader(const CXmlNodeWrapper& node, ProfileHeader& header) {
-    ForEachNumber(node, [&](const std::string& name, uint32_t value) {
+    ForEachNumber(node, [&](std::string_view name, uint32_t value) {
         if (name == "ProfileIndex") header.ProfileIndex = uint8_t(value);
         if (name == "DPI") header.DPI = uint8_t(value);
         if (name == "SensorPollRate") header.SensorPollRate = uint8_t(value);
@@ -78,16 +78,16 @@ void WriteProfileHeader(CXmlNodeWrapper& node, const ProfileHeader& header) {
 }
 
 void ReadButton(const CXmlNodeWrapper& node, ButtonHeader& button) {
-    ForEachNumber(node, [&](const std::string& name, uint32_t value) {
+    ForEachNumber(node, [&](std::string_view name, uint32_t value) {
         if (name == "BtnIndex") button.BtnIndex = uint8_t(value);
         if (name == "FunID") button.FunID = uint8_t(value);
         if (name == "FunExt") button.FunExt = uint8_t(value);
         if (name == "ButtonSize") button.ButtonSize = uint8_t(value);
     });
-    const int steps = std::min(orvane::kStepsPerButton, node.ChildCount());
-    for (int u = 0; u < steps; ++u) {
+    CXmlNodeWrapper child = node.FirstChild();
+    for (int u = 0; u < orvane::kStepsPerButton && child.IsValid(); ++u, child = child.NextSibling()) {
         UsageRecord& step = button.Steps[u];
-        ForEachNumber(node.ChildAt(u), [&](const std::string& name, uint32_t value) {
+        ForEachNumber(child, [&](std::string_view name, uint32_t value) {
             if (name == "UsageID") step.UsageID = uint8_t(value);
             if (name == "Usage") step.Usage = uint8_t(value);
             if (name == "MiniSec") step.MiniSec = uint16_t(value);
@@ -102,9 +102,8 @@ void WriteButton(CXmlNodeWrapper& node, const ButtonHeader& button) {
     node.SetAttribute("FunID", FormatHex(button.FunID));
     node.SetAttribute("FunExt", FormatHex(button.FunExt));
     node.SetAttribute("ButtonSize", FormatHex(button.ButtonSize));
-    const int steps = std::min(orvane::kStepsPerButton, node.ChildCount());
-    for (int u = 0; u < steps; ++u) {
-        CXmlNodeWrapper step = node.ChildAt(u);
+    CXmlNodeWrapper step = node.FirstChild();
+    for (int u = 0; u < orvane::kStepsPerButton && step.IsValid(); ++u, step = step.NextSibling()) {
         if (step.AttributeCount() == 0) continue;
         step.SetAttribute("UsageID", FormatHexTwoDigits(button.Steps[u].UsageID));
         step.SetAttribute("Usage", FormatHexTwoDigits(button.Steps[u].Usage));

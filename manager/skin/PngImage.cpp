@@ -2,8 +2,6 @@
 
 #include <png.h>
 
-#include "SkinContext.h"
-
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,6 +9,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+
+#include "SkinContext.h"
 
 namespace {
 
@@ -38,11 +38,10 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-bool HasPngSignature(const QByteArray& path) {
-    File file(std::fopen(path.constData(), "rb"));
-    if (!file) return false;
+// Whether the file starts with the PNG signature, which is then consumed.
+bool ReadPngSignature(FILE* file) {
     png_byte signature[8];
-    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature) return false;
+    if (std::fread(signature, 1, sizeof signature, file) != sizeof signature) return false;
     return png_sig_cmp(signature, 0, sizeof signature) == 0;
 }
 
@@ -52,6 +51,7 @@ bool DecodeWhole(png_structp png, png_infop info, FILE* file) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, kLargestSide, kLargestSide);
     png_init_io(png, file);
+    png_set_sig_bytes(png, 8);
     // 16-bit samples are stripped to 8 so every row holds 8-bit samples.
     png_read_png(png, info, PNG_TRANSFORM_EXPAND | PNG_TRANSFORM_STRIP_16, nullptr);
     return true;
@@ -59,15 +59,101 @@ bool DecodeWhole(png_structp png, png_infop info, FILE* file) {
 
 int ChannelsOf(int colourType) {
     switch (colourType) {
-        case PNG_COLOR_TYPE_GRAY: return 1;
-        case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-        case PNG_COLOR_TYPE_RGB: return 3;
-        case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
-        default: return 0;
+        case PNG_COLOR_TYPE_GRAY:
+            return 1;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return 2;
+        case PNG_COLOR_TYPE_RGB:
+            return 3;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return 4;
+        default:
+            return 0;
     }
 }
 
 int Blend(int image, int background, int alpha) { return (image * alpha + background * (256 - alpha)) >> 8; }
+
+// Where converted pixels go: the pixel buffer, its layout, and the background
+// region a picture is composed over (null when it is not composed).
+struct PixelTarget {
+    uint8_t* pixels;
+    size_t width;
+    size_t height;
+    bool b16Bit;
+    const QImage* background;
+    int backX;
+    int backY;
+};
+
+// Converts rows of 8-bit samples of one colour type; the type is a constant so
+// that the pixel loop carries no decision the picture already made.
+template <int ColourType>
+void ConvertAs(uint8_t* const* rows, const PixelTarget& target) {
+    const size_t pixelBytes = target.b16Bit ? 2 : 4;
+    for (size_t r = 0; r < target.height; ++r) {
+        const uint8_t* in = rows[r];
+        uint8_t* out = target.pixels + r * target.width * pixelBytes;
+        const uchar* back =
+            target.background != nullptr
+                ? target.background->constScanLine(int(r) + target.backY) + size_t(target.backX) * pixelBytes
+                : nullptr;
+        for (size_t c = 0; c < target.width; ++c, out += pixelBytes) {
+            int red = 0, green = 0, blue = 0, alpha = 0;
+            if constexpr (ColourType == PNG_COLOR_TYPE_GRAY) {
+                red = green = blue = in[c];
+            } else if constexpr (ColourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+                red = green = blue = in[2 * c];
+                alpha = in[2 * c + 1];
+            } else if constexpr (ColourType == PNG_COLOR_TYPE_RGB) {
+                red = in[3 * c];
+                green = in[3 * c + 1];
+                blue = in[3 * c + 2];
+            } else {
+                red = in[4 * c];
+                green = in[4 * c + 1];
+                blue = in[4 * c + 2];
+                alpha = in[4 * c + 3];
+            }
+            if (back != nullptr) {
+                const uchar* under = back + c * pixelBytes;
+                // an RGB picture over a background shows the background alone; pure
+                // white is the colour key of a panel picture
+                const bool showsBackground =
+                    ColourType == PNG_COLOR_TYPE_RGB || (red == 255 && green == 255 && blue == 255);
+                if (target.b16Bit) {
+                    uint16_t word;
+                    std::memcpy(&word, under, 2);
+                    if (!showsBackground) {
+                        const int r5 = Blend(red * 31 / 255, word >> 11, alpha);
+                        const int g6 = Blend(green * 63 / 255, (word >> 5) & 0x3F, alpha);
+                        const int b5 = Blend(blue * 31 / 255, word & 0x1F, alpha);
+                        word = uint16_t((r5 << 11) | (g6 << 5) | b5);
+                    }
+                    std::memcpy(out, &word, 2);
+                } else if (showsBackground) {
+                    out[0] = under[0];
+                    out[1] = under[1];
+                    out[2] = under[2];
+                    out[3] = 0;
+                } else {
+                    out[0] = uint8_t(Blend(blue, under[0], alpha));
+                    out[1] = uint8_t(Blend(green, under[1], alpha));
+                    out[2] = uint8_t(Blend(red, under[2], alpha));
+                    out[3] = 0;
+                }
+            } else if (target.b16Bit) {
+                const uint16_t word = PngImage::Pack(red, green, blue);
+                std::memcpy(out, &word, 2);
+            } else {
+                out[0] = uint8_t(blue);
+                out[1] = uint8_t(green);
+                out[2] = uint8_t(red);
+                out[3] = ColourType == PNG_COLOR_TYPE_GRAY_ALPHA ? uint8_t(alpha) : 0;
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -81,7 +167,9 @@ uint16_t PngImage::Pack(int red, int green, int blue) {
     return uint16_t(((red * 31 / 255) << 11) | ((green * 63 / 255) << 5) | (blue * 31 / 255));
 }
 
-QImage::Format PngImage::ImageFormat() const { return m_b16Bit ? QImage::Format_RGB16 : QImage::Format_RGB32; }
+QImage::Format PngImage::ImageFormat() const {
+    return m_b16Bit ? QImage::Format_RGB16 : QImage::Format_RGB32;
+}
 
 QImage PngImage::LoadSkin(const QImage* background, int x, int y, const QString& relativeName) {
     m_hBackground = background;
@@ -102,10 +190,8 @@ QImage PngImage::Load(const QString& joined) {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.size() + 1 > kPathCapacity) return {};
     const QByteArray native = QFile::encodeName(path);
-    if (!HasPngSignature(native)) return {};
-
     File file(std::fopen(native.constData(), "rb"));
-    if (!file) return {};
+    if (!file || !ReadPngSignature(file.get())) return {};
     png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr,
                                                BoundedAllocate, Release);
     if (png == nullptr) return {};
@@ -122,8 +208,8 @@ QImage PngImage::Load(const QString& joined) {
         const int colourType = png_get_color_type(png, info);
         const int channels = ChannelsOf(colourType);
         uint8_t* const* rows = png_get_rows(png, info);
-        ok = channels > 0 && png_get_bit_depth(png, info) == 8 && rows != nullptr && width > 0 && height > 0 &&
-             png_get_rowbytes(png, info) >= size_t(width) * size_t(channels);
+        ok = channels > 0 && png_get_bit_depth(png, info) == 8 && rows != nullptr && width > 0 &&
+             height > 0 && png_get_rowbytes(png, info) >= size_t(width) * size_t(channels);
         QImage background;
         if (ok && m_hBackground != nullptr && !m_hBackground->isNull()) {
             background = m_hBackground->convertToFormat(ImageFormat());
@@ -145,59 +231,19 @@ void PngImage::Convert(uint8_t* const* rows, int colourType, const QImage& backg
     const size_t width = size_t(m_nWidth);
     const size_t height = size_t(m_nHeight);
     m_pPixels = std::make_unique<uint8_t[]>(width * height * 4);
-    const bool composed = !background.isNull() &&
-                          (colourType == PNG_COLOR_TYPE_RGB || colourType == PNG_COLOR_TYPE_RGB_ALPHA);
-    const size_t pixelBytes = m_b16Bit ? 2 : 4;
-    for (size_t r = 0; r < height; ++r) {
-        const uint8_t* in = rows[r];
-        uint8_t* out = m_pPixels.get() + r * width * pixelBytes;
-        const uchar* back = composed ? background.constScanLine(int(r) + m_nBackY) + size_t(m_nBackX) * pixelBytes
-                                     : nullptr;
-        for (size_t c = 0; c < width; ++c, out += pixelBytes) {
-            int red = 0, green = 0, blue = 0, alpha = 0;
-            switch (colourType) {
-                case PNG_COLOR_TYPE_GRAY: red = green = blue = in[c]; break;
-                case PNG_COLOR_TYPE_GRAY_ALPHA: red = green = blue = in[2 * c]; alpha = in[2 * c + 1]; break;
-                case PNG_COLOR_TYPE_RGB: red = in[3 * c]; green = in[3 * c + 1]; blue = in[3 * c + 2]; break;
-                default: red = in[4 * c]; green = in[4 * c + 1]; blue = in[4 * c + 2]; alpha = in[4 * c + 3]; break;
-            }
-            if (back != nullptr) {
-                const uchar* under = back + c * pixelBytes;
-                // an RGB picture over a background shows the background alone; pure
-                // white is the colour key of a panel picture
-                const bool showsBackground =
-                    colourType == PNG_COLOR_TYPE_RGB || (red == 255 && green == 255 && blue == 255);
-                if (m_b16Bit) {
-                    uint16_t word;
-                    std::memcpy(&word, under, 2);
-                    if (!showsBackground) {
-                        const int r5 = Blend(red * 31 / 255, word >> 11, alpha);
-                        const int g6 = Blend(green * 63 / 255, (word >> 5) & 0x3F, alpha);
-                        const int b5 = Blend(blue * 31 / 255, word & 0x1F, alpha);
-                        word = uint16_t((r5 << 11) | (g6 << 5) | b5);
-                    }
-                    std::memcpy(out, &word, 2);
-                } else if (showsBackground) {
-                    out[0] = under[0];
-                    out[1] = under[1];
-                    out[2] = under[2];
-                    out[3] = 0;
-                } else {
-                    out[0] = uint8_t(Blend(blue, under[0], alpha));
-                    out[1] = uint8_t(Blend(green, under[1], alpha));
-                    out[2] = uint8_t(Blend(red, under[2], alpha));
-                    out[3] = 0;
-                }
-            } else if (m_b16Bit) {
-                const uint16_t word = Pack(red, green, blue);
-                std::memcpy(out, &word, 2);
-            } else {
-                out[0] = uint8_t(blue);
-                out[1] = uint8_t(green);
-                out[2] = uint8_t(red);
-                out[3] = colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? uint8_t(alpha) : 0;
-            }
-        }
+    const bool composed =
+        !background.isNull() && (colourType == PNG_COLOR_TYPE_RGB || colourType == PNG_COLOR_TYPE_RGB_ALPHA);
+    const PixelTarget target{
+        m_pPixels.get(), width, height, m_b16Bit != 0, composed ? &background : nullptr, m_nBackX, m_nBackY};
+    switch (colourType) {
+        case PNG_COLOR_TYPE_GRAY:
+            return ConvertAs<PNG_COLOR_TYPE_GRAY>(rows, target);
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return ConvertAs<PNG_COLOR_TYPE_GRAY_ALPHA>(rows, target);
+        case PNG_COLOR_TYPE_RGB:
+            return ConvertAs<PNG_COLOR_TYPE_RGB>(rows, target);
+        default:
+            return ConvertAs<PNG_COLOR_TYPE_RGB_ALPHA>(rows, target);
     }
 }
 

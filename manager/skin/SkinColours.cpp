@@ -18,16 +18,56 @@ bool IsColourKey(const QImage& image, int x, int y, uint32_t key) {
     return (image.pixel(x, y) & 0xFFFFFF) == (k.rgb() & 0xFFFFFF);
 }
 
+namespace {
+
+// The colour key test of IsColourKey, worked out once per picture and applied a
+// row at a time: reading every pixel through QImage::pixel costs more than the
+// rest of building a dialog.
+class KeyRows {
+public:
+    KeyRows(const QImage& image, uint32_t key) {
+        const QColor k = ColourFromRef(key);
+        m_b16Bit = image.format() == QImage::Format_RGB16;
+        if (m_b16Bit) {
+            m_image = image;
+            m_key = PngImage::Pack(k.red(), k.green(), k.blue());
+        } else {
+            // pixel() answers in non-premultiplied ARGB whatever the format
+            const bool direct =
+                image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+            m_image = direct ? image : image.convertToFormat(QImage::Format_ARGB32);
+            m_key = k.rgb() & 0xFFFFFF;
+        }
+    }
+
+    const uchar* Line(int y) const { return m_image.constScanLine(y); }
+
+    bool IsKey(const uchar* line, int x) const {
+        if (m_b16Bit) return reinterpret_cast<const uint16_t*>(line)[x] == m_key;
+        return (reinterpret_cast<const QRgb*>(line)[x] & 0xFFFFFF) == m_key;
+    }
+
+private:
+    QImage m_image;
+    bool m_b16Bit = false;
+    uint32_t m_key = 0;
+};
+
+}  // namespace
+
 QRegion OpaqueRegion(const QImage& image, uint32_t key) {
+    const KeyRows rows(image, key);
     // one rectangle per run of non-key pixels, rows top-down and runs left to
     // right: the banded order a region expects
     QList<QRect> runs;
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = rows.Line(y);
         int x = 0;
-        while (x < image.width()) {
-            while (x < image.width() && IsColourKey(image, x, y, key)) ++x;
+        while (x < width) {
+            while (x < width && rows.IsKey(line, x)) ++x;
             const int start = x;
-            while (x < image.width() && !IsColourKey(image, x, y, key)) ++x;
+            while (x < width && !rows.IsKey(line, x)) ++x;
             if (x > start) runs.append(QRect(start, y, x - start, 1));
         }
     }
@@ -37,11 +77,13 @@ QRegion OpaqueRegion(const QImage& image, uint32_t key) {
 }
 
 QImage KeyedToAlpha(const QImage& image, uint32_t key) {
+    const KeyRows rows(image, key);
     QImage out = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
+        const uchar* keyLine = rows.Line(y);
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            if (IsColourKey(image, x, y, key)) line[x] = 0;
+            if (rows.IsKey(keyLine, x)) line[x] = 0;
     }
     return out;
 }

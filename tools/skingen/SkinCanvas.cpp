@@ -1,15 +1,48 @@
 #include "SkinCanvas.h"
 
+#include <png.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 
 namespace skin {
 
 namespace {
 const QColor kMatte(12, 14, 18);
+
+// libpng reports errors by jumping back here; nothing with a destructor lives in
+// this frame. Rows are filtered with None, Sub or Up only: the manager decodes
+// every picture each time a dialog is built, and undoing Paeth, which libpng
+// would otherwise pick for most rows, costs several times as much.
+bool WriteRows(png_structp png, png_infop info, FILE* file, const QImage& rows, bool alpha) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(rows.width()), png_uint_32(rows.height()), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_write_info(png, info);
+    for (int y = 0; y < rows.height(); ++y) png_write_row(png, rows.constScanLine(y));
+    png_write_end(png, info);
+    return true;
 }
+
+bool WritePng(const QImage& picture, const QString& path) {
+    const bool alpha = picture.hasAlphaChannel();
+    const QImage rows = picture.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    const bool written = info != nullptr && WriteRows(png, info, file, rows, alpha);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && written;
+}
+}  // namespace
 
 QImage NewCanvas(int width, int height) {
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -25,8 +58,8 @@ QPainterPath RoundedBox(const QRectF& area, qreal radius) {
 
 QFont PictureFont(int pixelSize, bool bold) {
     QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Arabic"),
-                      QStringLiteral("Noto Sans CJK SC")});
+    font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Sans CJK SC")});
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -43,7 +76,8 @@ QPainterPath Diamond(QPointF centre, qreal radius) {
     return path;
 }
 
-void HorizontalStrip(QPainter& painter, const QRectF& area, qreal radius, QColor left, QColor right, QColor edge) {
+void HorizontalStrip(QPainter& painter, const QRectF& area, qreal radius, QColor left, QColor right,
+                     QColor edge) {
     const QPainterPath strip = RoundedBox(area, radius);
     QLinearGradient fill(area.topLeft(), area.topRight());
     fill.setColorAt(0, left);
@@ -53,7 +87,8 @@ void HorizontalStrip(QPainter& painter, const QRectF& area, qreal radius, QColor
     painter.drawPath(strip);
 }
 
-void FillGradient(QPainter& painter, const QPainterPath& path, const QRectF& area, QColor top, QColor bottom) {
+void FillGradient(QPainter& painter, const QPainterPath& path, const QRectF& area, QColor top,
+                  QColor bottom) {
     QLinearGradient gradient(area.topLeft(), area.bottomLeft());
     gradient.setColorAt(0, top);
     gradient.setColorAt(1, bottom);
@@ -133,7 +168,7 @@ QImage FinishWithAlpha(const QImage& canvas) {
 
 bool Save(const QImage& picture, const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
-    if (!picture.save(path, "PNG")) {
+    if (!WritePng(picture, path)) {
         std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(path));
         return false;
     }

@@ -1,0 +1,92 @@
+// Loading then saving the largest sample model's profile file through the store
+// library as the manager reaches it (dlopen, factory, virtual calls), against a
+// bare pugixml parse and save of the same document.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <memory>
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "OrvaneRecords.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint16_t kVendor = 0x1209;
+constexpr uint16_t kProduct = 0x0001;
+const char* const kModelFolder = "Database/VID1209_PID0001";
+
+// A scratch base folder holding a copy of the model's files, made the current
+// directory as the manager's program folder is.
+class ScratchBase {
+public:
+    ScratchBase() {
+        std::string pattern = (fs::temp_directory_path() / "orvane-store-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        m_base = pattern;
+        const fs::path source = fs::path(ORVANE_PROGRAM_DIR) / kModelFolder;
+        fs::create_directories(m_base / kModelFolder);
+        for (const char* name : {"__DeviceInfo.xml", "__default.xml", "__working.xml"})
+            fs::copy_file(source / name, m_base / kModelFolder / name);
+        fs::current_path(m_base);
+    }
+    ~ScratchBase() {
+        std::error_code ignored;
+        fs::current_path(ORVANE_PROGRAM_DIR, ignored);
+        fs::remove_all(m_base, ignored);
+    }
+    fs::path Model() const { return m_base / kModelFolder; }
+
+private:
+    fs::path m_base;
+};
+
+CreatePelmarFn LoadFactory() {
+    const std::string path = std::string(ORVANE_PROGRAM_DIR) + "/libCaspel.so";
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) throw std::runtime_error(dlerror());
+    return reinterpret_cast<CreatePelmarFn>(dlsym(handle, "CreatePelmarClassInstance"));
+}
+
+void StoreLoadSave(benchmark::State& state) {
+    ScratchBase base;
+    const CreatePelmarFn create = LoadFactory();
+    std::vector<uint8_t> descriptionBytes(64 * 1024);
+    auto* description = reinterpret_cast<orvane::DeviceDescription*>(descriptionBytes.data());
+    {
+        std::unique_ptr<Pelmar> store(create(kVendor, kProduct));
+        if (!store || !store->LoadDeviceInfo(description, int(descriptionBytes.size())))
+            return state.SkipWithError("no device description");
+    }
+    std::vector<uint8_t> image(orvane::ImageSize(description->ProfileNum, description->ButtonNum));
+    for (auto _ : state) {
+        std::unique_ptr<Pelmar> store(create(kVendor, kProduct));
+        if (!store->LoadPelmarProfile(description, image.data(), u"__working.xml") ||
+            !store->SavePelmarProfile(description, image.data(), u"bench.xml"))
+            return state.SkipWithError("load or save failed");
+    }
+    state.counters["file_bytes"] = double(fs::file_size(base.Model() / "__working.xml"));
+}
+
+void PugixmlParseSave(benchmark::State& state) {
+    ScratchBase base;
+    const std::string source = (base.Model() / "__working.xml").string();
+    const std::string target = (base.Model() / "bench.xml").string();
+    for (auto _ : state) {
+        pugi::xml_document document;
+        if (!document.load_file(source.c_str()) || !document.save_file(target.c_str()))
+            return state.SkipWithError("parse or save failed");
+    }
+}
+
+BENCHMARK(StoreLoadSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PugixmlParseSave)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

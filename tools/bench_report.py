@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Prints the benchmark ratios from Google Benchmark JSON files.
+
+Each figure is the fastest of the repetitions (the least disturbed by other work
+on the machine); every ratio divides two figures of the same run.
+"""
+import json
+import sys
+from pathlib import Path
+
+
+def load(folder):
+    runs = {}
+    for path in sorted(Path(folder).glob("*.json")):
+        for entry in json.loads(path.read_text()).get("benchmarks", []):
+            if entry.get("run_type") != "iteration" or entry.get("error_occurred"):
+                continue
+            runs.setdefault(entry["run_name"].split("/")[0], []).append(entry)
+    return runs
+
+
+def to_ms(entry, key):
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry["time_unit"]]
+    return entry[key] * scale
+
+
+def fastest(runs, name, key):
+    entries = runs.get(name)
+    return min(to_ms(e, key) for e in entries) if entries else None
+
+
+def fastest_counter(runs, name, counter):
+    entries = [e for e in runs.get(name, []) if counter in e]
+    return min(e[counter] for e in entries) if entries else None
+
+
+def median_counter(runs, name, counter):
+    values = sorted(e[counter] for e in runs.get(name, []) if counter in e)
+    return values[len(values) // 2] if values else None
+
+
+def verdict(ratio, target):
+    return "meets" if ratio <= target else "MISSES"
+
+
+def ratio_line(title, mine, floor, target, unit, mine_label, floor_label):
+    if mine is None or floor is None:
+        print(f"{title}: not measured (benchmark not built or failed)")
+        return
+    ratio = mine / floor
+    print(f"{title}: {ratio:.2f} (target <= {target}, {verdict(ratio, target)})")
+    print(f"    {mine_label} {mine:.3f} {unit} / {floor_label} {floor:.3f} {unit}")
+
+
+def store(runs):
+    ratio_line("store load+save / pugixml parse+save (CPU time)",
+               fastest(runs, "StoreLoadSave", "cpu_time"), fastest(runs, "PugixmlParseSave", "cpu_time"), 1.3,
+               "ms", "libCaspel.so", "pugixml")
+    wall, bare = fastest(runs, "StoreLoadSave", "real_time"), fastest(runs, "PugixmlParseSave", "real_time")
+    if wall and bare:
+        print(f"    wall clock: {wall:.3f} ms / {bare:.3f} ms = {wall / bare:.2f} "
+              "(the store's save also waits for fsync; the bare save does not)")
+
+
+def popups(runs):
+    names = sorted(n for n in runs if n.startswith("Popup"))
+    if not names:
+        print("popup builds: not measured")
+    for name in names:
+        cpu, wall = fastest(runs, name, "cpu_time"), fastest(runs, name, "real_time")
+        share = median_counter(runs, name, "decode_share")
+        pictures = median_counter(runs, name, "pictures_per_build")
+        print(f"popup build {name[len('Popup'):]}: {cpu:.3f} ms CPU ({wall:.3f} ms wall) per build, "
+              f"{share * 100:.0f}% decoding {pictures:.0f} pictures")
+
+
+def firmware(runs):
+    ratio_line("firmware ParseFirmwareFile / srec_cat to binary (wall)",
+               fastest(runs, "ParseFirmwareFile", "real_time"), fastest(runs, "SrecCatToBinary", "real_time"), 0.5,
+               "ms", "ParseFirmwareFile", "srec_cat")
+
+
+def transfer(runs):
+    for name, title in (("ApplyOneButtonPage", "one button page"), ("ApplyWholeConfiguration", "whole configuration")):
+        ratio = fastest_counter(runs, name, "ratio")
+        pauses = fastest_counter(runs, name, "pause_ms_per_apply")
+        if ratio is None:
+            print(f"apply {title} to vmouse / protocol pauses: not measured")
+            continue
+        print(f"apply {title} to vmouse / protocol pauses: {ratio:.3f} (target <= 1.03, {verdict(ratio, 1.03)})")
+        print(f"    wall {ratio * pauses:.1f} ms / pauses {pauses:.1f} ms per apply")
+
+
+def startup(runs):
+    ratio_line("start-up Orvane2 / bare Qt window, to first paint (wall)",
+               fastest(runs, "StartupOrvane2", "real_time"), fastest(runs, "StartupBareWindow", "real_time"), 1.5,
+               "ms", "Orvane2", "bare window")
+    bare = fastest(runs, "StartupBareWindow", "real_time")
+    if bare is not None and fastest(runs, "StartupOrvane2", "real_time") is None:
+        print(f"    bare Qt window alone: {bare:.1f} ms to first paint, "
+              f"{median_counter(runs, 'StartupBareWindow', 'peak_rss_kib') / 1024:.1f} MiB peak RSS")
+    mine = median_counter(runs, "StartupOrvane2", "peak_rss_kib")
+    floor = median_counter(runs, "StartupBareWindow", "peak_rss_kib")
+    if mine and floor:
+        ratio = mine / floor
+        print(f"peak RSS Orvane2 / bare Qt window: {ratio:.2f} (target <= 1.3, {verdict(ratio, 1.3)})")
+        print(f"    Orvane2 {mine / 1024:.1f} MiB / bare window {floor / 1024:.1f} MiB")
+
+
+def main():
+    runs = load(sys.argv[1] if len(sys.argv) > 1 else ".")
+    for section in (store, popups, firmware, transfer, startup):
+        section(runs)
+
+
+if __name__ == "__main__":
+    main()
