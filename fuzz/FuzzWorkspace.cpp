@@ -73,11 +73,18 @@ void FuzzWorkspace::Write(const fs::path& relative, const uint8_t* data, size_t 
     if (!out) Fail("cannot write the fuzzed file");
 }
 
+namespace {
+constexpr unsigned kStoreParseOptions =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+}  // namespace
+
 bool IsWellFormed(const uint8_t* data, size_t size) {
     pugi::xml_document document;
-    constexpr unsigned kOptions =
-        pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
-    return document.load_buffer(data, size, kOptions) && document.document_element();
+    return document.load_buffer(data, size, kStoreParseOptions) && document.document_element();
+}
+
+bool LoadsAsTheStoreReads(pugi::xml_document& document, const std::filesystem::path& file) {
+    return document.load_file(file.c_str(), kStoreParseOptions);
 }
 
 void Fail(const char* what) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string>
 
 namespace orvane::fuzz {
@@ -32,6 +33,9 @@ private:
 // Whether the bytes load as an XML document with a root element, as the store's
 // document layer loads files.
 bool IsWellFormed(const uint8_t* data, size_t size);
+// Parses `document` from the file as the store reads its files (comments, processing
+// instructions and declarations kept), so a check agrees with the store on what loads.
+bool LoadsAsTheStoreReads(pugi::xml_document& document, const std::filesystem::path& file);
 
 // Stops the run so the fuzzer keeps the input that broke `what`.
 [[noreturn]] void Fail(const char* what);

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const auto path = workspace.Path() / "Help/About/file.xml";
     pugi::xml_document after;
-    const bool parses = after.load_file(path.c_str());
+    const bool parses = fuzz::LoadsAsTheStoreReads(after, path);
     if (fuzz::IsWellFormed(data, size) && !parses) Fail("the update left a file that does not parse");
     if (!parses) return 0;
     const pugi::xml_node mouse = after.select_node("//Mouse").node();

@@ -50,7 +50,7 @@ void LoadAndSave(Pelmar& store, const Shape& shape, bool wellFormed) {
     if (saved == 1) {
         pugi::xml_document written;
         const auto path = FuzzWorkspace::Get().DeviceFolder() / "saved.xml";
-        if (!written.load_file(path.c_str())) Fail("a saved file does not parse");
+        if (!fuzz::LoadsAsTheStoreReads(written, path)) Fail("a saved file does not parse");
     }
 }
 

@@ -47,12 +47,13 @@ TEST(KillDuringSave, WorkingFileIsAlwaysTheOldOrTheNewConfiguration) {
     }
     ASSERT_EQ(store->SavePelmarProfile(&shape, oldImage.Data(), u"__working.xml"), 1);
 
-    // kill moments spread over a few saves' time
+    // kill moments spread over several saves' time: a forked saver's first save
+    // is slower than these warm ones, most of all in a sanitized build
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 4; ++i) store->SavePelmarProfile(&shape, oldImage.Data(), u"__working.xml");
     const auto saveTime = (std::chrono::steady_clock::now() - started) / 4;
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(saveTime * 3).count());
+    std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(saveTime * 10).count());
 
     int newSeen = 0;
     for (int kill = 0; kill < kKills; ++kill) {
