@@ -93,11 +93,32 @@ std::string CXmlNodeWrapper::AttributeNameAt(int i) const { return AttributeAt(i
 
 std::string CXmlNodeWrapper::AttributeValueAt(int i) const { return AttributeAt(i).value(); }
 
-void CXmlNodeWrapper::SetAttribute(const std::string& name, const std::string& value) {
+void CXmlNodeWrapper::SetAttributes(std::span<const NamedText> attributes) {
     if (m_attribute || m_node.type() != pugi::node_element) return;
-    pugi::xml_attribute attribute = m_node.attribute(name.c_str());
-    if (!attribute) attribute = m_node.append_attribute(name.c_str());
-    attribute.set_value(value.c_str());
+    // a pass marks what it set in a small array; longer lists take more passes
+    constexpr size_t kMostPerPass = 8;
+    if (attributes.size() > kMostPerPass) {
+        SetAttributes(attributes.first(kMostPerPass));
+        SetAttributes(attributes.subspan(kMostPerPass));
+        return;
+    }
+    bool done[kMostPerPass] = {};
+    const size_t count = attributes.size();
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = a.name();
+        for (size_t i = 0; i < count; ++i) {
+            if (done[i] || attributes[i].name != name) continue;
+            a.set_value(attributes[i].value.data(), attributes[i].value.size());
+            done[i] = true;
+            break;
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (done[i]) continue;
+        const std::string name(attributes[i].name);
+        m_node.append_attribute(name.c_str())
+            .set_value(attributes[i].value.data(), attributes[i].value.size());
+    }
 }
 
 }  // namespace caspel

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <pugixml.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,15 @@ public:
         for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute())
             take(std::string_view(a.name()), std::string_view(a.value()));
     }
-    // Creates the attribute or replaces its value; only elements carry attributes.
-    void SetAttribute(const std::string& name, const std::string& value);
+    struct NamedText {
+        std::string_view name;
+        std::string_view value;
+    };
+    // Creates each attribute or replaces its value (the first of that name), in
+    // one walk over the element's attributes; missing ones are appended in the
+    // order given. Only elements carry attributes.
+    void SetAttributes(std::span<const NamedText> attributes);
+    void SetAttribute(std::string_view name, std::string_view value) { SetAttributes({{{name, value}}}); }
 
 private:
     pugi::xml_attribute AttributeAt(int i) const;

@@ -14,20 +14,6 @@ int HexDigitValue(char c) {
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// "0x" and the lowercase hex digits of `value`, at least `minimumDigits` of them.
-std::string Format(uint32_t value, int minimumDigits) {
-    char digits[8];
-    int count = 0;
-    do {
-        digits[count++] = "0123456789abcdef"[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    while (count < minimumDigits) digits[count++] = '0';
-    std::string text = "0x";
-    while (count > 0) text += digits[--count];
-    return text;
-}
-
 }  // namespace
 
 uint32_t ReadHexNumber(std::string_view text) {
@@ -47,8 +33,17 @@ uint32_t ReadHexNumber(std::string_view text) {
     return negative ? 0u - value : value;
 }
 
-std::string FormatHex(uint32_t value) { return Format(value, 1); }
-
-std::string FormatHexTwoDigits(uint32_t value) { return Format(value, 2); }
+HexText::HexText(uint32_t value, int minimumDigits) {
+    char digits[8];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789abcdef"[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    while (count < minimumDigits) digits[count++] = '0';
+    m_chars[m_size++] = '0';
+    m_chars[m_size++] = 'x';
+    while (count > 0) m_chars[m_size++] = digits[--count];
+}
 
 }  // namespace caspel

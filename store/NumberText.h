@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace caspel {
@@ -14,10 +13,24 @@ namespace caspel {
 // truncates the result to the width of its field.
 uint32_t ReadHexNumber(std::string_view text);
 
+// The text of one formatted number, held by value so that the thousands of
+// attributes of a profile file are written without an allocation each.
+class HexText {
+public:
+    HexText(uint32_t value, int minimumDigits);
+    std::string_view View() const { return {m_chars, m_size}; }
+    // The digits without the "0x".
+    std::string_view Digits() const { return View().substr(2); }
+
+private:
+    char m_chars[10];  // "0x" and up to eight digits
+    uint8_t m_size = 0;
+};
+
 // "0x%x": lowercase, no leading zeros.
-std::string FormatHex(uint32_t value);
+inline HexText FormatHex(uint32_t value) { return HexText(value, 1); }
 
 // "0x%.2x": at least two digits.
-std::string FormatHexTwoDigits(uint32_t value);
+inline HexText FormatHexTwoDigits(uint32_t value) { return HexText(value, 2); }
 
 }  // namespace caspel

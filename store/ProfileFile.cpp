@@ -37,7 +37,7 @@ void ForEachNumber(const CXmlNodeWrapper& node, Take take) {
 std::string DummyText(std::span<const uint8_t> bytes) {
     if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; })) return {};
     std::string text;
-    for (uint8_t b : bytes) text += FormatHexTwoDigits(b).substr(2);
+    for (uint8_t b : bytes) text += FormatHexTwoDigits(b).Digits();
     return text;
 }
 
@@ -50,12 +50,19 @@ void ReadDeviceHeader(const CXmlNodeWrapper& node, DeviceHeader& header) {
     });
 }
 
+// The number texts live in named locals: the views handed on point into them.
 void WriteDeviceHeader(CXmlNodeWrapper& node, const DeviceHeader& header) {
-    node.SetAttribute("VendorID", FormatHex(header.VendorID));
-    node.SetAttribute("ProductID", FormatHex(header.ProductID));
-    node.SetAttribute("FirmwareVer", FormatHex(header.FirmwareVer));
-    node.SetAttribute("HardwareVer", FormatHex(header.HardwareVer));
-    node.SetAttribute("Dummy", DummyText(header.Dummy));
+    const HexText vendor = FormatHex(header.VendorID), product = FormatHex(header.ProductID),
+                  firmware = FormatHex(header.FirmwareVer), hardware = FormatHex(header.HardwareVer);
+    const std::string dummy = DummyText(header.Dummy);
+    const CXmlNodeWrapper::NamedText attributes[] = {
+        {"VendorID", vendor.View()},
+        {"ProductID", product.View()},
+        {"FirmwareVer", firmware.View()},
+        {"HardwareVer", hardware.View()},
+        {"Dummy", dummy},
+    };
+    node.SetAttributes(attributes);
 }
 
 void ReadProfileHeader(const CXmlNodeWrapper& node, ProfileHeader& header) {
@@ -69,12 +76,15 @@ void ReadProfileHeader(const CXmlNodeWrapper& node, ProfileHeader& header) {
 }
 
 void WriteProfileHeader(CXmlNodeWrapper& node, const ProfileHeader& header) {
-    node.SetAttribute("ProfileIndex", FormatHex(header.ProfileIndex));
-    node.SetAttribute("DPI", FormatHex(header.DPI));
-    node.SetAttribute("SensorPollRate", FormatHex(header.SensorPollRate));
-    node.SetAttribute("X_Rate", FormatHex(header.X_Rate));
-    node.SetAttribute("Y_Rate", FormatHex(header.Y_Rate));
-    node.SetAttribute("Dummy", DummyText(header.Dummy));
+    const HexText index = FormatHex(header.ProfileIndex), dpi = FormatHex(header.DPI),
+                  pollRate = FormatHex(header.SensorPollRate), xRate = FormatHex(header.X_Rate),
+                  yRate = FormatHex(header.Y_Rate);
+    const std::string dummy = DummyText(header.Dummy);
+    const CXmlNodeWrapper::NamedText attributes[] = {
+        {"ProfileIndex", index.View()}, {"DPI", dpi.View()},      {"SensorPollRate", pollRate.View()},
+        {"X_Rate", xRate.View()},       {"Y_Rate", yRate.View()}, {"Dummy", dummy},
+    };
+    node.SetAttributes(attributes);
 }
 
 void ReadButton(const CXmlNodeWrapper& node, ButtonHeader& button) {
@@ -98,16 +108,24 @@ void ReadButton(const CXmlNodeWrapper& node, ButtonHeader& button) {
 // Elements without any attribute are placeholders of the template and stay as they are.
 void WriteButton(CXmlNodeWrapper& node, const ButtonHeader& button) {
     if (node.AttributeCount() == 0) return;
-    node.SetAttribute("BtnIndex", FormatHex(button.BtnIndex));
-    node.SetAttribute("FunID", FormatHex(button.FunID));
-    node.SetAttribute("FunExt", FormatHex(button.FunExt));
-    node.SetAttribute("ButtonSize", FormatHex(button.ButtonSize));
+    const HexText index = FormatHex(button.BtnIndex), function = FormatHex(button.FunID),
+                  extension = FormatHex(button.FunExt), size = FormatHex(button.ButtonSize);
+    const CXmlNodeWrapper::NamedText header[] = {
+        {"BtnIndex", index.View()},
+        {"FunID", function.View()},
+        {"FunExt", extension.View()},
+        {"ButtonSize", size.View()},
+    };
+    node.SetAttributes(header);
     CXmlNodeWrapper step = node.FirstChild();
     for (int u = 0; u < orvane::kStepsPerButton && step.IsValid(); ++u, step = step.NextSibling()) {
         if (step.AttributeCount() == 0) continue;
-        step.SetAttribute("UsageID", FormatHexTwoDigits(button.Steps[u].UsageID));
-        step.SetAttribute("Usage", FormatHexTwoDigits(button.Steps[u].Usage));
-        step.SetAttribute("MiniSec", FormatHexTwoDigits(button.Steps[u].MiniSec));
+        const UsageRecord& record = button.Steps[u];
+        const HexText usageId = FormatHexTwoDigits(record.UsageID), usage = FormatHexTwoDigits(record.Usage),
+                      miniSec = FormatHexTwoDigits(record.MiniSec);
+        const CXmlNodeWrapper::NamedText fields[] = {
+            {"UsageID", usageId.View()}, {"Usage", usage.View()}, {"MiniSec", miniSec.View()}};
+        step.SetAttributes(fields);
     }
 }
 
