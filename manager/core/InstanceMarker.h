@@ -4,10 +4,11 @@
 
 #include <QObject>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace orvane {
 
@@ -25,11 +26,17 @@ public:
     bool Exists() const;
 
 private:
+    struct Peer;
+
     void Accept();
-    void Read(QLocalSocket* peer);
+    void Read(int fd);
+    void Drop(int fd);
 
     std::function<void()> m_onQuit;
-    std::unique_ptr<QLocalServer> m_server;
+    std::string m_path;
+    int m_listener = -1;
+    QSocketNotifier* m_accepting = nullptr;
+    std::map<int, std::unique_ptr<Peer>> m_peers;
 };
 
 }  // namespace orvane

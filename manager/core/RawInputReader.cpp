@@ -1,15 +1,21 @@
 #include "RawInputReader.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <string>
 
+#include "LocalSocket.h"
 #include "ReportDescriptor.h"
 
 namespace orvane {
@@ -20,6 +26,8 @@ constexpr uint16_t kNotificationPage = 0x0008;
 constexpr uint16_t kNotificationUsage = 0x00EE;
 constexpr int kRescanInterval = 2000;
 constexpr int kLongestReport = 64;
+constexpr int kSubscribeTimeoutMs = 1000;
+constexpr size_t kLongestLine = 4096;  // the stream's lines are short; more is not the virtual mouse
 
 QString VirtualSocketPath() {
     const QString device = qEnvironmentVariable("TAMSEL_DEVICE");
@@ -40,7 +48,39 @@ QString IdentifiersOf(const QString& sysNode) {
         .toUpper();
 }
 
+// Reads into `pending` until it holds a whole line or the time is up.
+bool AwaitLine(int fd, std::string& pending, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (pending.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd readable{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&readable, 1, int(left.count())) <= 0) return false;
+        char buffer[256];
+        const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0 || pending.size() > kLongestLine) return false;
+        pending.append(buffer, size_t(got));
+    }
+    return true;
+}
+
+// Takes the first whole line off `pending`, without its line end.
+std::optional<std::string> TakeLine(std::string& pending) {
+    const size_t end = pending.find('\n');
+    if (end == std::string::npos) return std::nullopt;
+    std::string line = pending.substr(0, end);
+    pending.erase(0, end + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
 }  // namespace
+
+struct RawInputReader::VirtualStream {
+    int fd = -1;
+    QSocketNotifier* notifier = nullptr;  // a child of the reader
+    std::string pending;
+};
 
 struct RawInputReader::HidrawNode {
     int fd = -1;
@@ -61,7 +101,12 @@ RawInputReader::~RawInputReader() { DropVirtual(); }
 
 void RawInputReader::DropVirtual() {
     if (!m_virtual) return;
-    m_virtual->disconnect(this);  // closing it must not call back into this reader
+    // the notifier may be the one whose signal is running
+    if (m_virtual->notifier) {
+        m_virtual->notifier->setEnabled(false);
+        m_virtual->notifier->deleteLater();
+    }
+    close(m_virtual->fd);
     m_virtual.reset();
 }
 
@@ -127,40 +172,51 @@ void RawInputReader::ReadHidraw(const QString& devicePath) {
 }
 
 bool RawInputReader::SubscribeVirtual(const QString& socketPath) {
-    m_virtual = std::make_unique<QLocalSocket>();
-    QObject::connect(m_virtual.get(), &QLocalSocket::disconnected, this, [this] {
-        // the virtual mouse went away; the rescan subscribes again when it is back
-        QLocalSocket* gone = m_virtual.release();
-        gone->disconnect(this);
-        gone->deleteLater();
-    });
-    m_virtual->connectToServer(socketPath);
-    if (!m_virtual->waitForConnected(1000)) {
-        DropVirtual();
-        return false;
-    }
+    const int fd = ConnectLocalSocket(QFile::encodeName(socketPath).toStdString());
+    if (fd < 0) return false;
+    m_virtual = std::make_unique<VirtualStream>();
+    m_virtual->fd = fd;
     // the subscription is confirmed before the reader counts as registered, so no
     // report the mouse sends from then on is missed
-    m_virtual->write("subscribe\n");
-    if (!m_virtual->waitForBytesWritten(1000) || !m_virtual->waitForReadyRead(1000) || !m_virtual->canReadLine() ||
-        m_virtual->readLine().trimmed() != "ok") {
+    static constexpr char kSubscribe[] = "subscribe\n";
+    if (send(fd, kSubscribe, sizeof kSubscribe - 1, MSG_NOSIGNAL) != ssize_t(sizeof kSubscribe - 1) ||
+        !AwaitLine(fd, m_virtual->pending, kSubscribeTimeoutMs) || TakeLine(m_virtual->pending) != "ok" ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
         DropVirtual();
         return false;
     }
-    QObject::connect(m_virtual.get(), &QLocalSocket::readyRead, this, [this] { ReadVirtual(); });
+    m_virtual->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    QObject::connect(m_virtual->notifier, &QSocketNotifier::activated, this, [this] { ReadVirtual(); });
     ReadVirtual();  // reports that came with the confirmation
     return true;
 }
 
 void RawInputReader::ReadVirtual() {
-    while (m_virtual && m_virtual->canReadLine()) {
-        const QString line = QString::fromLatin1(m_virtual->readLine()).trimmed();
-        const QStringList parts = line.split(QLatin1Char(' '));
+    if (!m_virtual) return;
+    char buffer[1024];
+    ssize_t got;
+    while ((got = recv(m_virtual->fd, buffer, sizeof buffer, 0)) > 0)
+        m_virtual->pending.append(buffer, size_t(got));
+    // the virtual mouse went away; the rescan subscribes again when it is back
+    const bool gone = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    std::string pending = std::move(m_virtual->pending);
+    m_virtual->pending.clear();
+    if (gone) DropVirtual();
+    // whole lines are delivered; a part line waits for the rest
+    while (const auto line = TakeLine(pending)) {
+        const QStringList parts =
+            QString::fromLatin1(line->data(), qsizetype(line->size())).trimmed().split(u' ');
         if (parts.size() != 4 || parts[0] != QStringLiteral("input")) continue;
         const QByteArray report = QByteArray::fromHex(parts[3].toLatin1());
         if (report.isEmpty()) continue;
         m_deliver(report, QStringLiteral("VIRTUAL:VID_%1&PID_%2").arg(parts[1], parts[2]).toUpper());
     }
+    if (!m_virtual) return;
+    if (pending.size() > kLongestLine) {
+        DropVirtual();  // no line end in sight: this is not the virtual mouse talking
+        return;
+    }
+    m_virtual->pending = std::move(pending);
 }
 
 }  // namespace orvane

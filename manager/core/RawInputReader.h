@@ -16,7 +16,6 @@
 #include <map>
 #include <memory>
 
-class QLocalSocket;
 class QSocketNotifier;
 class QTimer;
 
@@ -36,6 +35,7 @@ public:
 
 private:
     struct HidrawNode;
+    struct VirtualStream;
 
     bool Scan();
     bool ScanHidraw();
@@ -50,7 +50,7 @@ private:
     QString m_deviceFolder;
     std::unique_ptr<QTimer> m_rescan;
     std::map<QString, std::unique_ptr<HidrawNode>> m_nodes;  // by /dev path
-    std::unique_ptr<QLocalSocket> m_virtual;
+    std::unique_ptr<VirtualStream> m_virtual;
 };
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <QFile>
+#include <QtEndian>
 #include <QGuiApplication>
 #include <QScreen>
 #include <csetjmp>
@@ -52,6 +53,9 @@ bool DecodeWhole(png_structp png, png_infop info, FILE* file) {
     png_set_user_limits(png, kLargestSide, kLargestSide);
     png_init_io(png, file);
     png_set_sig_bytes(png, 8);
+    // Every chunk's CRC already guards the compressed bytes; the stream's own
+    // checksum over the inflated bytes would cost nearly as much as inflating.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     // 16-bit samples are stripped to 8 so every row holds 8-bit samples.
     png_read_png(png, info, PNG_TRANSFORM_EXPAND | PNG_TRANSFORM_STRIP_16, nullptr);
     return true;
@@ -86,6 +90,82 @@ struct PixelTarget {
     int backY;
 };
 
+struct Sample {
+    int red, green, blue, alpha;
+};
+
+// The 8-bit samples of pixel c of a row of the given colour type.
+template <int ColourType>
+Sample SampleAt(const uint8_t* in, size_t c) {
+    if constexpr (ColourType == PNG_COLOR_TYPE_GRAY) {
+        return {in[c], in[c], in[c], 0};
+    } else if constexpr (ColourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        return {in[2 * c], in[2 * c], in[2 * c], in[2 * c + 1]};
+    } else if constexpr (ColourType == PNG_COLOR_TYPE_RGB) {
+        return {in[3 * c], in[3 * c + 1], in[3 * c + 2], 0};
+    } else {
+        return {in[4 * c], in[4 * c + 1], in[4 * c + 2], in[4 * c + 3]};
+    }
+}
+
+// The row functions below each run one layout with nothing decided per pixel
+// but what the pixel itself decides, so the compiler can keep the loops tight.
+
+template <int ColourType>
+void SpreadRow(const uint8_t* in, uint8_t* out, size_t width) {
+    for (size_t c = 0; c < width; ++c, out += 4) {
+        const Sample s = SampleAt<ColourType>(in, c);
+        out[0] = uint8_t(s.blue);
+        out[1] = uint8_t(s.green);
+        out[2] = uint8_t(s.red);
+        out[3] = ColourType == PNG_COLOR_TYPE_GRAY_ALPHA ? uint8_t(s.alpha) : 0;
+    }
+}
+
+template <int ColourType>
+void PackRow(const uint8_t* in, uint8_t* out, size_t width) {
+    for (size_t c = 0; c < width; ++c, out += 2) {
+        const Sample s = SampleAt<ColourType>(in, c);
+        const uint16_t word = PngImage::Pack(s.red, s.green, s.blue);
+        std::memcpy(out, &word, 2);
+    }
+}
+
+// Only RGB and RGBA pictures are composed. An RGB picture over a background
+// shows the background alone; in an RGBA one pure white is the colour key.
+template <int ColourType>
+void ComposeRow(const uint8_t* in, const uint8_t* under, uint8_t* out, size_t width) {
+    for (size_t c = 0; c < width; ++c, out += 4, under += 4) {
+        const Sample s = SampleAt<ColourType>(in, c);
+        if (ColourType == PNG_COLOR_TYPE_RGB || (s.red == 255 && s.green == 255 && s.blue == 255)) {
+            out[0] = under[0];
+            out[1] = under[1];
+            out[2] = under[2];
+        } else {
+            out[0] = uint8_t(Blend(s.blue, under[0], s.alpha));
+            out[1] = uint8_t(Blend(s.green, under[1], s.alpha));
+            out[2] = uint8_t(Blend(s.red, under[2], s.alpha));
+        }
+        out[3] = 0;
+    }
+}
+
+template <int ColourType>
+void ComposePackedRow(const uint8_t* in, const uint8_t* under, uint8_t* out, size_t width) {
+    for (size_t c = 0; c < width; ++c, out += 2, under += 2) {
+        const Sample s = SampleAt<ColourType>(in, c);
+        uint16_t word;
+        std::memcpy(&word, under, 2);
+        if (ColourType != PNG_COLOR_TYPE_RGB && !(s.red == 255 && s.green == 255 && s.blue == 255)) {
+            const int r5 = Blend(s.red * 31 / 255, word >> 11, s.alpha);
+            const int g6 = Blend(s.green * 63 / 255, (word >> 5) & 0x3F, s.alpha);
+            const int b5 = Blend(s.blue * 31 / 255, word & 0x1F, s.alpha);
+            word = uint16_t((r5 << 11) | (g6 << 5) | b5);
+        }
+        std::memcpy(out, &word, 2);
+    }
+}
+
 // Converts rows of 8-bit samples of one colour type; the type is a constant so
 // that the pixel loop carries no decision the picture already made.
 template <int ColourType>
@@ -94,63 +174,17 @@ void ConvertAs(uint8_t* const* rows, const PixelTarget& target) {
     for (size_t r = 0; r < target.height; ++r) {
         const uint8_t* in = rows[r];
         uint8_t* out = target.pixels + r * target.width * pixelBytes;
-        const uchar* back =
-            target.background != nullptr
-                ? target.background->constScanLine(int(r) + target.backY) + size_t(target.backX) * pixelBytes
-                : nullptr;
-        for (size_t c = 0; c < target.width; ++c, out += pixelBytes) {
-            int red = 0, green = 0, blue = 0, alpha = 0;
-            if constexpr (ColourType == PNG_COLOR_TYPE_GRAY) {
-                red = green = blue = in[c];
-            } else if constexpr (ColourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
-                red = green = blue = in[2 * c];
-                alpha = in[2 * c + 1];
-            } else if constexpr (ColourType == PNG_COLOR_TYPE_RGB) {
-                red = in[3 * c];
-                green = in[3 * c + 1];
-                blue = in[3 * c + 2];
-            } else {
-                red = in[4 * c];
-                green = in[4 * c + 1];
-                blue = in[4 * c + 2];
-                alpha = in[4 * c + 3];
-            }
-            if (back != nullptr) {
-                const uchar* under = back + c * pixelBytes;
-                // an RGB picture over a background shows the background alone; pure
-                // white is the colour key of a panel picture
-                const bool showsBackground =
-                    ColourType == PNG_COLOR_TYPE_RGB || (red == 255 && green == 255 && blue == 255);
-                if (target.b16Bit) {
-                    uint16_t word;
-                    std::memcpy(&word, under, 2);
-                    if (!showsBackground) {
-                        const int r5 = Blend(red * 31 / 255, word >> 11, alpha);
-                        const int g6 = Blend(green * 63 / 255, (word >> 5) & 0x3F, alpha);
-                        const int b5 = Blend(blue * 31 / 255, word & 0x1F, alpha);
-                        word = uint16_t((r5 << 11) | (g6 << 5) | b5);
-                    }
-                    std::memcpy(out, &word, 2);
-                } else if (showsBackground) {
-                    out[0] = under[0];
-                    out[1] = under[1];
-                    out[2] = under[2];
-                    out[3] = 0;
-                } else {
-                    out[0] = uint8_t(Blend(blue, under[0], alpha));
-                    out[1] = uint8_t(Blend(green, under[1], alpha));
-                    out[2] = uint8_t(Blend(red, under[2], alpha));
-                    out[3] = 0;
-                }
-            } else if (target.b16Bit) {
-                const uint16_t word = PngImage::Pack(red, green, blue);
-                std::memcpy(out, &word, 2);
-            } else {
-                out[0] = uint8_t(blue);
-                out[1] = uint8_t(green);
-                out[2] = uint8_t(red);
-                out[3] = ColourType == PNG_COLOR_TYPE_GRAY_ALPHA ? uint8_t(alpha) : 0;
-            }
+        if (target.background != nullptr) {
+            const uchar* under =
+                target.background->constScanLine(int(r) + target.backY) + size_t(target.backX) * pixelBytes;
+            if (target.b16Bit)
+                ComposePackedRow<ColourType>(in, under, out, target.width);
+            else
+                ComposeRow<ColourType>(in, under, out, target.width);
+        } else if (target.b16Bit) {
+            PackRow<ColourType>(in, out, target.width);
+        } else {
+            SpreadRow<ColourType>(in, out, target.width);
         }
     }
 }
@@ -253,10 +287,18 @@ QImage PngImage::ToImage() const {
     const size_t rowBytes = size_t(m_nWidth) * (m_b16Bit ? 2 : 4);
     for (int r = 0; r < m_nHeight; ++r) {
         uchar* line = image.scanLine(r);
-        std::memcpy(line, m_pPixels.get() + size_t(r) * rowBytes, rowBytes);
+        const uint8_t* pixels = m_pPixels.get() + size_t(r) * rowBytes;
+        if (m_b16Bit) {
+            std::memcpy(line, pixels, rowBytes);
+            continue;
+        }
         // the fourth byte carries grey alpha in the pixel buffer; Qt's RGB32 wants it opaque
-        if (!m_b16Bit)
-            for (int c = 0; c < m_nWidth; ++c) line[4 * c + 3] = 0xFF;
+        for (int c = 0; c < m_nWidth; ++c) {
+            uint32_t pixel;
+            std::memcpy(&pixel, pixels + 4 * c, 4);
+            pixel = qToLittleEndian(qFromLittleEndian(pixel) | 0xFF000000u);
+            std::memcpy(line + 4 * c, &pixel, 4);
+        }
     }
     return image;
 }

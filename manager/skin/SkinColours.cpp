@@ -1,5 +1,7 @@
 #include "SkinColours.h"
 
+#include <algorithm>
+
 #include <QList>
 
 #include "PngImage.h"
@@ -57,22 +59,37 @@ private:
 
 QRegion OpaqueRegion(const QImage& image, uint32_t key) {
     const KeyRows rows(image, key);
-    // one rectangle per run of non-key pixels, rows top-down and runs left to
-    // right: the banded order a region expects
-    QList<QRect> runs;
+    // One rectangle per run of non-key pixels, rows top-down and runs left to
+    // right: the banded order a region expects. A row whose runs repeat the
+    // row above extends that band, so a plain picture gives one rectangle and
+    // painting through the mask keeps to the fast rectangular clip.
+    QList<QRect> rects;
+    QList<QRect> row;
+    qsizetype band = 0;  // first rectangle of the band the row above belongs to
     const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = rows.Line(y);
+        row.clear();
         int x = 0;
         while (x < width) {
             while (x < width && rows.IsKey(line, x)) ++x;
             const int start = x;
             while (x < width && !rows.IsKey(line, x)) ++x;
-            if (x > start) runs.append(QRect(start, y, x - start, 1));
+            if (x > start) row.append(QRect(start, y, x - start, 1));
+        }
+        const bool repeats = rects.size() - band == row.size() &&
+                             std::equal(row.begin(), row.end(), rects.begin() + band, [](const QRect& a, const QRect& b) {
+                                 return a.left() == b.left() && a.width() == b.width();
+                             });
+        if (repeats) {
+            for (qsizetype i = band; i < rects.size(); ++i) rects[i].setBottom(y);
+        } else {
+            band = rects.size();
+            rects += row;
         }
     }
     QRegion region;
-    region.setRects(runs.constData(), int(runs.size()));
+    region.setRects(rects.constData(), int(rects.size()));
     return region;
 }
 

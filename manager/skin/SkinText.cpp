@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QStringList>
+#include <algorithm>
 
 #include "OrvaneRecords.h"
 #include "SkinContext.h"
@@ -24,6 +25,23 @@ QStringList CjkFamiliesFor(const QString& language) {
     return cjk;
 }
 
+// The largest pixel size up to `pixelHeight` whose character cell (ascent plus
+// descent) fits in `pixelHeight`, and 2 when none does. Each size tried loads a
+// font engine, so the search starts next to the answer: cells grow in step
+// with the size, and the cell at full size tells the ratio.
+int FittingPixelSize(QFont font, int pixelHeight) {
+    const auto cellAt = [&font](int size) {
+        font.setPixelSize(size);
+        return QFontMetrics(font).height();
+    };
+    const int fullCell = cellAt(pixelHeight);
+    if (fullCell <= pixelHeight || pixelHeight <= 2) return pixelHeight;
+    int size = std::clamp(pixelHeight * pixelHeight / fullCell, 2, pixelHeight - 1);
+    while (size > 2 && cellAt(size) > pixelHeight) --size;
+    while (size + 1 < pixelHeight && cellAt(size + 1) <= pixelHeight) ++size;
+    return size;
+}
+
 }  // namespace
 
 QString SkinText(const QString& key) {
@@ -43,11 +61,7 @@ QFont SkinFont(int pixelHeight) {
     QFont font;
     font.setFamilies(families);
     font.setStyleStrategy(QFont::PreferAntialias);
-    // the height is the character cell's, ascent plus descent, so a caption fits
-    // a control of that height
-    for (int size = pixelHeight; size > 1; --size) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).height() <= pixelHeight) break;
-    }
+    // the height is the character cell's so that a caption fits a control of that height
+    if (pixelHeight > 1) font.setPixelSize(FittingPixelSize(font, pixelHeight));
     return font;
 }

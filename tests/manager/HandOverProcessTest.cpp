@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -9,6 +9,7 @@
 
 #include "InstanceHandOver.h"
 #include "InstanceMarker.h"
+#include "LocalSocket.h"
 #include "MarkerFolder.h"
 #include "TestApplication.h"
 
@@ -36,7 +37,8 @@ protected:
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TAMSEL_DEVICE"), QStringLiteral("virtual:") + m_runtime.path() + "/no-mouse");
+        env.insert(QStringLiteral("TAMSEL_DEVICE"),
+                   QStringLiteral("virtual:") + m_runtime.path() + "/no-mouse");
         process->setProcessEnvironment(env);
         process->start(qEnvironmentVariable("ORVANE_PROGRAM_DIR") + QStringLiteral("/Orvane2"), {});
         EXPECT_TRUE(process->waitForStarted());
@@ -47,9 +49,9 @@ protected:
     static bool MarkerAnswers() {
         const auto path = MarkerSocketPath();
         if (!path) return false;
-        QLocalSocket probe;
-        probe.connectToServer(QString::fromStdString(*path));
-        return probe.waitForConnected(200);
+        const int probe = ConnectLocalSocket(*path);
+        if (probe >= 0) close(probe);
+        return probe >= 0;
     }
 
     static bool Until(const std::function<bool()>& done, int seconds) {

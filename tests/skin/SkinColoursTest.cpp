@@ -55,4 +55,21 @@ TEST(SkinColoursTest, ShapeAndSeeThroughPicturesFollowTheKeyInEveryFormat) {
     }
 }
 
+// Rows that repeat the row above join its band: the shape is a region's own
+// simplest form, a single rectangle for a picture without key pixels, which
+// keeps painting through the window's mask on the rectangular fast path.
+TEST(SkinColoursTest, RepeatedRowsJoinOneBand) {
+    TestApp();
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(qRgb(0x10, 0x20, 0x30));
+    EXPECT_EQ(OpaqueRegion(image).rectCount(), 1);
+
+    const QRect hole(5, 3, 5, 3);
+    for (int y = hole.top(); y <= hole.bottom(); ++y)
+        for (int x = hole.left(); x <= hole.right(); ++x) image.setPixel(x, y, kColourKey);
+    const QRegion shape = OpaqueRegion(image);
+    EXPECT_EQ(shape, QRegion(image.rect()) - QRegion(hole));
+    EXPECT_EQ(shape.rectCount(), 4);
+}
+
 }  // namespace

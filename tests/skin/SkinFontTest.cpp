@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QRawFont>
 
 #include "CButtonST.h"
@@ -56,6 +57,18 @@ TEST_F(SkinFontTest, SkinFontCoversEveryLanguage) {
                 }
             }
             EXPECT_TRUE(drawn) << "no skin font draws U+" << std::hex << int(c.unicode()) << " of " << sample;
+        }
+    }
+}
+
+TEST_F(SkinFontTest, CharacterCellIsTheLargestThatFitsTheHeight) {
+    for (int height : {6, 9, 12, 15, 18, 24, 33}) {
+        QFont font = SkinFont(height);
+        const int size = font.pixelSize();
+        EXPECT_LE(QFontMetrics(font).height(), height) << "height " << height;
+        if (size < height) {
+            font.setPixelSize(size + 1);
+            EXPECT_GT(QFontMetrics(font).height(), height) << "size " << size + 1 << " fits height " << height;
         }
     }
 }
