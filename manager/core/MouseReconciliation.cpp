@@ -1,5 +1,7 @@
 #include "MouseReconciliation.h"
 
+#include <algorithm>
+
 #include "DeviceCommands.h"
 #include "DeviceRecord.h"
 #include "PageTransfer.h"
@@ -21,6 +23,9 @@ std::optional<int> ReconcileWithMouse(PageTransfer& transfer, const DeviceComman
                 record.SaveProfile(kWorkingFile);
                 record.DiscardReferenceImage();
             } else {
+                // the store fills only what a profile file holds; whatever else the
+                // broken read left in the image must not reach the mouse
+                std::fill(record.Image.begin(), record.Image.end(), 0);
                 record.LoadProfile(kWorkingFile);
                 record.DiscardReferenceImage();
                 record.SetAllChangeFlags();
