@@ -13,6 +13,7 @@
 #include "CMessageDlg.h"
 #include "DiagnosticDumps.h"
 #include "InstanceMarker.h"
+#include "MouseReconciliation.h"
 #include "RawInputProfile.h"
 #include "RawInputReader.h"
 #include "Selection.h"
@@ -153,42 +154,20 @@ void COrvane2Dlg::Reconcile(DeviceRecord& record) {
         Ask(0, "Str_NotFindHardware");
         return;
     }
-    bool same;
-    {
-        BusyCursor busy;
-        same = m_transfer.CompareChecksums(record);
-    }
-    if (!same) {
-        const int answer = Ask(CMessageDlg::kQuestion, "Str_SettingMismatch");
-        if (m_bQuitting) return;
-        if (answer == 1) {
-            bool read;
-            {
-                BusyCursor busy;
-                read = m_transfer.ReadDevice(record);
-            }
-            if (read) {
-                record.SaveProfile(kWorkingFile);
-                record.DiscardReferenceImage();
-            } else {
-                record.LoadProfile(kWorkingFile);
-                record.DiscardReferenceImage();
-                record.SetAllChangeFlags();
-                {
-                    BusyCursor busy;
-                    m_transfer.WriteChangedPages(record);
-                }
-                Ask(0, "Str_SettingErr");
-            }
-        } else {
+    const ReconciliationDialogue dialogue{
+        [this]() -> std::optional<bool> {
+            const int answer = Ask(CMessageDlg::kQuestion, "Str_SettingMismatch");
+            if (m_bQuitting) return std::nullopt;
+            return answer == 1;
+        },
+        [this] { Ask(0, "Str_SettingErr"); },
+        [](const std::function<void()>& work) {
             BusyCursor busy;
-            record.SetAllChangeFlags();
-            m_transfer.WriteChangedPages(record);
-        }
-    }
-    BusyCursor busy;
-    if (const auto active = m_commands.GetActiveProfile(record))
-        m_selection.CurrentProfile = *active >= 0 && *active < record.ProfileNum() ? *active : 0;
+            work();
+        }};
+    if (const auto profile =
+            ReconcileWithMouse(m_transfer, m_commands, record, dialogue, m_selection.CurrentProfile))
+        m_selection.CurrentProfile = *profile;
 }
 
 int COrvane2Dlg::Ask(int mode, const char* messageKey) {

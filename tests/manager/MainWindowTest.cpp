@@ -96,14 +96,7 @@ TEST_F(MainWindow, MismatchAnsweredNoWritesEveryPageOfTheWorkingFile) {
 
 TEST_F(MainWindow, MismatchAnsweredYesReadsTheMouseIntoTheWorkingFile) {
     MouseHoldsWorkingFile();
-    {
-        // the mouse's profile 2 got another X resolution elsewhere
-        const StartupContext& c = StartupContext::Current();
-        auto other = DeviceRecord::Create(c.CreatePelmar, kMouse.vendor, kMouse.product, c.Dumps());
-        ProfileHeaderOf(other->Image.data(), other->ButtonNum(), 1)->X_Rate = 17;
-        other->SetAllChangeFlags();
-        ASSERT_TRUE(PageTransfer(c.Hid, sleeper, c.Dumps()).WriteChangedPages(*other));
-    }
+    MouseHoldsAnotherXRate();
     const QByteArray working = WorkingFile();
     answers = {1};
     OpenMainWindow();

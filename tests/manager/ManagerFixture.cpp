@@ -98,6 +98,14 @@ void ManagerFixture::MouseHoldsWorkingFile() {
     TakeLog();
 }
 
+void ManagerFixture::MouseHoldsAnotherXRate() {
+    const StartupContext& c = StartupContext::Current();
+    auto other = DeviceRecord::Create(c.CreatePelmar, kMouse.vendor, kMouse.product, c.Dumps());
+    ProfileHeaderOf(other->Image.data(), other->ButtonNum(), 1)->X_Rate = 17;
+    other->SetAllChangeFlags();
+    ASSERT_TRUE(PageTransfer(c.Hid, sleeper, c.Dumps()).WriteChangedPages(*other));
+}
+
 COrvane2Dlg& ManagerFixture::OpenMainWindow() {
     m_window = std::make_unique<COrvane2Dlg>(StartupContext::Current(), Selection::Current(), sleeper);
     m_window->OnInitDialog();

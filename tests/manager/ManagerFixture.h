@@ -38,6 +38,8 @@ protected:
 
     // Fills the mouse's memory with the working file's configuration.
     void MouseHoldsWorkingFile();
+    // Gives the mouse's profile 2 another X resolution (17), as if set elsewhere.
+    void MouseHoldsAnotherXRate();
     // Makes the main window and runs its initialisation.
     COrvane2Dlg& OpenMainWindow();
 

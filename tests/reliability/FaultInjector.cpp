@@ -37,6 +37,7 @@ void FaultInjector::Arm(int failAt, int failPresenceAt) {
     m_presenceChecks = 0;
     m_setsBeforeFailure = -1;
     m_sets.clear();
+    m_requests.clear();
     m_setPositions.clear();
     m_failedSet.reset();
 }
@@ -44,6 +45,13 @@ void FaultInjector::Arm(int failAt, int failPresenceAt) {
 int FaultInjector::PositionOf(const Report& report) const {
     const auto found = std::find(m_sets.begin(), m_sets.end(), report);
     return found == m_sets.end() ? 0 : m_setPositions[size_t(found - m_sets.begin())];
+}
+
+std::vector<int> FaultInjector::PositionsOf(const Report& report) const {
+    std::vector<int> positions;
+    for (size_t i = 0; i < m_sets.size(); ++i)
+        if (m_sets[i] == report) positions.push_back(m_setPositions[i]);
+    return positions;
 }
 
 std::vector<Report> FaultInjector::SetsAfterFailure() const {
@@ -55,6 +63,7 @@ int FaultInjector::OnSet(uint16_t vendor, uint16_t product, uint8_t* report) {
     Report copy;
     std::copy(report, report + copy.size(), copy.begin());
     m_sets.push_back(copy);
+    m_requests.push_back(copy);
     m_setPositions.push_back(m_reports + 1);
     if (Fails()) {
         m_failedSet = copy;
@@ -65,6 +74,9 @@ int FaultInjector::OnSet(uint16_t vendor, uint16_t product, uint8_t* report) {
 }
 
 int FaultInjector::OnGet(uint16_t vendor, uint16_t product, uint8_t* report) {
+    Report request;
+    std::copy(report, report + request.size(), request.begin());
+    m_requests.push_back(request);
     if (Fails()) {
         m_setsBeforeFailure = int(m_sets.size());
         return 0;

@@ -29,12 +29,16 @@ public:
     int Reports() const { return m_reports; }
     int PresenceChecks() const { return m_presenceChecks; }
     const std::vector<Report>& Sets() const { return m_sets; }
+    // Every report in order, a get as it was asked; failed ones included.
+    const std::vector<Report>& Requests() const { return m_requests; }
     // Set reports sent after the failed one.
     std::vector<Report> SetsAfterFailure() const;
     // The set report that was made to fail, if the failed report was a set.
     std::optional<Report> FailedSet() const { return m_failedSet; }
     // The position (from 1) among all reports of the first set equal to `report`; 0 if none.
     int PositionOf(const Report& report) const;
+    // The positions (from 1) among all reports of every set equal to `report`.
+    std::vector<int> PositionsOf(const Report& report) const;
 
     // What the entry points do; public only for them.
     int OnSet(uint16_t vendor, uint16_t product, uint8_t* report);
@@ -51,6 +55,7 @@ private:
     int m_presenceChecks = 0;
     int m_setsBeforeFailure = -1;
     std::vector<Report> m_sets;
+    std::vector<Report> m_requests;
     std::vector<int> m_setPositions;
     std::optional<Report> m_failedSet;
 };

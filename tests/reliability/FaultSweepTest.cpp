@@ -141,6 +141,11 @@ protected:
         return failures == 0;
     }
 
+    // Downloads a logo into profile `choice` (or every profile) with every report
+    // failing in turn: every page write is tried, each bracket closed at once after
+    // a failure, and `activated` made the active profile last whatever failed.
+    void SweepPersonalLogo(const char* name, int choice, int activated, int pages);
+
     FakePelmar::Files files;
     std::unique_ptr<DeviceRecord> record;
     std::vector<uint8_t> working;
@@ -171,18 +176,17 @@ TEST_F(FaultSweep, EveryOperationHandlesAFailureAtEveryReport) {
 }
 
 
-// ---- Personal Logo into every profile ----
+// ---- Personal Logo ----
 
-TEST_F(FaultSweep, PersonalLogoTriesEveryPageAndClosesEachBracket) {
+void FaultSweep::SweepPersonalLogo(const char* name, int choice, int activated, int pages) {
     LogoPage logo;
-    for (size_t i = 0; i < logo.size(); ++i) logo[i] = uint8_t(i * 3);
-    const Operation download{"Personal Logo, all profiles", true, Expect::Failure,
-                             [&](PageTransfer& t, DeviceCommands& c, DeviceRecord& r) {
-                                 return DownloadPersonalLogo(t, c, r, logo, kAllProfiles, 1);
+    for (size_t i = 0; i < logo.size(); ++i) logo[i] = uint8_t(i * 3 + choice);
+    const Operation download{name, true, Expect::Failure, [&](PageTransfer& t, DeviceCommands& c, DeviceRecord& r) {
+                                 return DownloadPersonalLogo(t, c, r, logo, choice, activated);
                              }};
     ASSERT_TRUE(Run(download, 0));
     const int total = reports;
-    const Report activate = ControlReport(kSetActiveProfile, 1);
+    const Report activate = ControlReport(kSetActiveProfile, uint8_t(activated));
     int handled = 0;
     for (int k = 1; k <= total; ++k) {
         const bool result = Run(download, k);
@@ -190,12 +194,14 @@ TEST_F(FaultSweep, PersonalLogoTriesEveryPageAndClosesEachBracket) {
         auto check = [&](bool ok, const std::string& what) {
             if (ok) return;
             ++failures;
-            ADD_FAILURE() << download.name << ", report " << k << " of " << total << " failed: " << what;
+            ADD_FAILURE() << name << ", report " << k << " of " << total << " failed: " << what;
         };
         // a page whose closing EndAccess is lost still holds the logo
         check(result == (failedSet == kEndAccess), result ? "reported success" : "reported failure");
-        // the write of every profile is tried and the chosen profile activated
-        check(std::count(sets.begin(), sets.end(), kBeginAccess) == files.model.profileNum, "a profile was skipped");
+        check(std::count(sets.begin(), sets.end(), kBeginAccess) == pages, "a page write was skipped");
+        if (choice != kAllProfiles)
+            for (const Report& set : sets)
+                if (set[1] == kSegmentCommand) check(set[4] == kLogoPage + choice - 1, "another page addressed");
         check(!sets.empty() && sets.back() == activate, "the profile was not activated last");
         const bool failedInsideBracket = !afterFailure.empty() && afterFailure.front() != kBeginAccess &&
                                          afterFailure.front() != activate;
@@ -204,9 +210,18 @@ TEST_F(FaultSweep, PersonalLogoTriesEveryPageAndClosesEachBracket) {
         check(files.saves == 0 && record->Image == working, "the configuration changed");
         handled += failures == 0;
     }
-    std::printf("%-26s %d/%d fault positions handled\n", "Personal Logo", handled, total);
+    std::printf("%-26s %d/%d fault positions handled\n", name, handled, total);
     EXPECT_EQ(handled, total);
 }
+
+TEST_F(FaultSweep, PersonalLogoTriesEveryPageAndClosesEachBracket) {
+    SweepPersonalLogo("Personal Logo", kAllProfiles, 1, files.model.profileNum);
+}
+
+TEST_F(FaultSweep, PersonalLogoIntoOneProfileActivatesItWhateverFails) {
+    SweepPersonalLogo("Personal Logo, one profile", 3, 2, 1);
+}
+
 // ---- firmware download ----
 
 constexpr DeviceAddress kLoaderIds{0x1209, 0x0002};

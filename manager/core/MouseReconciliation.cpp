@@ -1,0 +1,50 @@
+#include "MouseReconciliation.h"
+
+#include <algorithm>
+
+#include "DeviceCommands.h"
+#include "DeviceRecord.h"
+#include "PageTransfer.h"
+
+namespace orvane {
+
+std::optional<int> ReconcileWithMouse(PageTransfer& transfer, const DeviceCommands& commands,
+                                      DeviceRecord& record, const ReconciliationDialogue& dialogue,
+                                      int currentProfile) {
+    bool same = false;
+    dialogue.busy([&] { same = transfer.CompareChecksums(record); });
+    if (!same) {
+        const std::optional<bool> readMouse = dialogue.askReadMouse();
+        if (!readMouse) return std::nullopt;
+        if (*readMouse) {
+            bool read = false;
+            dialogue.busy([&] { read = transfer.ReadDevice(record); });
+            if (read) {
+                record.SaveProfile(kWorkingFile);
+                record.DiscardReferenceImage();
+            } else {
+                // the store fills only what a profile file holds; whatever else the
+                // broken read left in the image must not reach the mouse
+                std::fill(record.Image.begin(), record.Image.end(), 0);
+                record.LoadProfile(kWorkingFile);
+                record.DiscardReferenceImage();
+                record.SetAllChangeFlags();
+                dialogue.busy([&] { transfer.WriteChangedPages(record); });
+                dialogue.tellReadFailed();
+            }
+        } else {
+            dialogue.busy([&] {
+                record.SetAllChangeFlags();
+                transfer.WriteChangedPages(record);
+            });
+        }
+    }
+    int selected = currentProfile;
+    dialogue.busy([&] {
+        if (const auto active = commands.GetActiveProfile(record))
+            selected = *active >= 0 && *active < record.ProfileNum() ? *active : 0;
+    });
+    return selected;
+}
+
+}  // namespace orvane
