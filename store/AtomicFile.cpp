@@ -9,18 +9,6 @@
 namespace caspel {
 namespace {
 
-bool WriteAll(int fd, std::string_view contents) {
-    while (!contents.empty()) {
-        const ssize_t written = write(fd, contents.data(), contents.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        contents.remove_prefix(size_t(written));
-    }
-    return true;
-}
-
 // Creates a fresh temporary file beside `path`. The name starts with a dot and
 // does not end in the target's extension, so folder listings never offer it.
 int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
@@ -39,11 +27,23 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view contents) {
+bool WriteAll(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        const ssize_t written = write(fd, contents.data(), contents.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        contents.remove_prefix(size_t(written));
+    }
+    return true;
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::function<bool(int fd)>& writeContents) {
     std::string temporary;
     const int fd = CreateTemporaryBeside(path, temporary);
     if (fd < 0) return false;
-    const bool written = WriteAll(fd, contents) && fsync(fd) == 0;
+    const bool written = writeContents(fd) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
     if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
     unlink(temporary.c_str());

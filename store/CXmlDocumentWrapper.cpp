@@ -15,10 +15,19 @@ constexpr unsigned kParseOptions =
 // Only the template's own declaration is written, none is added.
 constexpr unsigned kSaveOptions = pugi::format_indent | pugi::format_no_declaration;
 
-class StringWriter : public pugi::xml_writer {
+// Hands the document's text to the file chunk by chunk as it is formatted, so
+// a save holds no second copy of the file; the first failed write is remembered.
+class FileWriter : public pugi::xml_writer {
 public:
-    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-    std::string text;
+    explicit FileWriter(int fd) : m_fd(fd) {}
+    void write(const void* data, size_t size) override {
+        m_ok = m_ok && WriteAll(m_fd, std::string_view(static_cast<const char*>(data), size));
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    int m_fd;
+    bool m_ok = true;
 };
 
 // Loading a folder or a pipe as a document would fail oddly or block.
@@ -48,9 +57,11 @@ bool CXmlDocumentWrapper::SaveDocument(const std::string& path) {
             node.attribute("encoding").set_value("UTF-8");
         }
     }
-    StringWriter writer;
-    m_document.save(writer, "\t", kSaveOptions, pugi::encoding_utf8);
-    return ReplaceFileAtomically(target, writer.text);
+    return ReplaceFileAtomically(target, [this](int fd) {
+        FileWriter writer(fd);
+        m_document.save(writer, "\t", kSaveOptions, pugi::encoding_utf8);
+        return writer.Ok();
+    });
 }
 
 CXmlNodeWrapper CXmlDocumentWrapper::RootElement() const {
