@@ -126,12 +126,19 @@ bool CSkinDialog::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-void CSkinDialog::paintEvent(QPaintEvent*) {
+void CSkinDialog::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (m_hBkBitmap.isNull())
+    if (m_hBkBitmap.isNull()) {
         painter.fillRect(rect(), kNoPictureFace);
-    else
-        painter.drawImage(0, 0, m_hBkBitmap);
+        return;
+    }
+    // The shaped window and its child panels leave a clip of many rectangles,
+    // through which Qt draws a picture span by span on helper threads. Drawn one
+    // rectangle of the clip at a time, each draw is a plain copy of rows.
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        painter.drawImage(part.topLeft(), m_hBkBitmap, part);
+    }
 }
 
 void CSkinDialog::keyPressEvent(QKeyEvent* event) {
