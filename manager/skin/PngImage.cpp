@@ -3,13 +3,14 @@
 #include <png.h>
 
 #include <QFile>
-#include <QtEndian>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QtEndian>
 #include <csetjmp>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "SkinContext.h"
 
@@ -46,18 +47,53 @@ bool ReadPngSignature(FILE* file) {
     return png_sig_cmp(signature, 0, sizeof signature) == 0;
 }
 
-// libpng reports errors by jumping back here; nothing with a destructor lives in
-// this frame, so the jump skips no clean-up.
-bool DecodeWhole(png_structp png, png_infop info, FILE* file) {
-    if (setjmp(png_jmpbuf(png))) return false;
+// libpng reports errors by jumping back to the functions below; nothing with a
+// destructor lives in their frames, so a jump skips no clean-up.
+
+// Reads the header and asks for rows of 8-bit samples: palettes and small greys
+// expanded, 16-bit samples stripped to 8. Returns the number of passes (more
+// than one for an interlaced picture), 0 on an error.
+int ReadHeader(png_structp png, png_infop info, FILE* file) {
+    if (setjmp(png_jmpbuf(png))) return 0;
     png_set_user_limits(png, kLargestSide, kLargestSide);
     png_init_io(png, file);
     png_set_sig_bytes(png, 8);
     // Every chunk's CRC already guards the compressed bytes; the stream's own
     // checksum over the inflated bytes would cost nearly as much as inflating.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-    // 16-bit samples are stripped to 8 so every row holds 8-bit samples.
-    png_read_png(png, info, PNG_TRANSFORM_EXPAND | PNG_TRANSFORM_STRIP_16, nullptr);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return passes;
+}
+
+// Receives the decoded rows top-down.
+class RowSink {
+public:
+    virtual void Take(size_t row, const uint8_t* samples) = 0;
+
+protected:
+    ~RowSink() = default;
+};
+
+// Decodes the rows and reads the file to its end. A picture drawn in one pass
+// goes through a single row buffer; an interlaced one needs `rows`, one buffer
+// per row, as every pass adds to every row.
+bool DecodeRows(png_structp png, png_infop info, size_t height, uint8_t* rowBuffer, uint8_t** rows,
+                RowSink& sink) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    if (rows != nullptr) {
+        png_read_image(png, rows);
+        for (size_t r = 0; r < height; ++r) sink.Take(r, rows[r]);
+    } else {
+        for (size_t r = 0; r < height; ++r) {
+            png_read_row(png, rowBuffer, nullptr);
+            sink.Take(r, rowBuffer);
+        }
+    }
+    png_read_end(png, info);
     return true;
 }
 
@@ -83,7 +119,6 @@ int Blend(int image, int background, int alpha) { return (image * alpha + backgr
 struct PixelTarget {
     uint8_t* pixels;
     size_t width;
-    size_t height;
     bool b16Bit;
     const QImage* background;
     int backX;
@@ -166,28 +201,47 @@ void ComposePackedRow(const uint8_t* in, const uint8_t* under, uint8_t* out, siz
     }
 }
 
-// Converts rows of 8-bit samples of one colour type; the type is a constant so
+// Converts one row of 8-bit samples of one colour type; the type is a constant so
 // that the pixel loop carries no decision the picture already made.
 template <int ColourType>
-void ConvertAs(uint8_t* const* rows, const PixelTarget& target) {
+void ConvertRowAs(const uint8_t* in, size_t r, const PixelTarget& target) {
     const size_t pixelBytes = target.b16Bit ? 2 : 4;
-    for (size_t r = 0; r < target.height; ++r) {
-        const uint8_t* in = rows[r];
-        uint8_t* out = target.pixels + r * target.width * pixelBytes;
-        if (target.background != nullptr) {
-            const uchar* under =
-                target.background->constScanLine(int(r) + target.backY) + size_t(target.backX) * pixelBytes;
-            if (target.b16Bit)
-                ComposePackedRow<ColourType>(in, under, out, target.width);
-            else
-                ComposeRow<ColourType>(in, under, out, target.width);
-        } else if (target.b16Bit) {
-            PackRow<ColourType>(in, out, target.width);
-        } else {
-            SpreadRow<ColourType>(in, out, target.width);
-        }
+    uint8_t* out = target.pixels + r * target.width * pixelBytes;
+    if (target.background != nullptr) {
+        const uchar* under =
+            target.background->constScanLine(int(r) + target.backY) + size_t(target.backX) * pixelBytes;
+        if (target.b16Bit)
+            ComposePackedRow<ColourType>(in, under, out, target.width);
+        else
+            ComposeRow<ColourType>(in, under, out, target.width);
+    } else if (target.b16Bit) {
+        PackRow<ColourType>(in, out, target.width);
+    } else {
+        SpreadRow<ColourType>(in, out, target.width);
     }
 }
+
+// Converts each decoded row into the pixel buffer as it arrives.
+class Converter final : public RowSink {
+public:
+    Converter(int colourType, const PixelTarget& target) : m_colourType(colourType), m_target(target) {}
+    void Take(size_t r, const uint8_t* samples) override {
+        switch (m_colourType) {
+            case PNG_COLOR_TYPE_GRAY:
+                return ConvertRowAs<PNG_COLOR_TYPE_GRAY>(samples, r, m_target);
+            case PNG_COLOR_TYPE_GRAY_ALPHA:
+                return ConvertRowAs<PNG_COLOR_TYPE_GRAY_ALPHA>(samples, r, m_target);
+            case PNG_COLOR_TYPE_RGB:
+                return ConvertRowAs<PNG_COLOR_TYPE_RGB>(samples, r, m_target);
+            default:
+                return ConvertRowAs<PNG_COLOR_TYPE_RGB_ALPHA>(samples, r, m_target);
+        }
+    }
+
+private:
+    int m_colourType;
+    PixelTarget m_target;
+};
 
 }  // namespace
 
@@ -235,15 +289,16 @@ QImage PngImage::Load(const QString& joined) {
         return {};
     }
 
-    bool ok = DecodeWhole(png, info, file.get());
+    const int passes = ReadHeader(png, info, file.get());
+    bool ok = passes > 0;
     if (ok) {
         const png_uint_32 width = png_get_image_width(png, info);
         const png_uint_32 height = png_get_image_height(png, info);
         const int colourType = png_get_color_type(png, info);
         const int channels = ChannelsOf(colourType);
-        uint8_t* const* rows = png_get_rows(png, info);
-        ok = channels > 0 && png_get_bit_depth(png, info) == 8 && rows != nullptr && width > 0 &&
-             height > 0 && png_get_rowbytes(png, info) >= size_t(width) * size_t(channels);
+        const size_t rowBytes = png_get_rowbytes(png, info);
+        ok = channels > 0 && png_get_bit_depth(png, info) == 8 && width > 0 && height > 0 &&
+             rowBytes >= size_t(width) * size_t(channels);
         QImage background;
         if (ok && m_hBackground != nullptr && !m_hBackground->isNull()) {
             background = m_hBackground->convertToFormat(ImageFormat());
@@ -252,33 +307,28 @@ QImage PngImage::Load(const QString& joined) {
                  qint64(m_nBackY) + height <= qint64(background.height());
         }
         if (ok) {
-            m_nWidth = int(width);
-            m_nHeight = int(height);
-            Convert(rows, colourType, background);
+            // the previous picture's pixels stay until this one has decoded whole
+            auto pixels = std::make_unique<uint8_t[]>(size_t(width) * height * 4);
+            const bool composed = !background.isNull() && (colourType == PNG_COLOR_TYPE_RGB ||
+                                                           colourType == PNG_COLOR_TYPE_RGB_ALPHA);
+            Converter converter(
+                colourType, PixelTarget{pixels.get(), width, m_b16Bit != 0, composed ? &background : nullptr,
+                                        m_nBackX, m_nBackY});
+            std::vector<uint8_t> samples(passes > 1 ? rowBytes * height : rowBytes);
+            std::vector<uint8_t*> rows;
+            if (passes > 1)
+                for (size_t r = 0; r < height; ++r) rows.push_back(samples.data() + r * rowBytes);
+            ok = DecodeRows(png, info, height, samples.data(), rows.empty() ? nullptr : rows.data(),
+                            converter);
+            if (ok) {
+                m_pPixels = std::move(pixels);
+                m_nWidth = int(width);
+                m_nHeight = int(height);
+            }
         }
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return ok ? ToImage() : QImage();
-}
-
-void PngImage::Convert(uint8_t* const* rows, int colourType, const QImage& background) {
-    const size_t width = size_t(m_nWidth);
-    const size_t height = size_t(m_nHeight);
-    m_pPixels = std::make_unique<uint8_t[]>(width * height * 4);
-    const bool composed =
-        !background.isNull() && (colourType == PNG_COLOR_TYPE_RGB || colourType == PNG_COLOR_TYPE_RGB_ALPHA);
-    const PixelTarget target{
-        m_pPixels.get(), width, height, m_b16Bit != 0, composed ? &background : nullptr, m_nBackX, m_nBackY};
-    switch (colourType) {
-        case PNG_COLOR_TYPE_GRAY:
-            return ConvertAs<PNG_COLOR_TYPE_GRAY>(rows, target);
-        case PNG_COLOR_TYPE_GRAY_ALPHA:
-            return ConvertAs<PNG_COLOR_TYPE_GRAY_ALPHA>(rows, target);
-        case PNG_COLOR_TYPE_RGB:
-            return ConvertAs<PNG_COLOR_TYPE_RGB>(rows, target);
-        default:
-            return ConvertAs<PNG_COLOR_TYPE_RGB_ALPHA>(rows, target);
-    }
 }
 
 QImage PngImage::ToImage() const {

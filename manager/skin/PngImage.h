@@ -49,6 +49,5 @@ public:
 
 private:
     QImage Load(const QString& path);
-    void Convert(uint8_t* const* rows, int colourType, const QImage& background);
     QImage ToImage() const;
 };

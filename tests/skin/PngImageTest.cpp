@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <QDir>
 #include <QFile>
+#include <cstdio>
+#include <vector>
 
 #include "PngImage.h"
 #include "SkinTestSupport.h"
@@ -136,6 +140,51 @@ TEST_F(PngImageTest, SecondLoadLeavesTheFirstPictureIntact) {
     EXPECT_EQ(first.pixel(0, 0), qRgb(10, 20, 30));
     EXPECT_EQ(second.pixel(0, 0), qRgb(90, 80, 70));
     EXPECT_EQ(png.m_nWidth, 2);
+}
+
+// An RGB picture written with Adam7 interlacing, which Qt does not write.
+void WriteInterlaced(const QString& path, const QImage& picture) {
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(picture.width()), png_uint_32(picture.height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < rgb.height(); ++y) rows.push_back(const_cast<png_bytep>(rgb.constScanLine(y)));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+// Rows arrive one at a time for a plain picture and all at once for an
+// interlaced one; both give the same pixels, and a picture that breaks off
+// half-way gives nothing and leaves the last good picture's pixels alone.
+TEST_F(PngImageTest, InterlacedAndBrokenOffPictures) {
+    QImage picture(9, 7, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 25, y * 30, (x + y) * 10));
+    folder.WritePng("/Resource/plain.png", picture);
+    WriteInterlaced(folder.Path() + "/Resource/interlaced.png", picture);
+    QFile whole(folder.Path() + "/Resource/plain.png");
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(folder.Path() + "/Resource/cut.png");
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() - 40));
+    cut.close();
+
+    PngImage png(false);
+    EXPECT_EQ(png.LoadSkin(nullptr, 0, 0, "/plain.png"), picture);
+    EXPECT_EQ(png.LoadSkin(nullptr, 0, 0, "/interlaced.png"), picture);
+    const std::vector<uint8_t> before(png.m_pPixels.get(), png.m_pPixels.get() + 9 * 7 * 4);
+    EXPECT_TRUE(png.LoadSkin(nullptr, 0, 0, "/cut.png").isNull());
+    EXPECT_EQ(std::vector<uint8_t>(png.m_pPixels.get(), png.m_pPixels.get() + before.size()), before);
+    EXPECT_EQ(png.m_nWidth, 9);
 }
 
 TEST_F(PngImageTest, PictureMustLieInsideItsBackground) {
