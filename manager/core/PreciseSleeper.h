@@ -4,11 +4,13 @@
 
 namespace orvane {
 
-// Waits for real and never returns early: it sleeps to an absolute deadline on
-// the monotonic clock with the thread's timer slack cut to 1 us, because the
-// default 50 us of slack, summed over the ~90 pauses of a page, would add 1 % to
-// every transfer. It does not spin: on a busy machine a spinning thread is
-// preempted and wakes far later than a sleeping one.
+// Waits for real and never returns early. It sleeps to just before an absolute
+// deadline on the monotonic clock, with the thread's timer slack cut to 1 us
+// (the default 50 us, summed over the ~90 pauses of a page, would add 1 % to
+// every transfer), and watches the clock for the last stretch: a sleeping
+// thread wakes some 80 us after its deadline, which again adds up over a page.
+// The watched stretch is short, so a busy machine preempting it costs no more
+// than a late wake-up would.
 class PreciseSleeper : public Sleeper {
 public:
     void Pause(int ms) override;
