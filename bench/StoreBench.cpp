@@ -1,6 +1,7 @@
 // Loading then saving the largest sample model's profile file through the store
 // library as the manager reaches it (dlopen, factory, virtual calls), against a
-// bare pugixml parse and save of the same document.
+// bare pugixml parse and save of the same document, and against bare pugixml
+// doing the two parses and one save that the file format asks for.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -84,8 +85,26 @@ void PugixmlParseSave(benchmark::State& state) {
     }
 }
 
+// What the file format itself asks of a load and a save with bare pugixml: the
+// file is parsed, and a save fills the model's template, so the template is
+// parsed as well before one document is written.
+void PugixmlParseTemplateSave(benchmark::State& state) {
+    ScratchBase base;
+    const std::string source = (base.Model() / "__working.xml").string();
+    const std::string templateFile = (base.Model() / "__default.xml").string();
+    const std::string target = (base.Model() / "bench.xml").string();
+    for (auto _ : state) {
+        pugi::xml_document loaded;
+        pugi::xml_document filled;
+        if (!loaded.load_file(source.c_str()) || !filled.load_file(templateFile.c_str()) ||
+            !filled.save_file(target.c_str()))
+            return state.SkipWithError("parse or save failed");
+    }
+}
+
 BENCHMARK(StoreLoadSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PugixmlParseSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PugixmlParseTemplateSave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -60,6 +60,11 @@ def store(runs):
     if wall and bare:
         print(f"    wall clock: {wall:.3f} ms / {bare:.3f} ms = {wall / bare:.2f} "
               "(the store's save also waits for fsync; the bare save does not)")
+    store_cpu = fastest(runs, "StoreLoadSave", "cpu_time")
+    format_floor = fastest(runs, "PugixmlParseTemplateSave", "cpu_time")
+    if store_cpu and format_floor:
+        print(f"    the format's own floor, bare pugixml parsing the file and the template and saving one: "
+              f"{format_floor:.3f} ms; store / that floor = {store_cpu / format_floor:.2f}")
 
 
 def popups(runs):
