@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "CButtonST.h"
 #include "CMessageDlg.h"
 #include "DiagnosticDumps.h"
+#include "IconPicture.h"
 #include "InstanceMarker.h"
 #include "MouseReconciliation.h"
 #include "RawInputProfile.h"
@@ -68,8 +70,8 @@ DeviceRecord* COrvane2Dlg::Record() const { return m_selection.Record(); }
 
 void COrvane2Dlg::OnInitDialog() {
     m_context.MainWindow = this;
-    const QIcon icon(m_context.ResourceFolder + QStringLiteral("/Orvane2.png"));
-    setWindowIcon(icon);
+    setWindowIcon(QIcon(
+        QPixmap::fromImage(LoadIconPicture(m_context.ResourceFolder + QStringLiteral("/Orvane2.png")))));
     m_marker = std::make_unique<InstanceMarker>([this] { OnQuitRequest(); });
     m_marker->Create();
     setWindowTitle(QStringLiteral("Orvane II"));
@@ -110,17 +112,19 @@ void COrvane2Dlg::SetupControls() {
         int x;
     } letters[] = {{kHelp, "H", 670}, {kAbout, "A", 700}, {kClose, "X", 730}};
     for (const auto& l : letters)
-        SetupSkinButtonWithText(this, AddButton(l.id), QString::fromLatin1(l.letter), {}, {}, kWhite, kRestingText,
-                                kRestingText, CButtonST::kTextCentre, l.x, 30, 20, 20);
+        SetupSkinButtonWithText(this, AddButton(l.id), QString::fromLatin1(l.letter), {}, {}, kWhite,
+                                kRestingText, kRestingText, CButtonST::kTextCentre, l.x, 30, 20, 20);
     const struct {
         Control id;
         const char* key;
         int y;
-    } commands[] = {{kAdvanced, "Str_Advanced", 650}, {kDump, "Str_View", 675}, {kApply, "Str_Apply", 700},
+    } commands[] = {{kAdvanced, "Str_Advanced", 650},
+                    {kDump, "Str_View", 675},
+                    {kApply, "Str_Apply", 700},
                     {kCancel, "Str_Cancel", 720}};
     for (const auto& c : commands)
-        SetupSkinButton(this, AddButton(c.id), QString::fromLatin1(c.key), kCommandPicture, kCommandPicture, kWhite,
-                        kRestingText, kRestingText, CButtonST::kTextCentre, 650, c.y, 0, 0);
+        SetupSkinButton(this, AddButton(c.id), QString::fromLatin1(c.key), kCommandPicture, kCommandPicture,
+                        kWhite, kRestingText, kRestingText, CButtonST::kTextCentre, 650, c.y, 0, 0);
     SetupSkinButton(this, AddButton(kProfileLabel), QStringLiteral("Str_Profile"), {}, {}, kRestingText,
                     kRestingText, kRestingText, CButtonST::kTextRight, 0, 27, 100, 15);
     for (int t = 0; t < kTabs; ++t) {
@@ -128,8 +132,8 @@ void COrvane2Dlg::SetupControls() {
         // a model with fewer profiles has no use for the remaining tabs
         tab->setVisible(t < record.ProfileNum());
         if (t < record.ProfileNum())
-            SetupSkinButtonWithText(this, tab, QString::number(t + 1), {}, {}, kCyan, kRestingText, kRestingText,
-                                    CButtonST::kTextCentre, 100 + 50 * t, 10, 50, 50);
+            SetupSkinButtonWithText(this, tab, QString::number(t + 1), {}, {}, kCyan, kRestingText,
+                                    kRestingText, CButtonST::kTextCentre, 100 + 50 * t, 10, 50, 50);
         OnCommand(kFirstTab + t, [this, t] { OnProfileTab(t); });
     }
     for (int id : {int(kTitle), int(kHelp), int(kAbout), int(kClose)}) button(id)->setFont(m_fontLarge);
@@ -154,17 +158,17 @@ void COrvane2Dlg::Reconcile(DeviceRecord& record) {
         Ask(0, "Str_NotFindHardware");
         return;
     }
-    const ReconciliationDialogue dialogue{
-        [this]() -> std::optional<bool> {
-            const int answer = Ask(CMessageDlg::kQuestion, "Str_SettingMismatch");
-            if (m_bQuitting) return std::nullopt;
-            return answer == 1;
-        },
-        [this] { Ask(0, "Str_SettingErr"); },
-        [](const std::function<void()>& work) {
-            BusyCursor busy;
-            work();
-        }};
+    const ReconciliationDialogue dialogue{[this]() -> std::optional<bool> {
+                                              const int answer =
+                                                  Ask(CMessageDlg::kQuestion, "Str_SettingMismatch");
+                                              if (m_bQuitting) return std::nullopt;
+                                              return answer == 1;
+                                          },
+                                          [this] { Ask(0, "Str_SettingErr"); },
+                                          [](const std::function<void()>& work) {
+                                              BusyCursor busy;
+                                              work();
+                                          }};
     if (const auto profile =
             ReconcileWithMouse(m_transfer, m_commands, record, dialogue, m_selection.CurrentProfile))
         m_selection.CurrentProfile = *profile;
@@ -232,7 +236,8 @@ void COrvane2Dlg::OnQuitRequest() {
 
 void COrvane2Dlg::CheckTab(int tab) {
     const DeviceRecord* record = Record();
-    for (int t = 0; t < kTabs && record && t < record->ProfileNum(); ++t) button(kFirstTab + t)->SetCheck(t == tab);
+    for (int t = 0; t < kTabs && record && t < record->ProfileNum(); ++t)
+        button(kFirstTab + t)->SetCheck(t == tab);
 }
 
 void COrvane2Dlg::OnProfileTab(int tab) {
