@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QtEndian>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -337,18 +336,12 @@ QImage PngImage::ToImage() const {
     const size_t rowBytes = size_t(m_nWidth) * (m_b16Bit ? 2 : 4);
     for (int r = 0; r < m_nHeight; ++r) {
         uchar* line = image.scanLine(r);
-        const uint8_t* pixels = m_pPixels.get() + size_t(r) * rowBytes;
-        if (m_b16Bit) {
-            std::memcpy(line, pixels, rowBytes);
-            continue;
-        }
-        // the fourth byte carries grey alpha in the pixel buffer; Qt's RGB32 wants it opaque
-        for (int c = 0; c < m_nWidth; ++c) {
-            uint32_t pixel;
-            std::memcpy(&pixel, pixels + 4 * c, 4);
-            pixel = qToLittleEndian(qFromLittleEndian(pixel) | 0xFF000000u);
-            std::memcpy(line + 4 * c, &pixel, 4);
-        }
+        std::memcpy(line, m_pPixels.get() + size_t(r) * rowBytes, rowBytes);
+        if (m_b16Bit) continue;
+        // the fourth byte carries grey alpha in the pixel buffer; Qt's RGB32 words
+        // (blue, green, red, then that byte, in a little-endian word) want it opaque
+        auto* words = reinterpret_cast<uint32_t*>(line);
+        for (int c = 0; c < m_nWidth; ++c) words[c] |= 0xFF000000u;
     }
     return image;
 }
