@@ -27,18 +27,22 @@ QStringList CjkFamiliesFor(const QString& language) {
 
 // The largest pixel size up to `pixelHeight` whose character cell (ascent plus
 // descent) fits in `pixelHeight`, and 2 when none does. Each size tried loads a
-// font engine, so the search starts next to the answer: cells grow in step
-// with the size, and the cell at full size tells the ratio.
+// font engine, so the search starts where the skin's first family puts the
+// answer (its cell is about 1.36 times its size) and walks from there: two
+// sizes are tried when the guess is right, a few more for another family.
 int FittingPixelSize(QFont font, int pixelHeight) {
-    const auto cellAt = [&font](int size) {
+    constexpr double kUsualCellPerSize = 1.36;
+    const auto fits = [&font, pixelHeight](int size) {
         font.setPixelSize(size);
-        return QFontMetrics(font).height();
+        return QFontMetrics(font).height() <= pixelHeight;
     };
-    const int fullCell = cellAt(pixelHeight);
-    if (fullCell <= pixelHeight || pixelHeight <= 2) return pixelHeight;
-    int size = std::clamp(pixelHeight * pixelHeight / fullCell, 2, pixelHeight - 1);
-    while (size > 2 && cellAt(size) > pixelHeight) --size;
-    while (size + 1 < pixelHeight && cellAt(size + 1) <= pixelHeight) ++size;
+    int size = std::clamp(int(pixelHeight / kUsualCellPerSize + 0.5), 2, pixelHeight);
+    if (fits(size)) {
+        while (size < pixelHeight && fits(size + 1)) ++size;
+    } else {
+        while (size > 2 && !fits(size - 1)) --size;
+        if (size > 2) --size;
+    }
     return size;
 }
 

@@ -15,16 +15,17 @@ namespace {
 const QColor kMatte(12, 14, 18);
 
 // libpng reports errors by jumping back here; nothing with a destructor lives in
-// this frame. Rows are filtered with None, Sub or Up only: the manager decodes
-// every picture each time a dialog is built, and undoing Paeth, which libpng
-// would otherwise pick for most rows, costs several times as much.
+// this frame. Rows are stored unfiltered: the manager decodes every picture each
+// time a dialog is built, and undoing even the cheap Sub and Up filters doubles
+// the work of decoding these flat pictures, which compress only about a seventh
+// smaller with them.
 bool WriteRows(png_structp png, png_infop info, FILE* file, const QImage& rows, bool alpha) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(rows.width()), png_uint_32(rows.height()), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int y = 0; y < rows.height(); ++y) png_write_row(png, rows.constScanLine(y));
     png_write_end(png, info);
