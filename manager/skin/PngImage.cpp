@@ -306,19 +306,24 @@ QImage PngImage::Load(const QString& joined) {
                  qint64(m_nBackY) + height <= qint64(background.height());
         }
         if (ok) {
-            // the previous picture's pixels stay until this one has decoded whole
-            auto pixels = std::make_unique<uint8_t[]>(size_t(width) * height * 4);
+            // The previous picture's pixels stay until this one has decoded whole.
+            // Every row is written by the conversion; the 2-byte layout fills only
+            // the first half of the buffer, and the rest is cleared.
+            const size_t bufferBytes = size_t(width) * height * 4;
+            auto pixels = std::make_unique_for_overwrite<uint8_t[]>(bufferBytes);
+            if (m_b16Bit) std::memset(pixels.get() + bufferBytes / 2, 0, bufferBytes / 2);
             const bool composed = !background.isNull() && (colourType == PNG_COLOR_TYPE_RGB ||
                                                            colourType == PNG_COLOR_TYPE_RGB_ALPHA);
             Converter converter(
                 colourType, PixelTarget{pixels.get(), width, m_b16Bit != 0, composed ? &background : nullptr,
                                         m_nBackX, m_nBackY});
-            std::vector<uint8_t> samples(passes > 1 ? rowBytes * height : rowBytes);
+            const auto samples =
+                std::make_unique_for_overwrite<uint8_t[]>(passes > 1 ? rowBytes * height : rowBytes);
             std::vector<uint8_t*> rows;
             if (passes > 1)
-                for (size_t r = 0; r < height; ++r) rows.push_back(samples.data() + r * rowBytes);
-            ok = DecodeRows(png, info, height, samples.data(), rows.empty() ? nullptr : rows.data(),
-                            converter);
+                for (size_t r = 0; r < height; ++r) rows.push_back(samples.get() + r * rowBytes);
+            ok =
+                DecodeRows(png, info, height, samples.get(), rows.empty() ? nullptr : rows.data(), converter);
             if (ok) {
                 m_pPixels = std::move(pixels);
                 m_nWidth = int(width);
