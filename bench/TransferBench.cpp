@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "DeviceRecord.h"
 #include "FakePelmar.h"
@@ -76,38 +77,47 @@ void Report(benchmark::State& state, Rig& rig, const CountingSleeper& sleeper, d
     state.counters["early"] = rig.EarlyReports();
 }
 
-void ApplyOneButtonPage(benchmark::State& state) {
+// Times `apply` in every iteration; what `prepare` does before it and `settle`
+// after it is not counted.
+void MeasureApplies(benchmark::State& state, const std::function<void(Rig&)>& prepare,
+                    const std::function<bool(Rig&, PageTransfer&)>& apply,
+                    const std::function<void(Rig&)>& settle) {
     Rig rig;
     if (!rig.record || !rig.hid.Complete()) return state.SkipWithError(rig.error.c_str());
     CountingSleeper sleeper;
     PageTransfer transfer(rig.hid, sleeper, {});
     double wall = 0;
     for (auto _ : state) {
-        // a button of the first page: 8 segments, the longest page
-        ButtonHeaderOf(rig.record->Image.data(), rig.record->ButtonNum(), 0, 3)->FunExt ^= 1;
+        prepare(rig);
         const auto start = std::chrono::steady_clock::now();
-        if (transfer.DetectChanges(*rig.record) != 1 || !transfer.WriteChangedPages(*rig.record))
-            return state.SkipWithError("apply failed");
+        if (!apply(rig, transfer)) return state.SkipWithError("apply failed");
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        rig.files.images[u"__working.xml"] = rig.record->Image;
-        rig.record->DiscardReferenceImage();
+        settle(rig);
     }
     Report(state, rig, sleeper, wall);
 }
 
+void ApplyOneButtonPage(benchmark::State& state) {
+    MeasureApplies(
+        state,
+        [](Rig& rig) {
+            // a button of the first page: 8 segments, the longest page
+            ButtonHeaderOf(rig.record->Image.data(), rig.record->ButtonNum(), 0, 3)->FunExt ^= 1;
+        },
+        [](Rig& rig, PageTransfer& transfer) {
+            return transfer.DetectChanges(*rig.record) == 1 && transfer.WriteChangedPages(*rig.record);
+        },
+        [](Rig& rig) {
+            rig.files.images[u"__working.xml"] = rig.record->Image;
+            rig.record->DiscardReferenceImage();
+        });
+}
+
 void ApplyWholeConfiguration(benchmark::State& state) {
-    Rig rig;
-    if (!rig.record || !rig.hid.Complete()) return state.SkipWithError(rig.error.c_str());
-    CountingSleeper sleeper;
-    PageTransfer transfer(rig.hid, sleeper, {});
-    double wall = 0;
-    for (auto _ : state) {
-        rig.record->SetAllChangeFlags();
-        const auto start = std::chrono::steady_clock::now();
-        if (!transfer.WriteChangedPages(*rig.record)) return state.SkipWithError("apply failed");
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    Report(state, rig, sleeper, wall);
+    MeasureApplies(
+        state, [](Rig& rig) { rig.record->SetAllChangeFlags(); },
+        [](Rig& rig, PageTransfer& transfer) { return transfer.WriteChangedPages(*rig.record); },
+        [](Rig&) {});
 }
 
 BENCHMARK(ApplyOneButtonPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -13,6 +13,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The options the store parses its files with.
+constexpr unsigned kStoreParseOptions =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+
 void RemoveWorkspace() {
     std::error_code ignored;
     fs::current_path(fs::temp_directory_path(), ignored);
@@ -72,11 +76,6 @@ void FuzzWorkspace::Write(const fs::path& relative, const uint8_t* data, size_t 
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     if (!out) Fail("cannot write the fuzzed file");
 }
-
-namespace {
-constexpr unsigned kStoreParseOptions =
-    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
-}  // namespace
 
 bool IsWellFormed(const uint8_t* data, size_t size) {
     pugi::xml_document document;

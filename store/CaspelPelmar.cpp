@@ -14,11 +14,11 @@ namespace {
 // Path of a bare file name inside a device folder; nothing when the name would
 // lead elsewhere or the current directory cannot be read.
 std::optional<std::string> DeviceFilePath(uint16_t vendorId, uint16_t productId, const char16_t* fileName) {
-    const std::u16string name = WideFromTerminated(fileName);
+    const std::u16string name = orvane::WideFromTerminated(fileName);
     if (!IsBareFileName(name)) return std::nullopt;
     auto folder = DeviceFolder(vendorId, productId);
     if (!folder) return std::nullopt;
-    return *folder + "/" + Utf8FromWide(name);
+    return *folder + "/" + orvane::Utf8FromWide(name);
 }
 
 template <typename Operation>

@@ -13,11 +13,11 @@ int CaspelXmlRW::GetResourceString(const char16_t* key, char16_t* text, int capa
         const std::u16string wanted(key);
         // A key without replacement characters or lone surrogates has exactly one
         // UTF-8 spelling, so values compare as bytes instead of being decoded one by one.
-        const std::string wantedUtf8 = Utf8FromWide(wanted);
+        const std::string wantedUtf8 = orvane::Utf8FromWide(wanted);
         const bool compareBytes =
-            wanted.find(u'\uFFFD') == std::u16string::npos && WideFromUtf8(wantedUtf8) == wanted;
+            wanted.find(u'\uFFFD') == std::u16string::npos && orvane::WideFromUtf8(wantedUtf8) == wanted;
         const auto matches = [&](std::string_view value) {
-            return compareBytes ? value == wantedUtf8 : WideFromUtf8(value) == wanted;
+            return compareBytes ? value == wantedUtf8 : orvane::WideFromUtf8(value) == wanted;
         };
         const CXmlNodeWrapper root = m_document.RootElement();
         for (CXmlNodeWrapper entry = root.FirstChild(); entry.IsValid(); entry = entry.NextSibling()) {
@@ -30,8 +30,9 @@ int CaspelXmlRW::GetResourceString(const char16_t* key, char16_t* text, int capa
             });
             if (found < 0) continue;
             const CXmlNodeWrapper content = entry.ChildAt(found);
-            CopyToField(content.IsValid() ? WideFromUtf8(content.NodeText()) : std::u16string(), text,
-                        size_t(capacity));
+            orvane::CopyToField(
+                content.IsValid() ? orvane::WideFromUtf8(content.NodeText()) : std::u16string(), text,
+                size_t(capacity));
             return 1;
         }
     } catch (...) {

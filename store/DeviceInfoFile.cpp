@@ -63,7 +63,7 @@ void StoreNumber(uint8_t* at, size_t width, uint32_t value) {
 // caller's block need not be aligned.
 void StoreText(uint8_t* at, size_t chars, const std::string& utf8) {
     char16_t field[64];
-    CopyToField(WideFromUtf8(utf8), field, chars);
+    orvane::CopyToField(orvane::WideFromUtf8(utf8), field, chars);
     std::memcpy(at, field, (std::char_traits<char16_t>::length(field) + 1) * sizeof(char16_t));
 }
 

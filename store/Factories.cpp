@@ -22,7 +22,7 @@ extern "C" CASPEL_EXPORT XmlRW* CreateXmlClassInstance(const char16_t* relativeP
     try {
         const auto base = caspel::BaseFolder();
         caspel::Library().stringFilePath =
-            base ? *base + "/" + caspel::Utf8FromWide(caspel::WideFromTerminated(relativePath))
+            base ? *base + "/" + orvane::Utf8FromWide(orvane::WideFromTerminated(relativePath))
                  : std::string();
         return new caspel::CaspelXmlRW();
     } catch (...) {

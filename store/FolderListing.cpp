@@ -19,9 +19,9 @@ void ListFolder(const std::string& folder, std::string_view extension, char16_t*
         if (!entry) break;
         const std::string_view name = entry->d_name;
         if (name == "." || name == ".." || !name.ends_with(extension)) continue;
-        const auto wide = ExactWideFromUtf8(name);
+        const auto wide = orvane::ExactWideFromUtf8(name);
         if (!wide || wide->size() >= size_t(orvane::kNameSlotChars)) continue;
-        CopyToField(*wide, names + used * orvane::kNameSlotChars, orvane::kNameSlotChars);
+        orvane::CopyToField(*wide, names + used * orvane::kNameSlotChars, orvane::kNameSlotChars);
         ++used;
     }
     names[used * orvane::kNameSlotChars] = u'\0';

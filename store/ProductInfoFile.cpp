@@ -5,7 +5,9 @@
 namespace caspel {
 namespace {
 
-std::string TextOf(const char16_t (&field)[64]) { return Utf8FromWide(WideFromField(field, 64)); }
+std::string TextOf(const char16_t (&field)[64]) {
+    return orvane::Utf8FromWide(orvane::WideFromField(field, 64));
+}
 
 }  // namespace
 

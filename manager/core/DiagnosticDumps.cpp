@@ -5,6 +5,7 @@
 
 #include "DeviceRecord.h"
 #include "MouseProtocol.h"
+#include "WideText.h"
 
 namespace orvane {
 
@@ -17,32 +18,8 @@ std::string Format(const char* format, auto... args) {
 }
 
 // Names are stored as UTF-16; the dump is UTF-8 text.
-std::string Utf8(const char16_t* text, size_t capacity) {
-    std::string out;
-    for (size_t i = 0; i < capacity && text[i]; ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < capacity && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+std::string Utf8(const char16_t* field, size_t capacity) {
+    return Utf8FromWide(WideFromField(field, capacity));
 }
 
 const char* ClickModeName(uint8_t funId) {

@@ -54,7 +54,7 @@ protected:
     ProgramResult Ctl(const std::vector<std::string>& args) {
         return RunProgram(folder / "orvanectl", args, {"TAMSEL_DEVICE=virtual:" + mouse.Socket().string()});
     }
-    std::string Mouse(const std::string& request) { return control->Request(request).value_or("gone"); }
+    std::string Mouse(const std::string& request) { return control->Ask(request); }
     // Reports the mouse took since the last clear-log, as "set"/"get" + hex.
     std::vector<std::string> ReportsSeen() {
         std::vector<std::string> reports;

@@ -52,7 +52,7 @@ protected:
         return test::RunProgram(folder / "orvanectl", args,
                                 {"TAMSEL_DEVICE=virtual:" + mouse.Socket().string()});
     }
-    std::string Mouse(const std::string& request) { return control->Request(request).value_or("gone"); }
+    std::string Mouse(const std::string& request) { return control->Ask(request); }
     std::vector<std::string> ReportsSeen() {
         std::vector<std::string> reports;
         const int count = std::atoi(Mouse("log").c_str() + 3);

@@ -17,6 +17,8 @@ public:
     bool Connected() const { return m_fd >= 0; }
     // Sends a request and returns its reply line, or none when the mouse went away.
     std::optional<std::string> Request(const std::string& line);
+    // The reply to a request, or "gone" when the mouse went away.
+    std::string Ask(const std::string& line) { return Request(line).value_or("gone"); }
     // The next line the mouse sends, waiting at most `timeoutMs`.
     std::optional<std::string> ReadLine(int timeoutMs = 5000);
 

@@ -1,12 +1,12 @@
-// Conversion between the UTF-16 texts of the store's interface and the UTF-8
-// texts of the XML files and file names.
+// Conversion between UTF-16 texts (the records' fields, the store's interface)
+// and UTF-8 texts (the XML files, file names, diagnostic dumps).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace caspel {
+namespace orvane {
 
 // Reads a zero-terminated UTF-16 text; a null pointer reads as empty.
 std::u16string WideFromTerminated(const char16_t* text);
@@ -28,4 +28,4 @@ std::optional<std::u16string> ExactWideFromUtf8(std::string_view text);
 // a cut never splits a surrogate pair. `width` must be at least 1.
 void CopyToField(std::u16string_view text, char16_t* field, size_t width);
 
-}  // namespace caspel
+}  // namespace orvane

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace caspel {
+namespace orvane {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -118,4 +118,4 @@ void CopyToField(std::u16string_view text, char16_t* field, size_t width) {
     field[length] = u'\0';
 }
 
-}  // namespace caspel
+}  // namespace orvane
