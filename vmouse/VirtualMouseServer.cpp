@@ -119,11 +119,12 @@ bool VirtualMouseServer::Serve(int fd, Client& client, bool& quit) {
         std::string line = client.pending.substr(0, end);
         client.pending.erase(0, end + 1);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        MouseRequests::Outcome outcome;
-        {
-            std::lock_guard lock(m_mutex);
-            outcome = m_requests.Handle(line);
-        }
+        // A subscription starts under the lock that input broadcasts take, with
+        // its reply, so the subscriber reads "ok" first and misses no report
+        // the mouse sends once it has read it.
+        std::unique_lock lock(m_mutex);
+        const MouseRequests::Outcome outcome = m_requests.Handle(line);
+        if (!outcome.subscribe) lock.unlock();
         if (!WriteAll(fd, outcome.reply + "\n")) return false;
         if (outcome.quit) quit = true;
         if (outcome.subscribe) {
