@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QSocketNotifier>
 #include <cerrno>
 
 #include "LocalSocket.h"
 #include "MarkerFolder.h"
+#include "WatchedDescriptor.h"
 
 namespace orvane {
 
@@ -40,19 +40,10 @@ int Listen(const std::string& path) {
     return fd;
 }
 
-// Notifiers go through the event loop: the one being let go may be the one
-// whose signal is running. They are the marker's children, so none outlives it.
-void LetGo(QSocketNotifier*& notifier) {
-    if (notifier == nullptr) return;
-    notifier->setEnabled(false);
-    notifier->deleteLater();
-    notifier = nullptr;
-}
-
 }  // namespace
 
 struct InstanceMarker::Peer {
-    QSocketNotifier* readable = nullptr;
+    WatchedDescriptor socket;
     std::string received;
 };
 
@@ -63,43 +54,38 @@ InstanceMarker::~InstanceMarker() { Destroy(); }
 bool InstanceMarker::Create() {
     const auto path = MarkerSocketPath();
     if (!path) return false;
-    m_listener = Listen(*path);
-    if (m_listener < 0 && errno == EADDRINUSE) {
+    int fd = Listen(*path);
+    if (fd < 0 && errno == EADDRINUSE) {
         // a socket left behind by a manager that did not end cleanly: the start-up
         // hand-over found nobody answering on it
         unlink(path->c_str());
-        m_listener = Listen(*path);
+        fd = Listen(*path);
     }
-    if (m_listener < 0) return false;
+    if (fd < 0) return false;
     m_path = *path;
-    m_accepting = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
-    QObject::connect(m_accepting, &QSocketNotifier::activated, this, [this] { Accept(); });
+    m_listener = std::make_unique<WatchedDescriptor>(fd, this, [this] { Accept(); });
     return true;
 }
 
 void InstanceMarker::Destroy() {
-    while (!m_peers.empty()) Drop(m_peers.begin()->first);
-    LetGo(m_accepting);
-    if (m_listener < 0) return;
-    close(m_listener);
-    m_listener = -1;
+    m_peers.clear();
+    if (!m_listener) return;
+    m_listener.reset();
     unlink(m_path.c_str());
 }
 
-bool InstanceMarker::Exists() const { return m_listener >= 0; }
+bool InstanceMarker::Exists() const { return m_listener != nullptr; }
 
 void InstanceMarker::Accept() {
-    for (;;) {
-        const int fd = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    // a request read here may end the marker: then there is nothing to accept on
+    while (m_listener) {
+        const int fd = accept4(m_listener->Fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
         if (!PeerIsThisUser(fd)) {
             close(fd);
             continue;
         }
-        auto peer = std::make_unique<Peer>();
-        peer->readable = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        QObject::connect(peer->readable, &QSocketNotifier::activated, this, [this, fd] { Read(fd); });
-        m_peers[fd] = std::move(peer);
+        m_peers[fd].reset(new Peer{{fd, this, [this, fd] { Read(fd); }}, {}});
         Read(fd);
     }
 }
@@ -118,16 +104,8 @@ void InstanceMarker::Read(int fd) {
     const bool closed = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
     if (end == std::string::npos && !closed && received.size() <= kLongestRequest) return;  // more to come
     const bool quit = end != std::string::npos && received.compare(0, end + 1, kQuitRequest) == 0;
-    Drop(fd);
-    if (quit && m_onQuit) m_onQuit();
-}
-
-void InstanceMarker::Drop(int fd) {
-    const auto it = m_peers.find(fd);
-    if (it == m_peers.end()) return;
-    LetGo(it->second->readable);
     m_peers.erase(it);
-    close(fd);
+    if (quit && m_onQuit) m_onQuit();
 }
 
 }  // namespace orvane

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-class QSocketNotifier;
-
 namespace orvane {
+
+class WatchedDescriptor;
 
 class InstanceMarker : public QObject {
 public:
@@ -30,13 +30,11 @@ private:
 
     void Accept();
     void Read(int fd);
-    void Drop(int fd);
 
     std::function<void()> m_onQuit;
     std::string m_path;
-    int m_listener = -1;
-    QSocketNotifier* m_accepting = nullptr;
-    std::map<int, std::unique_ptr<Peer>> m_peers;
+    std::unique_ptr<WatchedDescriptor> m_listener;
+    std::map<int, std::unique_ptr<Peer>> m_peers;  // by descriptor
 };
 
 }  // namespace orvane

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
 #include <cstring>
@@ -17,6 +16,7 @@
 
 #include "LocalSocket.h"
 #include "ReportDescriptor.h"
+#include "WatchedDescriptor.h"
 
 namespace orvane {
 
@@ -77,19 +77,13 @@ std::optional<std::string> TakeLine(std::string& pending) {
 }  // namespace
 
 struct RawInputReader::VirtualStream {
-    int fd = -1;
-    QSocketNotifier* notifier = nullptr;  // a child of the reader
+    WatchedDescriptor socket;
     std::string pending;
 };
 
 struct RawInputReader::HidrawNode {
-    int fd = -1;
+    WatchedDescriptor node;
     QString name;
-    std::unique_ptr<QSocketNotifier> notifier;
-    ~HidrawNode() {
-        notifier.reset();
-        if (fd >= 0) close(fd);
-    }
 };
 
 RawInputReader::RawInputReader(Delivery deliver, QString hidrawClassFolder, QString deviceFolder)
@@ -97,18 +91,7 @@ RawInputReader::RawInputReader(Delivery deliver, QString hidrawClassFolder, QStr
       m_hidrawClassFolder(std::move(hidrawClassFolder)),
       m_deviceFolder(std::move(deviceFolder)) {}
 
-RawInputReader::~RawInputReader() { DropVirtual(); }
-
-void RawInputReader::DropVirtual() {
-    if (!m_virtual) return;
-    // the notifier may be the one whose signal is running
-    if (m_virtual->notifier) {
-        m_virtual->notifier->setEnabled(false);
-        m_virtual->notifier->deleteLater();
-    }
-    close(m_virtual->fd);
-    m_virtual.reset();
-}
+RawInputReader::~RawInputReader() = default;
 
 bool RawInputReader::Register() {
     m_rescan = std::make_unique<QTimer>();
@@ -147,20 +130,15 @@ void RawInputReader::OpenHidraw(const QString& node) {
     const QString devicePath = node.section(QLatin1Char('#'), 0, 0);
     const int fd = open(QFile::encodeName(devicePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;  // no access to this node (the udev rule grants it to the seat's user)
-    auto hidraw = std::make_unique<HidrawNode>();
-    hidraw->fd = fd;
-    hidraw->name = node.toUpper();
-    hidraw->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(hidraw->notifier.get(), &QSocketNotifier::activated, this,
-                     [this, devicePath] { ReadHidraw(devicePath); });
-    m_nodes[devicePath] = std::move(hidraw);
+    m_nodes[devicePath].reset(
+        new HidrawNode{{fd, this, [this, devicePath] { ReadHidraw(devicePath); }}, node.toUpper()});
 }
 
 void RawInputReader::ReadHidraw(const QString& devicePath) {
     const auto it = m_nodes.find(devicePath);
     if (it == m_nodes.end()) return;
     char report[kLongestReport];
-    const ssize_t n = read(it->second->fd, report, sizeof report);
+    const ssize_t n = read(it->second->node.Fd(), report, sizeof report);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
     if (n <= 0) {
         // unplugged: forget the node so a rescan can find it again
@@ -174,19 +152,17 @@ void RawInputReader::ReadHidraw(const QString& devicePath) {
 bool RawInputReader::SubscribeVirtual(const QString& socketPath) {
     const int fd = ConnectLocalSocket(QFile::encodeName(socketPath).toStdString());
     if (fd < 0) return false;
-    m_virtual = std::make_unique<VirtualStream>();
-    m_virtual->fd = fd;
     // the subscription is confirmed before the reader counts as registered, so no
     // report the mouse sends from then on is missed
     static constexpr char kSubscribe[] = "subscribe\n";
+    std::string pending;
     if (send(fd, kSubscribe, sizeof kSubscribe - 1, MSG_NOSIGNAL) != ssize_t(sizeof kSubscribe - 1) ||
-        !AwaitLine(fd, m_virtual->pending, kSubscribeTimeoutMs) || TakeLine(m_virtual->pending) != "ok" ||
+        !AwaitLine(fd, pending, kSubscribeTimeoutMs) || TakeLine(pending) != "ok" ||
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
-        DropVirtual();
+        close(fd);
         return false;
     }
-    m_virtual->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    QObject::connect(m_virtual->notifier, &QSocketNotifier::activated, this, [this] { ReadVirtual(); });
+    m_virtual.reset(new VirtualStream{{fd, this, [this] { ReadVirtual(); }}, std::move(pending)});
     ReadVirtual();  // reports that came with the confirmation
     return true;
 }
@@ -195,13 +171,13 @@ void RawInputReader::ReadVirtual() {
     if (!m_virtual) return;
     char buffer[1024];
     ssize_t got;
-    while ((got = recv(m_virtual->fd, buffer, sizeof buffer, 0)) > 0)
+    while ((got = recv(m_virtual->socket.Fd(), buffer, sizeof buffer, 0)) > 0)
         m_virtual->pending.append(buffer, size_t(got));
     // the virtual mouse went away; the rescan subscribes again when it is back
     const bool gone = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
     std::string pending = std::move(m_virtual->pending);
     m_virtual->pending.clear();
-    if (gone) DropVirtual();
+    if (gone) m_virtual.reset();
     // whole lines are delivered; a part line waits for the rest
     while (const auto line = TakeLine(pending)) {
         const QStringList parts =
@@ -213,7 +189,7 @@ void RawInputReader::ReadVirtual() {
     }
     if (!m_virtual) return;
     if (pending.size() > kLongestLine) {
-        DropVirtual();  // no line end in sight: this is not the virtual mouse talking
+        m_virtual.reset();  // no line end in sight: this is not the virtual mouse talking
         return;
     }
     m_virtual->pending = std::move(pending);

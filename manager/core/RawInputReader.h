@@ -16,7 +16,6 @@
 #include <map>
 #include <memory>
 
-class QSocketNotifier;
 class QTimer;
 
 namespace orvane {
@@ -43,7 +42,6 @@ private:
     void ReadHidraw(const QString& devicePath);
     bool SubscribeVirtual(const QString& socketPath);
     void ReadVirtual();
-    void DropVirtual();
 
     Delivery m_deliver;
     QString m_hidrawClassFolder;

@@ -168,10 +168,15 @@ void PackRow(const uint8_t* in, uint8_t* out, size_t width) {
 // Only RGB and RGBA pictures are composed. An RGB picture over a background
 // shows the background alone; in an RGBA one pure white is the colour key.
 template <int ColourType>
+bool ShowsBackground(const Sample& s) {
+    return ColourType == PNG_COLOR_TYPE_RGB || (s.red == 255 && s.green == 255 && s.blue == 255);
+}
+
+template <int ColourType>
 void ComposeRow(const uint8_t* in, const uint8_t* under, uint8_t* out, size_t width) {
     for (size_t c = 0; c < width; ++c, out += 4, under += 4) {
         const Sample s = SampleAt<ColourType>(in, c);
-        if (ColourType == PNG_COLOR_TYPE_RGB || (s.red == 255 && s.green == 255 && s.blue == 255)) {
+        if (ShowsBackground<ColourType>(s)) {
             out[0] = under[0];
             out[1] = under[1];
             out[2] = under[2];
@@ -190,7 +195,7 @@ void ComposePackedRow(const uint8_t* in, const uint8_t* under, uint8_t* out, siz
         const Sample s = SampleAt<ColourType>(in, c);
         uint16_t word;
         std::memcpy(&word, under, 2);
-        if (ColourType != PNG_COLOR_TYPE_RGB && !(s.red == 255 && s.green == 255 && s.blue == 255)) {
+        if (!ShowsBackground<ColourType>(s)) {
             const int r5 = Blend(s.red * 31 / 255, word >> 11, s.alpha);
             const int g6 = Blend(s.green * 63 / 255, (word >> 5) & 0x3F, s.alpha);
             const int b5 = Blend(s.blue * 31 / 255, word & 0x1F, s.alpha);
