@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "HidItemReader.h"
+
 namespace orvane::tamsel {
 
 namespace {
@@ -11,7 +13,6 @@ constexpr uint8_t kFeature = 0xB0;   // main item
 constexpr uint8_t kReportId = 0x84;  // global item
 constexpr uint8_t kPush = 0xA4;
 constexpr uint8_t kPop = 0xB4;
-constexpr uint8_t kLongItem = 0xFE;
 
 }  // namespace
 
@@ -19,21 +20,12 @@ bool DeclaresFeatureReport(const uint8_t* descriptor, size_t size, uint8_t repor
     // the report identifier is a global item, so Push and Pop save and restore it
     std::vector<unsigned> saved;
     unsigned current = 0;
-    size_t at = 0;
-    while (at < size) {
-        const uint8_t prefix = descriptor[at];
-        if (prefix == kLongItem) {
-            if (at + 1 >= size) break;
-            at += 3 + size_t(descriptor[at + 1]);
-            continue;
-        }
-        const size_t dataSize = (prefix & 3) == 3 ? 4 : (prefix & 3);
-        if (at + 1 + dataSize > size) break;
-        unsigned value = 0;
-        for (size_t i = 0; i < dataSize; ++i) value |= unsigned(descriptor[at + 1 + i]) << (8 * i);
-        switch (prefix & 0xFC) {
+    HidItemReader reader(descriptor, size);
+    HidItem item;
+    while (reader.Next(item)) {
+        switch (item.tag) {
             case kReportId:
-                current = value;
+                current = item.value;
                 break;
             case kPush:
                 saved.push_back(current);
@@ -50,7 +42,6 @@ bool DeclaresFeatureReport(const uint8_t* descriptor, size_t size, uint8_t repor
             default:
                 break;
         }
-        at += 1 + dataSize;
     }
     return false;
 }
