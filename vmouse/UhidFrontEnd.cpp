@@ -11,29 +11,6 @@ namespace orvane {
 
 namespace {
 
-// One application collection (usage page 0x0008, usage 0x00EE) holding the
-// configuration feature report 5 and the notification input report 7, each
-// the report identifier plus seven bytes. The field usages are ones no kernel
-// input driver maps, so the kernel makes only the hidraw node of it.
-// clang-format off
-constexpr uint8_t kReportDescriptor[] = {
-    0x06, 0x08, 0x00,  // usage page 0x0008
-    0x09, 0xEE,        // usage 0x00EE
-    0xA1, 0x01,        // collection (application)
-    0x15, 0x00,        //   logical minimum 0
-    0x26, 0xFF, 0x00,  //   logical maximum 255
-    0x75, 0x08,        //   report size 8 bits
-    0x95, 0x07,        //   report count 7
-    0x85, kReportId,   //   report identifier 5
-    0x09, 0xF0,        //   usage 0xF0
-    0xB1, 0x02,        //   feature (data, variable, absolute)
-    0x85, kInputReportId,  //   report identifier 7
-    0x09, 0xF1,        //   usage 0xF1
-    0x81, 0x02,        //   input (data, variable, absolute)
-    0xC0,              // end collection
-};
-// clang-format on
-
 // A restarting mouse stays off the bus this long, as a real one does while
 // its USB connection is torn down and enumerated again.
 constexpr auto kRestartAbsence = std::chrono::milliseconds(500);
@@ -45,14 +22,22 @@ constexpr int kPollMs = 50;
 
 }  // namespace
 
-UhidFrontEnd::UhidFrontEnd(VirtualMouseServer& server) : m_server(server) {}
+UhidFrontEnd::UhidFrontEnd(VirtualMouseServer& server, std::span<const UhidInterface> interfaces)
+    : m_server(server), m_interfaces(interfaces) {
+    for (const UhidInterface& interface : m_interfaces) {
+        m_devices.push_back(std::make_unique<UhidDevice>());
+        if (interface.carriesConfiguration) m_configuration = m_devices.back().get();
+    }
+}
 
 UhidFrontEnd::~UhidFrontEnd() { Stop(); }
 
 bool UhidFrontEnd::Start(std::string& error) {
-    if (!m_device.Open(error)) return false;
+    for (const auto& device : m_devices)
+        if (!device->Open(error)) return false;
     m_server.Inspect([this](VirtualMouse& mouse) {
-        mouse.SetInputSink([this](DeviceAddress, const Report& report) { m_device.SendInput(report); });
+        mouse.SetInputSink(
+            [this](DeviceAddress, const Report& report) { m_configuration->SendInput(report); });
     });
     FollowMouse();
     m_thread = std::thread([this] { Run(); });
@@ -64,18 +49,27 @@ void UhidFrontEnd::Stop() {
     m_stop = true;
     m_thread.join();
     m_server.Inspect([](VirtualMouse& mouse) { mouse.SetInputSink({}); });
-    m_device.Destroy();
+    for (const auto& device : m_devices) device->Destroy();
 }
 
 void UhidFrontEnd::Run() {
     const UhidDevice::GetFeature get = [this](std::vector<uint8_t>& report) { return GetFeature(report); };
     const UhidDevice::SetFeature set = [this](std::span<const uint8_t> report) { return SetFeature(report); };
+    const UhidDevice::GetFeature refuseGet = [](std::vector<uint8_t>&) { return false; };
+    const UhidDevice::SetFeature refuseSet = [](std::span<const uint8_t>) { return false; };
+    std::vector<pollfd> fds;
+    for (const auto& device : m_devices) fds.push_back({device->Fd(), POLLIN, 0});
     while (!m_stop) {
-        pollfd fd{m_device.Fd(), POLLIN, 0};
-        const int ready = ::poll(&fd, 1, kPollMs);
-        if (ready > 0 && !m_device.HandleEvent(get, set)) {
-            std::perror("vmouse: uhid");
-            return;
+        if (::poll(fds.data(), fds.size(), kPollMs) > 0) {
+            for (size_t i = 0; i < fds.size(); ++i) {
+                if (!(fds[i].revents & POLLIN)) continue;
+                UhidDevice& device = *m_devices[i];
+                const bool configuration = &device == m_configuration;
+                if (!device.HandleEvent(configuration ? get : refuseGet, configuration ? set : refuseSet)) {
+                    std::perror("vmouse: uhid");
+                    return;
+                }
+            }
         }
         FollowMouse();
     }
@@ -90,16 +84,20 @@ void UhidFrontEnd::FollowMouse() {
     if (wanted == m_onBusAs) return;
     if (m_onBusAs && Clock::now() - m_lastReport < kLeaveAfterReport) return;
     if (m_onBusAs) {
-        m_device.Destroy();
+        for (const auto& device : m_devices) device->Destroy();
         m_onBusAs.reset();
         m_goneSince = Clock::now();
     }
     if (!wanted || (m_goneSince && Clock::now() - *m_goneSince < kRestartAbsence)) return;
-    std::string error;
-    if (!m_device.Create({"Orvane virtual mouse", wanted->vendor, wanted->product}, kReportDescriptor,
-                         error)) {
-        std::fprintf(stderr, "vmouse: %s\n", error.c_str());
-        return;
+    // in the order a USB mouse enumerates its interfaces
+    for (size_t i = 0; i < m_devices.size(); ++i) {
+        std::string error;
+        if (!m_devices[i]->Create({"Orvane virtual mouse", wanted->vendor, wanted->product},
+                                  m_interfaces[i].reportDescriptor, error)) {
+            std::fprintf(stderr, "vmouse: %s\n", error.c_str());
+            for (const auto& device : m_devices) device->Destroy();
+            return;
+        }
     }
     m_onBusAs = wanted;
 }

@@ -2,12 +2,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "DeviceAddress.h"
 #include "UhidDevice.h"
+#include "UhidInterfaces.h"
 
 namespace orvane {
 
@@ -16,17 +20,18 @@ class VirtualMouseServer;
 // The virtual mouse as a kernel HID device (`vmouse --uhid`): the same mouse
 // that the socket server serves also answers the kernel's feature-report
 // requests, so programs reach it through hidraw exactly as a mouse on USB.
-// The kernel device follows the mouse: it leaves the bus while the mouse is
-// detached or restarting and comes back under the identifiers the mouse
-// answers to (its loader's after a switch into the loader).
+// The mouse shows the kernel one HID device per interface, all with the same
+// identifiers. They follow the mouse together: they leave the bus while the
+// mouse is detached or restarting and come back under the identifiers the
+// mouse answers to (its loader's after a switch into the loader).
 class UhidFrontEnd {
 public:
-    explicit UhidFrontEnd(VirtualMouseServer& server);
+    UhidFrontEnd(VirtualMouseServer& server, std::span<const UhidInterface> interfaces);
     ~UhidFrontEnd();
     UhidFrontEnd(const UhidFrontEnd&) = delete;
     UhidFrontEnd& operator=(const UhidFrontEnd&) = delete;
 
-    // Puts the device on the bus and starts answering; false with `error` set
+    // Puts the devices on the bus and starts answering; false with `error` set
     // when the kernel offers no uhid.
     bool Start(std::string& error);
     void Stop();
@@ -41,8 +46,10 @@ private:
     bool SetFeature(std::span<const uint8_t> report);
 
     VirtualMouseServer& m_server;
-    UhidDevice m_device;
-    std::optional<DeviceAddress> m_onBusAs;  // the identifiers the kernel device has
+    std::span<const UhidInterface> m_interfaces;
+    std::vector<std::unique_ptr<UhidDevice>> m_devices;  // one per interface, in its order
+    UhidDevice* m_configuration = nullptr;               // the one of the configuration report
+    std::optional<DeviceAddress> m_onBusAs;              // the identifiers the kernel devices have
     std::optional<Clock::time_point> m_goneSince;
     Clock::time_point m_lastReport;
     std::atomic<bool> m_stop = false;

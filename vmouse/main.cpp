@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vmouse --socket PATH [--state FILE] [--ids VVVV:PPPP] [--loader-ids VVVV:PPPP]\n"
-    "              [--versions HH:HH] [--from-profile FILE] [--strict] [--uhid]\n"
+    "              [--versions HH:HH] [--from-profile FILE] [--strict] [--uhid [--composite]]\n"
     "       vmouse --socket PATH --send 'REQUEST'\n";
 
 struct Options {
@@ -38,6 +38,7 @@ struct Options {
     std::optional<std::string> send;
     bool strict = false;
     bool uhid = false;
+    bool composite = false;
 };
 
 std::optional<std::pair<uint32_t, uint32_t>> HexPair(const std::string& text, size_t digits, uint32_t limit) {
@@ -59,6 +60,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         }
         if (arg == "--uhid") {
             o.uhid = true;
+            continue;
+        }
+        if (arg == "--composite") {
+            o.composite = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -96,6 +101,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (o.socket.empty()) {
         error = "--socket PATH is required";
+        return std::nullopt;
+    }
+    if (o.composite && !o.uhid) {
+        error = "--composite describes the kernel device of --uhid";
         return std::nullopt;
     }
     return o;
@@ -183,8 +192,8 @@ int main(int argc, char** argv) {
         std::cerr << "vmouse: " << error << "\n";
         return 1;
     }
-    // the kernel device: the same mouse, reached through hidraw
-    UhidFrontEnd uhid(server);
+    // the kernel devices: the same mouse, reached through hidraw
+    UhidFrontEnd uhid(server, MouseInterfaces(options->composite));
     if (options->uhid && !uhid.Start(error)) {
         std::cerr << "vmouse: " << error << "\n";
         return 1;

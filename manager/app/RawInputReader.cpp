@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ namespace {
 
 constexpr uint16_t kNotificationPage = 0x0008;
 constexpr uint16_t kNotificationUsage = 0x00EE;
-constexpr int kRescanInterval = 2000;
+constexpr int kResubscribeInterval = 2000;
 constexpr int kLongestReport = 64;
 constexpr int kSubscribeTimeoutMs = 1000;
 constexpr size_t kLongestLine = 4096;  // the stream's lines are short; more is not the virtual mouse
@@ -94,44 +95,71 @@ RawInputReader::RawInputReader(Delivery deliver, QString hidrawClassFolder, QStr
 RawInputReader::~RawInputReader() = default;
 
 bool RawInputReader::Register() {
-    m_rescan = std::make_unique<QTimer>();
-    m_rescan->setInterval(kRescanInterval);
-    QObject::connect(m_rescan.get(), &QTimer::timeout, this, [this] { Scan(); });
-    m_rescan->start();
-    return Scan();
+    const QString socketPath = VirtualSocketPath();
+    if (!socketPath.isEmpty()) {
+        m_resubscribe = std::make_unique<QTimer>();
+        m_resubscribe->setInterval(kResubscribeInterval);
+        QObject::connect(m_resubscribe.get(), &QTimer::timeout, this, [this, socketPath] {
+            if (!m_virtual) SubscribeVirtual(socketPath);
+        });
+        m_resubscribe->start();
+        return SubscribeVirtual(socketPath);
+    }
+    // watched before the scan, so that no node made in between is missed
+    WatchDeviceFolder();
+    return ScanHidraw();
 }
 
-bool RawInputReader::Scan() {
-    const QString socketPath = VirtualSocketPath();
-    if (!socketPath.isEmpty()) return m_virtual ? true : SubscribeVirtual(socketPath);
-    return ScanHidraw();
+void RawInputReader::WatchDeviceFolder() {
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) return;
+    // the kernel makes a node (IN_CREATE) before udev grants the seat's user
+    // access to it (IN_ATTRIB)
+    if (inotify_add_watch(fd, QFile::encodeName(m_deviceFolder).constData(), IN_CREATE | IN_ATTRIB) < 0) {
+        close(fd);
+        return;
+    }
+    m_deviceFolderEvents =
+        std::make_unique<WatchedDescriptor>(fd, this, [this] { ReadDeviceFolderEvents(); });
+}
+
+void RawInputReader::ReadDeviceFolderEvents() {
+    alignas(inotify_event) char buffer[4096];
+    ssize_t got;
+    while ((got = read(m_deviceFolderEvents->Fd(), buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->len == 0) continue;
+            const QString entry = QFile::decodeName(event->name);
+            if (entry.startsWith(QStringLiteral("hidraw"))) TryHidraw(entry);
+        }
+    }
 }
 
 bool RawInputReader::ScanHidraw() {
     const QDir sysClass(m_hidrawClassFolder);
-    for (const QString& entry : sysClass.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
-        const QString devicePath = m_deviceFolder + QLatin1Char('/') + entry;
-        if (m_nodes.count(devicePath)) continue;
-        const QString sysNode = sysClass.filePath(entry);
-        QFile descriptorFile(sysNode + QStringLiteral("/device/report_descriptor"));
-        if (!descriptorFile.open(QIODevice::ReadOnly)) continue;
-        const QByteArray descriptor = descriptorFile.readAll();
-        if (!HasApplicationCollection(reinterpret_cast<const uint8_t*>(descriptor.constData()),
-                                      size_t(descriptor.size()), kNotificationPage, kNotificationUsage))
-            continue;
-        const QString ids = IdentifiersOf(sysNode);
-        if (ids.isEmpty()) continue;
-        OpenHidraw(devicePath + QLatin1Char('#') + ids);
-    }
+    for (const QString& entry : sysClass.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System))
+        TryHidraw(entry);
     return !m_nodes.empty();
 }
 
-void RawInputReader::OpenHidraw(const QString& node) {
-    const QString devicePath = node.section(QLatin1Char('#'), 0, 0);
+void RawInputReader::TryHidraw(const QString& entry) {
+    const QString devicePath = m_deviceFolder + QLatin1Char('/') + entry;
+    if (m_nodes.count(devicePath)) return;
+    const QString sysNode = m_hidrawClassFolder + QLatin1Char('/') + entry;
+    QFile descriptorFile(sysNode + QStringLiteral("/device/report_descriptor"));
+    if (!descriptorFile.open(QIODevice::ReadOnly)) return;
+    const QByteArray descriptor = descriptorFile.readAll();
+    if (!HasApplicationCollection(reinterpret_cast<const uint8_t*>(descriptor.constData()),
+                                  size_t(descriptor.size()), kNotificationPage, kNotificationUsage))
+        return;
+    const QString ids = IdentifiersOf(sysNode);
+    if (ids.isEmpty()) return;
     const int fd = open(QFile::encodeName(devicePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;  // no access to this node (the udev rule grants it to the seat's user)
-    m_nodes[devicePath].reset(
-        new HidrawNode{{fd, this, [this, devicePath] { ReadHidraw(devicePath); }}, node.toUpper()});
+    if (fd < 0) return;  // no access (yet): the udev rule grants it to the seat's user
+    m_nodes[devicePath].reset(new HidrawNode{{fd, this, [this, devicePath] { ReadHidraw(devicePath); }},
+                                             (devicePath + QLatin1Char('#') + ids).toUpper()});
 }
 
 void RawInputReader::ReadHidraw(const QString& devicePath) {
@@ -141,7 +169,7 @@ void RawInputReader::ReadHidraw(const QString& devicePath) {
     const ssize_t n = read(it->second->node.Fd(), report, sizeof report);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
     if (n <= 0) {
-        // unplugged: forget the node so a rescan can find it again
+        // unplugged: the node has gone with its mouse, whose next node the folder announces
         m_nodes.erase(it);
         return;
     }
@@ -173,7 +201,7 @@ void RawInputReader::ReadVirtual() {
     ssize_t got;
     while ((got = recv(m_virtual->socket.Fd(), buffer, sizeof buffer, 0)) > 0)
         m_virtual->pending.append(buffer, size_t(got));
-    // the virtual mouse went away; the rescan subscribes again when it is back
+    // the virtual mouse went away; the reader subscribes again when it is back
     const bool gone = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
     std::string pending = std::move(m_virtual->pending);
     m_virtual->pending.clear();

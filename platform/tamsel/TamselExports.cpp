@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "HidrawBackend.h"
+#include "HidrawInterfaces.h"
 #include "VirtualBackend.h"
 
 using namespace orvane::tamsel;
@@ -24,7 +25,7 @@ std::mutex g_lock;
 ReportBackend& Backend() {
     static const std::unique_ptr<ReportBackend> backend = []() -> std::unique_ptr<ReportBackend> {
         const char* device = std::getenv("TAMSEL_DEVICE");
-        if (!device || !*device) return std::make_unique<HidrawBackend>();
+        if (!device || !*device) return std::make_unique<HidrawBackend>(std::make_unique<HidrawInterfaces>());
         if (std::strncmp(device, kVirtualPrefix, std::strlen(kVirtualPrefix)) == 0)
             return std::make_unique<VirtualBackend>(device + std::strlen(kVirtualPrefix));
         std::fprintf(stderr, "Tamsel: TAMSEL_DEVICE=%s is not understood; expected virtual:PATH\n", device);
