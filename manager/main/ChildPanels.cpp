@@ -2,6 +2,10 @@
 
 #include "CBasicInfoDlg.h"
 #include "CBitmapDlg.h"
+#include "CButtonListDlg.h"
+#include "CKeyboardFunListDlg.h"
+#include "CSelectProfileDlg.h"
+#include "CStringDlg.h"
 
 namespace orvane {
 
@@ -21,17 +25,30 @@ void ChildPanels::CreateMissing(CSkinDialog* mainWindow) {
         Picture->ShowPicture(QStringLiteral("/BMP/Main.png"));
         Picture->show();
     }
-    if (!BasicInfo) BasicInfo = new CBasicInfoDlg(mainWindow, mainWindow->Background());
+    const QImage& background = mainWindow->Background();
+    if (!BasicInfo) BasicInfo = new CBasicInfoDlg(mainWindow, background);
+    if (!KeyboardFunList) KeyboardFunList = new CKeyboardFunListDlg(mainWindow, background);
+    if (!SelectProfile) SelectProfile = new CSelectProfileDlg(mainWindow, background);
+    if (!String) String = new CStringDlg(mainWindow, background);
+    if (!ButtonList) {
+        ButtonList = new CButtonListDlg(mainWindow, background);
+        ButtonList->show();
+    }
 }
 
 void ChildPanels::DestroyAll() {
     Destroy(Picture);
     Destroy(BasicInfo);
+    Destroy(KeyboardFunList);
+    Destroy(SelectProfile);
+    Destroy(String);
+    Destroy(ButtonList);
 }
 
 void ChildPanels::RefreshButtonList() {
-    // until the button list exists, the basic settings stand as its first entry
-    if (BasicInfo) BasicInfo->ShowValues();
+    if (!ButtonList) return;
+    ButtonList->m_nSelectedRow = -1;
+    ButtonList->FillButtonList();
 }
 
 }  // namespace orvane

@@ -1,0 +1,27 @@
+#include "EditedButton.h"
+
+#include "Selection.h"
+#include "SkinText.h"
+
+namespace orvane {
+
+ButtonHeader* EditedButton() {
+    const Selection& s = Selection::Current();
+    const std::span<ButtonHeader> buttons = EditedProfileButtons();
+    if (s.CurrentButton < 0 || size_t(s.CurrentButton) >= buttons.size()) return nullptr;
+    return &buttons[size_t(s.CurrentButton)];
+}
+
+std::span<ButtonHeader> EditedProfileButtons() {
+    const Selection& s = Selection::Current();
+    DeviceRecord* record = s.Record();
+    if (!record || s.CurrentProfile < 0 || s.CurrentProfile >= record->ProfileNum()) return {};
+    const int buttonNum = record->ButtonNum();
+    return {ButtonHeaderOf(record->Image.data(), buttonNum, s.CurrentProfile, 0), size_t(buttonNum)};
+}
+
+QString KeyText(std::u16string_view key) {
+    return SkinText(QString::fromUtf16(key.data(), qsizetype(key.size())));
+}
+
+}  // namespace orvane
