@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QTemporaryDir folder;
     static const bool ready = QDir(folder.path()).mkpath(QStringLiteral("Resource"));
     if (!ready) return 0;
-    SkinContext::Current().programFolder = folder.path();
+    SkinContext::Current().programFolder = SkinContext::Current().dataFolder = folder.path();
     FILE* file = std::fopen(qPrintable(folder.path() + "/Resource/input.png"), "wb");
     if (file == nullptr) return 0;
     std::fwrite(data, 1, size, file);

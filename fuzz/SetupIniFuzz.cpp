@@ -4,7 +4,6 @@
 // rewrite changes the language and nothing else a reader sees.
 #include <SimpleIni.h>
 
-#include <QString>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -14,8 +13,9 @@
 #include <utility>
 
 #include "FuzzWorkspace.h"
+#include "IniFileWriter.h"
 #include "LanguageSetting.h"
-#include "SettingsFile.h"
+#include "WideText.h"
 
 using orvane::ReadLanguage;
 using orvane::fuzz::Fail;
@@ -85,8 +85,14 @@ std::map<std::pair<std::string, std::string>, std::string> Entries(const std::fi
     return entries;
 }
 
-bool NamesAPathOutside(const QString& language) {
-    return language.contains(u'/') || language.contains(u'\\') || language.contains(QStringLiteral(".."));
+bool NamesAPathOutside(const std::string& language) {
+    return language.find_first_of("/\\") != std::string::npos || language.find("..") != std::string::npos;
+}
+
+// The first 255 UTF-16 characters, as the value buffer keeps them.
+std::string CutToCapacity(const std::string& text) {
+    const std::u16string wide = orvane::WideFromUtf8(text);
+    return wide.size() > 255 ? orvane::Utf8FromWide(wide.substr(0, 255)) : text;
 }
 
 // Languages Wendrel may be given (never a line break: it refuses those).
@@ -100,24 +106,23 @@ const std::string kNewLanguages[] = {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FuzzWorkspace& workspace = FuzzWorkspace::Get();
     const std::filesystem::path file = workspace.Path() / "Setup.ini";
-    const QString path = QString::fromStdString(file.string());
     workspace.Write("Setup.ini", data, size);
 
     const auto before = Entries(file);
-    const QString language = ReadLanguage(path);
+    const std::string language = ReadLanguage(file);
     if (NamesAPathOutside(language)) Fail("the language read names a path");
-    if (language.size() > 255) Fail("the language read is longer than its buffer");
+    if (orvane::WideFromUtf8(language).size() > 255) Fail("the language read is longer than its buffer");
 
     const std::string& chosen = kNewLanguages[size % std::size(kNewLanguages)];
-    const std::string failure = wendrel::SettingsFile(file).write("SystemInfo.Desc", "Language", chosen);
+    const std::string failure = orvane::IniFileWriter(file).write("SystemInfo.Desc", "Language", chosen);
     if (!failure.empty()) Fail("the settings file was not written");
-    const QString reread = ReadLanguage(path);
+    const std::string reread = ReadLanguage(file);
     if (NamesAPathOutside(reread)) Fail("the rewritten language names a path");
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (!IsPlainIni(text)) return 0;
-    const QString expected = QString::fromStdString(chosen).left(255);
-    if (reread != (NamesAPathOutside(expected) ? QStringLiteral("English") : expected))
+    const std::string expected = CutToCapacity(chosen);
+    if (reread != (NamesAPathOutside(expected) ? "English" : expected))
         Fail("the rewritten language does not read back");
     auto after = Entries(file);
     const std::pair<std::string, std::string> languageKey{"systeminfo.desc", "language"};

@@ -11,10 +11,10 @@
 
 #include "CommandLine.h"
 #include "ExecutableSearch.h"
+#include "IniFileWriter.h"
 #include "ManagerMarker.h"
 #include "ProgramFolder.h"
 #include "ProgramFolderCleaner.h"
-#include "SettingsFile.h"
 #include "UserMessage.h"
 
 using namespace wendrel;
@@ -26,8 +26,8 @@ void install(const ProgramFolder& folder, const std::string& language) {
     if (language.find_first_of("\r\n") != std::string::npos) {
         std::cerr << "Wendrel: a language name cannot hold a line break; Setup.ini is left as it was"
                   << std::endl;
-    } else if (const std::string failure =
-                   SettingsFile(folder.settingsFile()).write("SystemInfo.Desc", "Language", language);
+    } else if (const std::string failure = orvane::IniFileWriter(folder.settingsFile())
+                                               .write("SystemInfo.Desc", "Language", language);
                !failure.empty()) {
         std::cerr << "Wendrel: the language is not recorded in " << folder.settingsFile().string() << ": "
                   << failure << std::endl;

@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
 
+#include "AboutPage.h"
 #include "BusyCursor.h"
+#include "CAdvancedSettingDlg.h"
 #include "CBasicInfoDlg.h"
 #include "CButtonST.h"
 #include "CMessageDlg.h"
@@ -145,6 +148,10 @@ void COrvane2Dlg::SetupControls() {
     OnCommand(kDump, [this] { OnDump(); });
     OnCommand(kHelp, [this] { OnHelp(); });
     OnCommand(kAbout, [this] { OnAbout(); });
+    OnCommand(kAdvanced, [this] {
+        CAdvancedSettingDlg advanced(this);
+        advanced.DoModal();
+    });
 }
 
 bool COrvane2Dlg::MouseReachable(const DeviceRecord& record) const {
@@ -278,7 +285,15 @@ void COrvane2Dlg::OnAbout() {
         }
     }
     if (record.Store) record.Store->WriteProductInfo(&info);
-    OpenWithDesktop(m_context.ProgramFolder + QStringLiteral("/Help/about.xml"));
+    // a browser shows the page only once its style sheet has been applied
+    const QString page = m_context.DataFolder + QStringLiteral("/Help/about.html");
+    std::string error;
+    if (RenderAboutPage(QFile::encodeName(m_context.ProgramFolder + QStringLiteral("/Help")).toStdString(),
+                        QFile::encodeName(m_context.DataFolder + QStringLiteral("/Help/About/file.xml")).toStdString(),
+                        QFile::encodeName(page).toStdString(), error))
+        OpenWithDesktop(page);
+    else
+        OpenWithDesktop(m_context.ProgramFolder + QStringLiteral("/Help/about.xml"));
 }
 
 void COrvane2Dlg::OnHelp() { OpenWithDesktop(m_context.ProgramFolder + QStringLiteral("/Help/help.xml")); }

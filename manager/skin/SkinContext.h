@@ -10,7 +10,8 @@
 class XmlRW;
 
 struct SkinContext {
-    QString programFolder;
+    QString programFolder;  // the installed folder: Resource/
+    QString dataFolder;     // the user's data folder: Database/, Setup.ini
     XmlRW* strings = nullptr;  // not owned; null while the store library is not bound
     bool debugMode = false;
     QString language = QStringLiteral("English");

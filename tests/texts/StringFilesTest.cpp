@@ -230,6 +230,7 @@ TEST(EnglishStrings, HoldEveryKeyTheManagerLooksUp) {
                                      "Str_FunNotSupport",
                                      "Str_Need1Button",
                                      "Str_ExitAlready",
+                                     "Str_ReservedName",
                                      "Str_DownloadFinshed",
                                      "Str_OpenError",
                                      "Str_FormatError",

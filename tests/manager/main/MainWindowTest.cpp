@@ -239,6 +239,9 @@ TEST_F(MainWindow, AboutWritesTheProductInformationAndOpensTheAboutPage) {
     MouseHoldsWorkingFile();
     Mouse([](VirtualMouse& m) { m.SetVersions(0x12, 0x3c); });
     QDir(Folder()).mkpath(QStringLiteral("Help/About"));
+    for (const char* file : {"about.xml", "about.xsl", "help.css"})
+        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ORVANE_PROGRAM_DIR") + "/Help/" + file,
+                                Folder() + "/Help/" + file));
     QFile about(Folder() + QStringLiteral("/Help/About/file.xml"));
     ASSERT_TRUE(about.open(QIODevice::WriteOnly));
     about.write(R"(<About><Mouse ProductName="" File="" FirmWare="" HardWare=""/></About>)");
@@ -249,12 +252,17 @@ TEST_F(MainWindow, AboutWritesTheProductInformationAndOpensTheAboutPage) {
     window.button(COrvane2Dlg::kAbout)->click();
     window.button(COrvane2Dlg::kHelp)->click();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(pages.paths, (QStringList{StartupContext::Current().ProgramFolder + "/Help/about.xml",
+    EXPECT_EQ(pages.paths, (QStringList{StartupContext::Current().DataFolder + "/Help/about.html",
                                         StartupContext::Current().ProgramFolder + "/Help/help.xml"}));
     ASSERT_TRUE(about.open(QIODevice::ReadOnly));
     const QByteArray written = about.readAll();
     for (const char* part : {"ProductName=\"Orvane Talon\"", "File=\"2.01\"", "FirmWare=\"3c\"", "HardWare=\"12\""})
         EXPECT_TRUE(written.contains(part)) << part << " in " << written.toStdString();
+    QFile rendered(Folder() + QStringLiteral("/Help/about.html"));
+    ASSERT_TRUE(rendered.open(QIODevice::ReadOnly));
+    const QByteArray html = rendered.readAll();
+    for (const char* value : {">Orvane Talon<", ">3c<", ">12<"})
+        EXPECT_TRUE(html.contains(value)) << value << " in " << html.toStdString();
 }
 
 TEST_F(MainWindow, DumpIsOfferedInDebugModeOnly) {

@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QThread>
 #include <QTimer>
 
+#include "CButtonST.h"
+#include "CFunListDlg.h"
 #include "CMessageDlg.h"
+#include "CTransparentListBox.h"
 #include "DeviceRecord.h"
 #include "ModuleBinder.h"
 #include "PageTransfer.h"
@@ -78,7 +82,14 @@ void ManagerFixture::TearDown() {
 }
 
 void ManagerFixture::AnswerBoxes() {
-    auto* box = qobject_cast<CMessageDlg*>(QApplication::activeModalWidget());
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && qobject_cast<CFunListDlg*>(modal)) return AnswerMenu(modal);
+    auto* box = qobject_cast<CMessageDlg*>(modal);
+    if (modal && modal->isVisible() && !box && !dialogSteps.empty()) {
+        const auto step = std::move(dialogSteps.front());
+        dialogSteps.pop_front();
+        return step(modal);
+    }
     if (!box || !box->isVisible()) return;
     boxes << box->m_pszMessageKey;
     int answer = 1;
@@ -87,6 +98,23 @@ void ManagerFixture::AnswerBoxes() {
         answers.pop_front();
     }
     box->done(answer);
+}
+
+void ManagerFixture::AnswerMenu(QWidget* modal) {
+    auto* menu = static_cast<CFunListDlg*>(modal);
+    const int pick = menuPicks.empty() ? kMenuClose : menuPicks.front();
+    if (!menuPicks.empty()) menuPicks.pop_front();
+    if (pick == kMenuClose) {
+        menu->button(CFunListDlg::kClose)->click();
+    } else if (pick == kMenuEnter) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+    } else {
+        // as a click on the entry's row would
+        CTransparentListBox* entries = menu->list(CFunListDlg::kList);
+        entries->SetCurSel(pick);
+        emit entries->selectionChanged();
+    }
 }
 
 void ManagerFixture::MouseHoldsWorkingFile() {

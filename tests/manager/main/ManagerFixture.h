@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -59,12 +60,23 @@ protected:
 
     // Answers for the next boxes, first to last; a box beyond them gets 1 (OK/Yes).
     std::deque<int> answers;
+    // Picks in the next function menus, first to last: an entry (0-11), kMenuEnter
+    // (Enter before any pick) or kMenuClose (the close button); a menu beyond them
+    // is closed.
+    std::deque<int> menuPicks;
+    static constexpr int kMenuEnter = -1;
+    static constexpr int kMenuClose = -2;
+    // Steps for the next other modal dialogs (neither boxes nor menus), first to
+    // last: each is run with the dialog once it shows; a step must not open a
+    // modal dialog itself. Such a dialog with no step left is not touched.
+    std::deque<std::function<void(QWidget*)>> dialogSteps;
     // The Str_ keys of the boxes shown, in order.
     QStringList boxes;
     NoSleep sleeper;
 
 private:
     void AnswerBoxes();
+    void AnswerMenu(QWidget* modal);
 
     QTemporaryDir m_folder;
     QTemporaryDir m_runtime;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace wendrel {
+namespace orvane {
 
 // Sets one key of an INI text and leaves every other line byte-for-byte as it was:
 // line endings (CRLF, LF or CR, even mixed), comments, blank lines, spacing and
@@ -25,4 +25,4 @@ private:
     std::string m_key;
 };
 
-}  // namespace wendrel
+}  // namespace orvane

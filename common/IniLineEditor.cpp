@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace wendrel {
+namespace orvane {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::string IniLineEditor::withValue(std::string_view text, std::string_view val
     return result;
 }
 
-}  // namespace wendrel
+}  // namespace orvane

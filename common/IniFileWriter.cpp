@@ -1,4 +1,4 @@
-#include "SettingsFile.h"
+#include "IniFileWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 
 #include "IniLineEditor.h"
 
-namespace wendrel {
+namespace orvane {
 
 namespace {
 
@@ -61,10 +61,10 @@ mode_t modeForNewFile() {
 
 }  // namespace
 
-SettingsFile::SettingsFile(std::filesystem::path path) : m_path(std::move(path)) {}
+IniFileWriter::IniFileWriter(std::filesystem::path path) : m_path(std::move(path)) {}
 
-std::string SettingsFile::write(std::string_view section, std::string_view key,
-                                std::string_view value) const {
+std::string IniFileWriter::write(std::string_view section, std::string_view key,
+                                 std::string_view value) const {
     std::string text;
     mode_t mode = modeForNewFile();
     // A linked settings file is changed where the link points, and the link stays.
@@ -96,4 +96,4 @@ std::string SettingsFile::write(std::string_view section, std::string_view key,
     return {};
 }
 
-}  // namespace wendrel
+}  // namespace orvane

@@ -1,0 +1,254 @@
+#include <QFile>
+#include <QRegularExpression>
+#include <optional>
+
+#include "CAdvancedSettingDlg.h"
+#include "CBasicInfoDlg.h"
+#include "CButtonST.h"
+#include "CEditTrans.h"
+#include "CFileDlg.h"
+#include "CLanguageDlg.h"
+#include "DeviceRecord.h"
+#include "ManagerFixture.h"
+#include "Selection.h"
+
+using namespace orvane;
+
+namespace {
+
+const QString kLongName(40, u'l');  // too long for a slot of the store's listings
+
+class AdvancedSettings : public ManagerFixture {
+protected:
+    void SetUp() override {
+        ManagerFixture::SetUp();
+        MouseHoldsWorkingFile();
+    }
+
+    // Opens the main window on the sample model, whose description offers the
+    // firmware and logo commands as given.
+    void Open(bool firmware = true, bool logos = true) {
+        QFile description(ModelFolder() + QStringLiteral("/__DeviceInfo.xml"));
+        ASSERT_TRUE(description.open(QIODevice::ReadWrite));
+        QString text = QString::fromUtf8(description.readAll());
+        text.replace(QRegularExpression(QStringLiteral("UpdateFW=\"[^\"]*\"")),
+                     QStringLiteral("UpdateFW=\"%1\"").arg(int(firmware)));
+        text.replace(QRegularExpression(QStringLiteral("DownloadBMP=\"[^\"]*\"")),
+                     QStringLiteral("DownloadBMP=\"%1\"").arg(int(logos)));
+        description.resize(0);
+        description.write(text.toUtf8());
+        description.close();
+        m_window = &OpenMainWindow();
+        TakeLog();
+    }
+
+    uint8_t& XRate() {
+        return ProfileHeaderOf(Record().Image.data(), Record().ButtonNum(),
+                               Selection::Current().CurrentProfile)
+            ->X_Rate;
+    }
+    // The current profile's X rate in a file of the device folder; -1 when it does not load.
+    int SavedXRate(const QString& fileName) {
+        std::vector<uint8_t> image = Record().Image;
+        if (!Record().Store->LoadPelmarProfile(&Record().Description(), image.data(), Wide(fileName).c_str()))
+            return -1;
+        return ProfileHeaderOf(image.data(), Record().ButtonNum(), Selection::Current().CurrentProfile)
+            ->X_Rate;
+    }
+    void SaveWithXRate(const QString& fileName, uint8_t rate) {
+        XRate() = rate;
+        ASSERT_TRUE(Record().SaveProfile(Wide(fileName)));
+    }
+    std::optional<std::string> FileBytes(const QString& fileName) const {
+        QFile file(ModelFolder() + QLatin1Char('/') + fileName);
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        return file.readAll().toStdString();
+    }
+    std::string Boxes() const { return boxes.join(u' ').toStdString(); }
+    QString ShownXValue() const {
+        return Selection::Current().Panels.BasicInfo->button(CBasicInfoDlg::kXValue)->text();
+    }
+
+    // The next file chooser gets `typed` and its main button, or Cancel without a name.
+    void Choose(const std::optional<QString>& typed) {
+        dialogSteps.push_back([typed](QWidget* modal) {
+            auto* chooser = qobject_cast<CFileDlg*>(modal);
+            if (!chooser) {
+                ADD_FAILURE() << "another dialog showed";
+                return static_cast<QDialog*>(modal)->reject();
+            }
+            chooser->edit(CFileDlg::kName)->setText(typed.value_or(QString()));
+            chooser->button(typed ? CFileDlg::kMain : CFileDlg::kCancel)->click();
+        });
+    }
+    void RunCommand(int id) {
+        CAdvancedSettingDlg settings(m_window);
+        settings.button(id)->click();
+    }
+
+    static std::u16string Wide(const QString& text) { return text.toStdU16String(); }
+
+    COrvane2Dlg* m_window = nullptr;
+};
+
+TEST_F(AdvancedSettings, AdvancedButtonOpensThemOverTheMainWindow) {
+    Open();
+    bool opened = false;
+    QWidget* owner = nullptr;
+    dialogSteps.push_back([&](QWidget* modal) {
+        owner = modal->parentWidget();
+        auto* settings = qobject_cast<CAdvancedSettingDlg*>(modal);
+        opened = settings != nullptr;
+        if (settings) settings->button(CAdvancedSettingDlg::kClose)->click();
+    });
+    m_window->button(COrvane2Dlg::kAdvanced)->click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(owner, m_window);
+}
+
+struct Offer {
+    bool firmware, logos;
+    QPoint updateFirmware, language, editLogo, personalLogo;  // kHidden: not shown
+};
+constexpr QPoint kHidden{-1, -1};
+
+void PrintTo(const Offer& o, std::ostream* out) {
+    *out << "firmware " << o.firmware << ", logos " << o.logos;
+}
+
+class AdvancedSettingsOffer : public AdvancedSettings, public testing::WithParamInterface<Offer> {};
+
+TEST_P(AdvancedSettingsOffer, ShowsTheCommandsTheModelOffers) {
+    const Offer& o = GetParam();
+    Open(o.firmware, o.logos);
+    CAdvancedSettingDlg settings(m_window);
+    const auto at = [&](int id) {
+        const CButtonST* b = settings.button(id);
+        return b->isVisibleTo(&settings) ? b->pos() : kHidden;
+    };
+    EXPECT_EQ(at(CAdvancedSettingDlg::kLoad), QPoint(40, 50));
+    EXPECT_EQ(at(CAdvancedSettingDlg::kSave), QPoint(40, 75));
+    EXPECT_EQ(at(CAdvancedSettingDlg::kReset), QPoint(40, 100));
+    EXPECT_EQ(at(CAdvancedSettingDlg::kUpdateFirmware), o.updateFirmware);
+    EXPECT_EQ(at(CAdvancedSettingDlg::kLanguage), o.language);
+    EXPECT_EQ(at(CAdvancedSettingDlg::kEditLogo), o.editLogo);
+    EXPECT_EQ(at(CAdvancedSettingDlg::kPersonalLogo), o.personalLogo);
+    EXPECT_EQ(at(CAdvancedSettingDlg::kClose), QPoint(172, 176));
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdateFWAndDownloadBMP, AdvancedSettingsOffer,
+                         testing::Values(Offer{false, false, kHidden, {40, 125}, kHidden, kHidden},
+                                         Offer{true, false, {40, 125}, {40, 150}, kHidden, kHidden},
+                                         Offer{false, true, kHidden, {40, 125}, {242, 50}, {242, 75}},
+                                         Offer{true, true, {40, 125}, {40, 150}, {242, 50}, {242, 75}}));
+
+TEST_F(AdvancedSettings, LoadTakesAConfigurationOfTheFolderIntoTheImageOnly) {
+    Open();
+    SaveWithXRate(QStringLiteral("mine.xml"), 17);
+    SaveWithXRate(kLongName + QStringLiteral(".xml"), 19);
+    const struct {
+        const char* what;
+        std::optional<QString> typed;
+        int rate;  // 33: the edited rate, nothing loaded
+    } cases[] = {
+        {"a saved configuration", "mine", 17},
+        {"one the listing cannot carry", kLongName, 19},
+        {"the factory configuration", "__default", 8},
+        {"a name not in the folder", "absent", 33},
+        {"a path to a saved configuration", "../VID1209_PID0001/mine", 33},
+        {"the chooser cancelled", std::nullopt, 33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        XRate() = 33;
+        Choose(c.typed);
+        RunCommand(CAdvancedSettingDlg::kLoad);
+        EXPECT_EQ(XRate(), c.rate);
+        // the button list was rebuilt, so its first row's panel shows the loaded rate
+        if (c.rate != 33) {
+            EXPECT_EQ(ShownXValue(), QString::number(c.rate * 100));
+        }
+        EXPECT_EQ(Boxes(), "");
+        EXPECT_TRUE(TakeLog().empty()) << "the mouse is written only by Apply";
+    }
+}
+
+TEST_F(AdvancedSettings, ALoadedConfigurationReachesTheMouseOnApply) {
+    Open();
+    SaveWithXRate(QStringLiteral("mine.xml"), 17);
+    Record().LoadProfile(kWorkingFile);
+    Choose(QStringLiteral("mine"));
+    RunCommand(CAdvancedSettingDlg::kLoad);
+    EXPECT_TRUE(TakeLog().empty());
+    m_window->OnApply();
+    EXPECT_FALSE(TakeLog().empty());
+    EXPECT_EQ(SavedXRate(QStringLiteral("__working.xml")), 17);
+}
+
+TEST_F(AdvancedSettings, SaveAsksBeforeReplacingAndKeepsTheProgramsFiles) {
+    Open();
+    const QString mine = QStringLiteral("mine.xml");
+    const QString longFile = kLongName + QStringLiteral(".xml");
+    const std::string question = "Str_ExitAlready";
+    const std::string refused = "Str_ExitAlready Str_ReservedName";
+    const struct {
+        const char* what;
+        std::optional<QString> typed;
+        int answer;
+        std::string boxes;
+        QString file;
+        std::optional<int> rate;  // nothing: the file is left as it was
+    } cases[] = {
+        {"a new name", "fresh", 1, {}, "fresh.xml", 33},
+        {"an existing name, No", "mine", 2, question, mine, std::nullopt},
+        {"an existing name, Yes", "mine", 1, question, mine, 33},
+        {"a name the listing cannot carry, No", kLongName, 2, question, longFile, std::nullopt},
+        {"the factory configuration, No", "__default", 2, question, "__default.xml", std::nullopt},
+        {"the factory configuration, Yes", "__default", 1, refused, "__default.xml", std::nullopt},
+        {"the working file, Yes", "__working", 1, refused, "__working.xml", std::nullopt},
+        {"the description, Yes", "__DeviceInfo", 1, refused, "__DeviceInfo.xml", std::nullopt},
+        {"a path out of the folder", "../escape", 1, {}, "../escape.xml", std::nullopt},
+        {"the chooser cancelled", std::nullopt, 1, {}, mine, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveWithXRate(mine, 17);
+        SaveWithXRate(longFile, 17);
+        const auto before = FileBytes(c.file);
+        XRate() = 33;
+        boxes.clear();
+        answers = {c.answer};
+        Choose(c.typed);
+        RunCommand(CAdvancedSettingDlg::kSave);
+        EXPECT_EQ(Boxes(), c.boxes);
+        if (c.rate) {
+            EXPECT_EQ(SavedXRate(c.file), *c.rate);
+        } else {
+            EXPECT_EQ(FileBytes(c.file), before);
+        }
+        EXPECT_TRUE(TakeLog().empty());
+    }
+}
+
+TEST_F(AdvancedSettings, ResetLoadsTheFactoryConfigurationWithoutAQuestion) {
+    Open();
+    XRate() = 33;
+    RunCommand(CAdvancedSettingDlg::kReset);
+    EXPECT_EQ(XRate(), 8);
+    EXPECT_EQ(ShownXValue(), QStringLiteral("800"));
+    EXPECT_EQ(Boxes(), "");
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(AdvancedSettings, LanguageCommandOpensTheLanguageChoice) {
+    Open();
+    bool opened = false;
+    dialogSteps.push_back([&](QWidget* modal) {
+        opened = qobject_cast<CLanguageDlg*>(modal) != nullptr;
+        static_cast<QDialog*>(modal)->reject();
+    });
+    RunCommand(CAdvancedSettingDlg::kLanguage);
+    EXPECT_TRUE(opened);
+}
+
+}  // namespace
