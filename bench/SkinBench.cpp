@@ -42,7 +42,7 @@ void UseProgramFolder() {
     auto create = reinterpret_cast<CreateXmlFn>(dlsym(handle, "CreateXmlClassInstance"));
     strings.reset(create(u"String/English/gPelmarCenter.xml"));
     SkinContext& context = SkinContext::Current();
-    context.programFolder = QStringLiteral(ORVANE_PROGRAM_DIR);
+    context.programFolder = context.dataFolder = QStringLiteral(ORVANE_PROGRAM_DIR);
     context.strings = strings.get();
 }
 

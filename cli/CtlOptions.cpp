@@ -40,13 +40,33 @@ std::optional<int> ParsePositive(const std::string& text) {
     return value;
 }
 
-const std::set<std::string> kCommands = {"status", "apply", "write-all", "read", "profile", "dump", "firmware", "logo"};
+const std::set<std::string> kCommands = {"status", "apply", "write-all", "read",   "profile", "dump",  "firmware",
+                                         "logo",   "show",  "button",    "dpi",    "export",  "import"};
 
-// apply takes an optional file name, profile its number, the others nothing.
+std::optional<ClickMode> ParseMode(const std::string& text) {
+    if (text == "normal") return ClickMode::Normal;
+    if (text == "continue") return ClickMode::Continue;
+    if (text == "toggle") return ClickMode::Toggle;
+    if (text == "hold") return ClickMode::Hold;
+    return std::nullopt;
+}
+
+// Macro steps of button may begin with a dash ("-LCtrl", "-h", "--"), so after that
+// command word only these stay options.
+bool IsLongOption(const std::string& arg) {
+    return arg == "--help" || arg == "--device" || arg == "--profile" || arg == "--mode";
+}
+
+// apply takes an optional file name, profile its number, dpi one or two values,
+// button at least its number (the button command checks the rest), the others nothing.
 bool ArgumentCountFits(const CtlOptions& o) {
     const size_t n = o.arguments.size();
     if (o.command == "apply") return n <= 1;
-    if (o.command == "profile" || o.command == "firmware" || o.command == "logo") return n == 1;
+    if (o.command == "profile" || o.command == "firmware" || o.command == "logo" || o.command == "export" ||
+        o.command == "import")
+        return n == 1;
+    if (o.command == "dpi") return n == 1 || n == 2;
+    if (o.command == "button") return n >= 1;
     return n == 0;
 }
 
@@ -56,11 +76,15 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
     CtlOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (o.command == "button" && !IsLongOption(arg)) {
+            o.arguments.push_back(arg);
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             o.help = true;
             continue;
         }
-        if (arg == "--device" || arg == "--profile") {
+        if (arg == "--device" || arg == "--profile" || arg == "--mode") {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
                 return std::nullopt;
@@ -74,6 +98,12 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
                     return std::nullopt;
                 }
                 o.device = *device;
+            } else if (arg == "--mode") {
+                o.mode = ParseMode(value);
+                if (!o.mode) {
+                    error = "--mode takes continue, toggle, hold or normal, not '" + value + "'";
+                    return std::nullopt;
+                }
             } else if (value == "all") {
                 o.allProfiles = true;
             } else {
@@ -106,6 +136,10 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
     }
     if (o.allProfiles && o.command != "logo") {
         error = "--profile all is only for logo";
+        return std::nullopt;
+    }
+    if (o.mode && o.command != "button") {
+        error = "--mode is only for button";
         return std::nullopt;
     }
     if (!ArgumentCountFits(o)) {

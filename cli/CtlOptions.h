@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ButtonFunction.h"
 #include "DeviceAddress.h"
 
 namespace orvane {
@@ -18,6 +19,7 @@ struct CtlOptions {
     DeviceAddress device = kDefaultDevice;
     std::optional<int> profile;  // 1-based as typed
     bool allProfiles = false;    // --profile all, for logo
+    std::optional<ClickMode> mode;  // --mode, for button
     bool help = false;
 };
 

@@ -103,6 +103,10 @@ int CtlSession::Apply(const CtlOptions& options) {
         if (!m_record.LoadProfile(Wide(name)))
             return Fail("cannot load the profile file " + FolderText() + "/" + name);
     }
+    return ApplyImage(options);
+}
+
+int CtlSession::ApplyImage(const CtlOptions& options) {
     const int changed = m_transfer.DetectChanges(m_record);
     if (changed == 0) {
         m_out << "nothing to write: the configuration equals the working file\n";

@@ -29,6 +29,15 @@ public:
 
     int Run(const CtlOptions& options);
 
+    // Also for the editing commands (CtlEditing):
+    // Says so on `err` when no mouse is attached.
+    bool RequireAttached();
+    // The profile the mouse is to use: --profile, else the mouse's own when valid, else the first.
+    int CurrentProfile(const CtlOptions& options);
+    // The main window's Apply: writes the pages of the image that differ from the
+    // working file, selects the profile and saves the image as the working file.
+    int ApplyImage(const CtlOptions& options);
+
 private:
     int Status();
     int Apply(const CtlOptions& options);
@@ -37,9 +46,6 @@ private:
     int SelectProfile(int number);
     int Dump();
 
-    bool RequireAttached();
-    // The profile the mouse is to use: --profile, else the mouse's own when valid, else the first.
-    int CurrentProfile(const CtlOptions& options);
     int Fail(const std::string& message);
     std::string DeviceText() const;
     std::string FolderText() const;

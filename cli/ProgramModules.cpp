@@ -19,7 +19,8 @@ bool ProgramModules::Load(const std::filesystem::path& programFolder, std::strin
            Bind(m_tamsel, "TAMSEL_SetReport", "libTamsel.so", m_hid.SetReport, error) &&
            Bind(m_tamsel, "TAMSEL_GetReport", "libTamsel.so", m_hid.GetReport, error) &&
            m_caspel.Open(programFolder / "libCaspel.so", error) &&
-           Bind(m_caspel, "CreatePelmarClassInstance", "libCaspel.so", m_createPelmar, error);
+           Bind(m_caspel, "CreatePelmarClassInstance", "libCaspel.so", m_createPelmar, error) &&
+           Bind(m_caspel, "CreateXmlClassInstance", "libCaspel.so", m_createXml, error);
 }
 
 }  // namespace orvane

@@ -18,12 +18,14 @@ public:
 
     const HidEntryPoints& Hid() const { return m_hid; }
     CreatePelmarFn CreatePelmar() const { return m_createPelmar; }
+    CreateXmlFn CreateXml() const { return m_createXml; }
 
 private:
     SharedLibrary m_tamsel;
     SharedLibrary m_caspel;
     HidEntryPoints m_hid;
     CreatePelmarFn m_createPelmar = nullptr;
+    CreateXmlFn m_createXml = nullptr;
 };
 
 }  // namespace orvane

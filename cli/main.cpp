@@ -1,15 +1,19 @@
-// orvanectl: checks, applies, reads and verifies a mouse from the command line,
-// working from its own folder exactly as the manager does.
+// orvanectl: checks, applies, reads, verifies and edits a mouse from the command
+// line, working from its own folder exactly as the manager does.
 #include <iostream>
 #include <vector>
 
 #include <unistd.h>
 
 #include "CtlDownloads.h"
+#include "CtlEditing.h"
 #include "CtlOptions.h"
+#include "CtlProfileFiles.h"
 #include "CtlSession.h"
+#include "DataFolder.h"
 #include "DeviceCommands.h"
 #include "DeviceRecord.h"
+#include "LanguageSetting.h"
 #include "PageTransfer.h"
 #include "PreciseSleeper.h"
 #include "ProgramModules.h"
@@ -30,17 +34,42 @@ constexpr const char* kUsage =
     "  write-all     write every page of the working file to the mouse\n"
     "  read          read the mouse into the working file\n"
     "  profile N     select profile N (from 1) on the mouse\n"
-    "  dump          write the image dump Profile_VIDvvvv.dat into the program folder\n"
+    "  dump          write the image dump Profile_VIDvvvv.dat into the data folder\n"
+    "  export PATH   save the working configuration as the profile file PATH\n"
+    "  import PATH   load the profile file PATH, which must be a configuration of this model,\n"
+    "                and apply it as apply does\n"
     "  firmware FILE download the firmware file FILE (a name in the model folder, or a\n"
     "                path) into the mouse, also when it is found only in loader mode\n"
     "  logo FILE     download the logo picture FILE (128 x 32, 1 bit per pixel; a name in\n"
     "                the model folder, or a path) into the profile --profile N, or all\n"
     "\n"
-    "  --device VID:PID  the mouse's identifiers in hexadecimal (default 1209:0001)\n"
-    "  --profile N       the profile apply selects (default: the mouse's active one)\n"
-    "  --profile all     logo: every profile\n"
+    "Editing: show lists the profile --profile N of the working file; button and dpi\n"
+    "change it and then apply it as apply does, writing nothing when they refuse:\n"
+    "  show          the profile's resolution and each button's function, click mode and\n"
+    "                steps, in the language of Setup.ini\n"
+    "  button B FUNCTION [--mode MODE]\n"
+    "                give button B (from 1) a function: off, left, right, middle, button4,\n"
+    "                button5, double, key NAME [HOLD_MS], macro STEP..., string TEXT,\n"
+    "                profile P (from 1) or switch-dpi\n"
+    "  button B --mode MODE\n"
+    "                change only the click mode: continue, toggle, hold or normal\n"
+    "  dpi X [Y]     the resolution in DPI, in steps of 100 within the model's range;\n"
+    "                Y is X when not given\n"
+    "  NAME is a key as the macro editor names it (A, F5, LCtrl, Spc, 1(num), ...), in any\n"
+    "  letter case; HOLD_MS defaults to 20. A STEP is +NAME (press), -NAME (release),\n"
+    "  NAME (press and release) or Nms, the delay after the step before it (default\n"
+    "  20ms; 20ms or more in steps of 10ms); at most 16 steps.\n"
     "\n"
-    "A file debug.xml beside the program switches on the page dump files.\n";
+    "  --device VID:PID  the mouse's identifiers in hexadecimal (default 1209:0001)\n"
+    "  --profile N       the profile apply selects and the edits change (default: the\n"
+    "                    mouse's active one)\n"
+    "  --profile all     logo: every profile\n"
+    "  --mode MODE       button: the click mode\n"
+    "\n"
+    "A file debug.xml in the data folder switches on the page dump files. The data folder is the\n"
+    "program folder when you may write there, else $XDG_DATA_HOME/orvane2 (~/.local/share/orvane2).\n"
+    "Exit status: 0 done, 1 failed or refused, 2 bad command line or value out of range,\n"
+    "3 status found the pages differing.\n";
 
 }  // namespace
 
@@ -55,21 +84,26 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return CtlSession::kOk;
     }
-    // the store resolves its files against the current directory: the program folder
-    const std::filesystem::path folder = ExecutableFolder();
+    // the store resolves its files against the current directory: the data folder
+    const auto folders = PrepareProgramFolders(ExecutableFolder(), error);
+    if (!folders) {
+        std::cerr << "orvanectl: " << error << "\n";
+        return CtlSession::kFailed;
+    }
     std::error_code failed;
     const std::filesystem::path startFolder = std::filesystem::current_path(failed);
-    std::filesystem::current_path(folder, failed);
+    std::filesystem::current_path(folders->data, failed);
     if (failed) {
-        std::cerr << "orvanectl: cannot enter the program folder " << folder << ": " << failed.message()
+        std::cerr << "orvanectl: cannot enter the data folder " << folders->data << ": " << failed.message()
                   << "\n";
         return CtlSession::kFailed;
     }
     ProgramModules modules;
-    if (!modules.Load(folder, error)) {
+    if (!modules.Load(folders->installed, error)) {
         std::cerr << "orvanectl: " << error << "\n";
         return CtlSession::kFailed;
     }
+    const std::filesystem::path& folder = folders->data;
     const DumpSettings dumps{std::filesystem::exists(folder / "debug.xml"), folder};
     int status;
     {
@@ -78,12 +112,19 @@ int main(int argc, char** argv) {
         PreciseSleeper sleeper;
         PageTransfer transfer(modules.Hid(), sleeper, dumps);
         const DeviceCommands commands(modules.Hid());
+        CtlSession session(*record, transfer, commands, dumps, std::cout, std::cerr);
         if (options->command == "firmware" || options->command == "logo") {
             CtlDownloads::Context context{modules.Hid(), sleeper,     *record,    transfer,
                                           commands,      folder,      startFolder, isatty(STDOUT_FILENO) != 0};
             status = CtlDownloads(context, std::cout, std::cerr).Run(*options);
+        } else if (options->command == "export" || options->command == "import") {
+            status = CtlProfileFiles(*record, session, startFolder, std::cout, std::cerr).Run(*options);
+        } else if (options->command == "show" || options->command == "button" || options->command == "dpi") {
+            CtlEditing::Context context{*record, session, modules.CreateXml(), folders->StringFolder(),
+                                        ReadLanguage(folder / "Setup.ini")};
+            status = CtlEditing(context, std::cout, std::cerr).Run(*options);
         } else {
-            status = CtlSession(*record, transfer, commands, dumps, std::cout, std::cerr).Run(*options);
+            status = session.Run(*options);
         }
     }
     return status;

@@ -5,14 +5,18 @@
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="html" encoding="UTF-8" indent="yes" doctype-system="about:legacy-compat"/>
 
-  <xsl:variable name="mouse" select="(document(/AboutPage/@product)//Mouse)[1]"/>
+  <!-- the manager names the product file and the style sheet where they are on
+       this machine; opened straight from the folder, the page finds them beside it -->
+  <xsl:param name="product" select="string(/AboutPage/@product)"/>
+  <xsl:param name="stylesheet" select="'help.css'"/>
+  <xsl:variable name="mouse" select="(document($product)//Mouse)[1]"/>
 
   <xsl:template match="/AboutPage">
     <html lang="en">
       <head>
         <meta charset="UTF-8"/>
         <title><xsl:value-of select="@title"/></title>
-        <link rel="stylesheet" href="help.css"/>
+        <link rel="stylesheet" href="{$stylesheet}"/>
       </head>
       <body>
         <main>

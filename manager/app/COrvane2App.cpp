@@ -20,7 +20,7 @@ void COrvane2App::InitInstance(const QString& commandLine, const QString& progra
         ReleaseModules(m_context);
         return;
     }
-    m_context.DebugMode = QFileInfo::exists(m_context.ProgramFolder + QStringLiteral("/debug.xml"));
+    m_context.DebugMode = QFileInfo::exists(m_context.DataFolder + QStringLiteral("/debug.xml"));
     m_runMainWindow(m_context);
     ReleaseModules(m_context);
 }

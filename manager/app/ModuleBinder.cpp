@@ -6,6 +6,7 @@
 #include <QDir>
 #include <cerrno>
 
+#include "DataFolder.h"
 #include "LanguageSetting.h"
 #include "StartupContext.h"
 
@@ -44,15 +45,25 @@ void Unload(void*& module) {
 }  // namespace
 
 bool BindModules(StartupContext& c, const QString& programFolder, const StartupMessage& show) {
-    // the store library resolves every relative name against the current directory
-    if (!QDir::setCurrent(programFolder)) {
-        show(QStringLiteral("Cannot find %1 !").arg(programFolder));
+    std::string error;
+    const auto folders = PrepareProgramFolders(QFile::encodeName(programFolder).toStdString(), error);
+    if (!folders) {
+        show(QStringLiteral("Cannot prepare the data folder: %1").arg(QString::fromStdString(error)));
         return false;
     }
-    c.ProgramFolder = QDir::current().canonicalPath();
-    c.SettingsPath = c.ProgramFolder + QStringLiteral("/Setup.ini");
+    // the store library resolves every relative name against the current directory
+    const QString dataFolder = QFile::decodeName(folders->data.c_str());
+    if (!QDir::setCurrent(dataFolder)) {
+        show(QStringLiteral("Cannot find %1 !").arg(dataFolder));
+        return false;
+    }
+    c.ProgramFolder = QDir(programFolder).canonicalPath();
+    c.DataFolder = QDir::current().canonicalPath();
+    c.SettingsPath = c.DataFolder + QStringLiteral("/Setup.ini");
     c.ResourceFolder = c.ProgramFolder + QStringLiteral("/Resource");
-    c.LanguageFolder = QStringLiteral("String/") + ReadLanguage(c.SettingsPath);
+    const std::string language = ReadLanguage(QFile::encodeName(c.SettingsPath).toStdString());
+    c.Language = QString::fromStdString(language);
+    c.LanguageFolder = QFile::decodeName((folders->StringFolder() / language).c_str());
 
     c.TamselModule = LoadModule(c.ProgramFolder, "libTamsel.so", show);
     if (!c.TamselModule ||

@@ -22,9 +22,10 @@ QString StartupContext::Text(const QString& key) const {
 void StartupContext::ShareWithSkin() const {
     SkinContext& skin = SkinContext::Current();
     skin.programFolder = ProgramFolder;
+    skin.dataFolder = DataFolder;
     skin.strings = StringReader;
     skin.debugMode = DebugMode;
-    skin.language = LanguageFolder.section(QLatin1Char('/'), 1);
+    skin.language = Language;
     skin.vendorId = Device.vendor;
     skin.productId = Device.product;
 }

@@ -21,10 +21,12 @@ public:
     // so it is always available.
     bool RawInputAvailable = true;
 
-    QString ProgramFolder;   // the executable's folder, also the current directory
-    QString SettingsPath;    // ProgramFolder + "/Setup.ini"
+    QString ProgramFolder;   // the executable's folder: libraries, Resource/, String/, Help/
+    QString DataFolder;      // the current directory: Database/, Setup.ini, debug.xml, dumps
+    QString SettingsPath;    // DataFolder + "/Setup.ini"
     QString ResourceFolder;  // ProgramFolder + "/Resource"
-    QString LanguageFolder;  // "String/" + language, relative to ProgramFolder
+    QString Language;        // of Setup.ini
+    QString LanguageFolder;  // the language's string folder, relative to DataFolder
 
     void* TamselModule = nullptr;
     HidEntryPoints Hid;
@@ -39,7 +41,7 @@ public:
     bool DebugMode = false;
     QWidget* MainWindow = nullptr;  // while the main window runs
 
-    DumpSettings Dumps() const { return {DebugMode, ProgramFolder.toStdString()}; }
+    DumpSettings Dumps() const { return {DebugMode, DataFolder.toStdString()}; }
     // Hands the folders, the string reader, debug mode and the mouse's identifiers
     // to the skin kit, which every skinned window reads them from.
     void ShareWithSkin() const;

@@ -1,7 +1,5 @@
 #include "CBasicInfoDlg.h"
 
-#include <algorithm>
-
 #include "CButtonST.h"
 #include "DpiStep.h"
 #include "Selection.h"
@@ -71,9 +69,7 @@ void CBasicInfoDlg::Step(Axis axis, bool up) {
     if (!header) return;
     const DeviceDescription& description = Selection::Current().Record()->Description();
     uint8_t& rate = axis == Axis::X ? header->X_Rate : header->Y_Rate;
-    // the rates are bytes: a range beyond 25 500 DPI is cut to what a byte holds
-    const int min = std::clamp(description.MinDPI / 100, 0, 255);
-    const int max = std::clamp(description.MaxDPI / 100, 0, 255);
-    rate = StepRate(rate, min, max, up);
+    const RateRange range = RateRangeOf(description);
+    rate = StepRate(rate, range.min, range.max, up);
     button(axis == Axis::X ? kXValue : kYValue)->setText(QString::number(rate * 100));
 }

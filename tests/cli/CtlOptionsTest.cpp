@@ -29,6 +29,18 @@ TEST(CtlOptions, OptionsStandBeforeOrAfterTheCommandWord) {
     EXPECT_FALSE(defaults->profile);
 }
 
+TEST(CtlOptions, AfterButtonDashWordsAreStepsAndOnlyLongOptionsStayOptions) {
+    const auto o = Parse({"--profile", "2", "button", "3", "macro", "+LCtrl", "-h", "--mode", "toggle", "--",
+                          "--device", "1209:0003", "-(num)"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->arguments, (std::vector<std::string>{"3", "macro", "+LCtrl", "-h", "--", "-(num)"}));
+    EXPECT_EQ(o->mode, ClickMode::Toggle);
+    EXPECT_EQ(o->profile, 2);
+    EXPECT_EQ(o->device, (DeviceAddress{0x1209, 0x0003}));
+    EXPECT_TRUE(Parse({"-h", "button"})->help);
+    EXPECT_TRUE(Parse({"button", "--help"})->help);
+}
+
 TEST(CtlOptions, BadCommandLinesAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {},
@@ -44,6 +56,14 @@ TEST(CtlOptions, BadCommandLinesAreRefusedWithAReason) {
         {"apply", "--profile", "-1"},
         {"apply", "--profile", "two"},
         {"status", "--verbose"},
+        {"show", "1"},
+        {"dpi"},
+        {"dpi", "800", "800", "800"},
+        {"button"},
+        {"button", "1", "--mode"},
+        {"button", "1", "--mode", "fast"},
+        {"dpi", "800", "--mode", "toggle"},
+        {"button", "1", "left", "--profile", "all"},
     };
     for (const auto& args : bad) {
         std::string error;

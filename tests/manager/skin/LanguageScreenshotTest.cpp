@@ -52,7 +52,7 @@ protected:
         ASSERT_NE(m_strings, nullptr);
 
         m_saved = SkinContext::Current();
-        SkinContext::Current().programFolder = folder;
+        SkinContext::Current().programFolder = SkinContext::Current().dataFolder = folder;
         SkinContext::Current().strings = m_strings.get();
         SkinContext::Current().language = GetParam();
     }

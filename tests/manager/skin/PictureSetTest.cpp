@@ -43,7 +43,8 @@ class PictureSetTest : public testing::Test {
 protected:
     void SetUp() override {
         TestApp();
-        SkinContext::Current().programFolder = qEnvironmentVariable("ORVANE_PROGRAM_DIR");
+        SkinContext::Current().programFolder = SkinContext::Current().dataFolder =
+            qEnvironmentVariable("ORVANE_PROGRAM_DIR");
     }
     void TearDown() override { SkinContext::Current() = saved; }
     SkinContext saved = SkinContext::Current();

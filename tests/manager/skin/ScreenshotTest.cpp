@@ -39,7 +39,8 @@ protected:
 class ScreenshotTest : public testing::Test {
 protected:
     void SetUp() override {
-        SkinContext::Current().programFolder = qEnvironmentVariable("ORVANE_PROGRAM_DIR");
+        SkinContext::Current().programFolder = SkinContext::Current().dataFolder =
+            qEnvironmentVariable("ORVANE_PROGRAM_DIR");
         SkinContext::Current().strings = &strings;
         SkinContext::Current().vendorId = 0x1209;
         SkinContext::Current().productId = 0x0001;

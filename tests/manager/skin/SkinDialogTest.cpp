@@ -19,7 +19,8 @@ class MessageBoxTest : public testing::Test {
 protected:
     void SetUp() override {
         TestApp();
-        SkinContext::Current().programFolder = qEnvironmentVariable("ORVANE_PROGRAM_DIR");
+        SkinContext::Current().programFolder = SkinContext::Current().dataFolder =
+            qEnvironmentVariable("ORVANE_PROGRAM_DIR");
         SkinContext::Current().strings = &strings;
     }
     void TearDown() override { SkinContext::Current() = saved; }

@@ -25,7 +25,7 @@ int FakeStrings::GetResourceString(const char16_t* key, char16_t* text, int capa
 }
 
 ScratchProgramFolder::ScratchProgramFolder() : m_saved(SkinContext::Current()) {
-    SkinContext::Current().programFolder = m_dir.path();
+    SkinContext::Current().programFolder = SkinContext::Current().dataFolder = m_dir.path();
 }
 
 ScratchProgramFolder::~ScratchProgramFolder() {

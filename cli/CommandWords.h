@@ -1,0 +1,18 @@
+// Words of orvanectl's commands: numbers as they are typed, words as messages name them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// The value of plain decimal digits; nothing when `word` holds anything else, is
+// empty, or has more than 9 digits (a value no command takes).
+std::optional<uint32_t> ParseDecimal(std::string_view word);
+
+// The word in single quotes, as a message names it.
+std::string Quoted(std::string_view word);
+
+}  // namespace orvane
