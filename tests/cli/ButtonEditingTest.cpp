@@ -110,7 +110,7 @@ TEST(ButtonEditing, AssignsAsTheMenuAndFillsAsThePanels) {
     macro.steps = {{0x05, 0x80, 2}, {0x05, 0x00, 30}};
     ASSERT_EQ(ApplyButtonEdit(profile, macro, nullptr).status, ButtonEditOutcome::kDone);
     EXPECT_EQ(profile[1].ButtonSize, 8);
-    EXPECT_EQ(profile[1].Steps[1].MiniSec, 30);
+    EXPECT_EQ(uint16_t(profile[1].Steps[1].MiniSec), 30);
     EXPECT_EQ(profile[1].Steps[2].UsageID, 0) << "the old steps are gone";
 
     ButtonEdit text = Edit(1, 9);

@@ -38,7 +38,7 @@ TEST(DefaultClickSteps, ExistingStepsAndOtherKindsAreLeftAlone) {
     ButtonHeader recorded = MakeButton(FunctionKind::MouseSingle, 5);
     recorded.Steps[0] = {0x4D, 0x80, 7};
     EXPECT_FALSE(GiveDefaultClickSteps(recorded));
-    EXPECT_EQ(recorded.Steps[0].MiniSec, 7);
+    EXPECT_EQ(uint16_t(recorded.Steps[0].MiniSec), 7);
     EXPECT_EQ(StepsInUse(recorded), 1);
 
     ButtonHeader key = MakeButton(FunctionKind::KeybdSingle);

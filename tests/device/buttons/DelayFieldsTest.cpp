@@ -17,7 +17,7 @@ TEST(DelayFields, StoresTheFieldsKeepingTheMakeBitAndShowsThemAgain) {
     UsageRecord step{0x04, 0x80, 0};
     EXPECT_FALSE(SetDelayFromFields(step, {1, 25, 7, 50}));
     EXPECT_EQ(step.Usage, 0x80 | 8);
-    EXPECT_EQ(step.MiniSec, 30750);
+    EXPECT_EQ(uint16_t(step.MiniSec), 30750);
     const DelayFields shown = DelayFieldsOf(step);
     EXPECT_EQ(shown.hours, 1u);
     EXPECT_EQ(shown.minutes, 25u);
@@ -26,7 +26,7 @@ TEST(DelayFields, StoresTheFieldsKeepingTheMakeBitAndShowsThemAgain) {
 
     EXPECT_FALSE(SetDelayFromFields(step, {20, 59, 59, 99}));
     EXPECT_EQ(step.Usage, 0x80 | 125);
-    EXPECT_EQ(step.MiniSec, 59999);
+    EXPECT_EQ(uint16_t(step.MiniSec), 59999);
 }
 
 TEST(DelayFields, NoDelayIsShorterThanTwentyMilliseconds) {
@@ -34,7 +34,7 @@ TEST(DelayFields, NoDelayIsShorterThanTwentyMilliseconds) {
         UsageRecord step{0x04, 0x00, 500};
         EXPECT_TRUE(SetDelayFromFields(step, {0, 0, 0, hundredths}));
         EXPECT_EQ(step.Usage, 0);
-        EXPECT_EQ(step.MiniSec, 2);
+        EXPECT_EQ(uint16_t(step.MiniSec), 2);
     }
     UsageRecord step{};
     EXPECT_FALSE(SetDelayFromFields(step, {0, 0, 0, 2}));

@@ -39,7 +39,7 @@ TEST(KeyboardString, StoresKeyAndCaseOfEachCharacter) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(button.Steps[i].UsageID, expected[i].UsageID) << i;
         EXPECT_EQ(button.Steps[i].Usage, expected[i].Usage) << i;
-        EXPECT_EQ(button.Steps[i].MiniSec, 0) << i;
+        EXPECT_EQ(uint16_t(button.Steps[i].MiniSec), 0) << i;
     }
     EXPECT_EQ(button.ButtonSize, 16);
     EXPECT_EQ(button.FunID, uint8_t(FunctionKind::KeybdString));

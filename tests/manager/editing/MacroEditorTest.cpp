@@ -220,7 +220,7 @@ TEST_F(MacroEditor, DelayFieldsStoreTheDelayWithinTheirMaximaAndNoShorterThanTwe
         const UsageRecord& step = Button(kMacro).Steps[0];
         EXPECT_EQ(Fields(), c.shown) << c.row;
         EXPECT_EQ(step.Usage & 0x7F, c.ten) << c.row;
-        EXPECT_EQ(step.MiniSec, c.miniSec) << c.row;
+        EXPECT_EQ(uint16_t(step.MiniSec), c.miniSec) << c.row;
         EXPECT_EQ(step.Usage & 0x80, make);
         EXPECT_EQ(step.UsageID, key);
         EXPECT_EQ(panel->list(Dlg::kList)->GetText(1), c.row);

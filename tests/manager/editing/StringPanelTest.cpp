@@ -60,7 +60,7 @@ protected:
     std::vector<Typed> Steps() {
         std::vector<Typed> typed;
         for (const UsageRecord& r : Button().Steps) {
-            EXPECT_EQ(r.MiniSec, 0);
+            EXPECT_EQ(uint16_t(r.MiniSec), 0);
             if (r.UsageID != 0) typed.push_back({r.UsageID, r.Usage});
         }
         EXPECT_EQ(Button().ButtonSize, 4 * typed.size());
