@@ -10,12 +10,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "CtlFixture.h"
 #include "HexText.h"
-#include "LineClient.h"
 #include "OrvaneRecords.h"
 #include "PageLayout.h"
 #include "ProgramRun.h"
-#include "VmouseProcess.h"
 
 using namespace orvane;
 using namespace orvane::test;
@@ -23,19 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBuiltFolder = std::getenv("ORVANE_PROGRAM_DIR") ? std::getenv("ORVANE_PROGRAM_DIR") : ".";
-const std::string kModel = "Database/VID1209_PID0001";
 // the model: 5 profiles of 10 buttons on 2 pages each
 constexpr int kProfiles = 5;
 constexpr int kButtons = 10;
 const PageLayout kLayout(kProfiles, 2, kButtons);
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct CtlRun {
     int status;
@@ -60,24 +50,10 @@ ButtonHeader WithFunction(ButtonHeader button, uint8_t funId, uint8_t funExt, ui
 
 const std::vector<Step> kClick = {{0x4D, 0x80, 2}, {0x4D, 0x00, 2}};
 
-class OrvanectlEditing : public testing::Test {
+class OrvanectlEditing : public CtlFixture {
 protected:
-    void SetUp() override {
-        folder = mouse.folder / "program";
-        fs::create_directories(folder / kModel);
-        for (const char* file : {"orvanectl", "libTamsel.so", "libCaspel.so"})
-            fs::copy_file(kBuiltFolder / file, folder / file);
-        fs::copy(kBuiltFolder / kModel, folder / kModel);
-        fs::create_directories(folder / "String");
-        for (const char* language : {"English", "German"})
-            fs::copy(kBuiltFolder / "String" / language, folder / "String" / language);
-        working = folder / kModel / "__working.xml";
-        std::string error;
-        // the mouse starts out holding the working file's configuration
-        ASSERT_TRUE(mouse.Start(kBuiltFolder, {"--from-profile", working.string()}, error)) << error;
-        control = std::make_unique<LineClient>(mouse.Socket());
-        ASSERT_EQ(Mouse("strict on"), "ok");
-    }
+    OrvanectlEditing() : CtlFixture("orvanectl-editing") {}
+    void SetUp() override { StartInProgramFolder({"English", "German"}); }
 
     // Standard error apart from standard output; the US layout types the strings.
     CtlRun Ctl(const std::vector<std::string>& args) {
@@ -90,7 +66,6 @@ protected:
                                             "CTL_STDERR=" + errFile.string(), "DISPLAY="});
         return {r.status, r.output, Slurp(errFile)};
     }
-    std::string Mouse(const std::string& request) { return control->Ask(request); }
     // Reports the mouse took since the last clear-log.
     int ReportCount() {
         const int count = std::atoi(Mouse("log").c_str() + 3);
@@ -132,10 +107,6 @@ protected:
         std::ofstream(folder / "Setup.ini") << "[SystemInfo.Desc]\nLanguage=" << language << "\n";
     }
 
-    VmouseProcess mouse{"orvanectl-editing"};
-    fs::path folder;
-    fs::path working;
-    std::unique_ptr<LineClient> control;
 };
 
 struct FunctionCase {

@@ -7,24 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "LineClient.h"
+#include "CtlFixture.h"
 #include "ProgramRun.h"
-#include "VmouseProcess.h"
 
 using namespace orvane::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path kBuiltFolder = std::getenv("ORVANE_PROGRAM_DIR") ? std::getenv("ORVANE_PROGRAM_DIR") : ".";
-const std::string kModel = "Database/VID1209_PID0001";
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Replaces the first occurrence of `from`, which must be there.
 std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to) {
@@ -34,27 +23,14 @@ std::string ReplaceFirst(std::string text, const std::string& from, const std::s
     return text;
 }
 
-class Orvanectl : public testing::Test {
+class Orvanectl : public CtlFixture {
 protected:
-    void SetUp() override {
-        folder = mouse.folder / "program";
-        fs::create_directories(folder / kModel);
-        for (const char* file : {"orvanectl", "libTamsel.so", "libCaspel.so"})
-            fs::copy_file(kBuiltFolder / file, folder / file);
-        fs::copy(kBuiltFolder / kModel, folder / kModel);
-        working = folder / kModel / "__working.xml";
-        std::string error;
-        // the mouse starts out holding the working file's configuration
-        ASSERT_TRUE(mouse.Start(kBuiltFolder, {"--from-profile", working.string()}, error)) << error;
-        control = std::make_unique<LineClient>(mouse.Socket());
-        // a report that comes before its pause is refused, so it fails the command that sent it
-        ASSERT_EQ(Mouse("strict on"), "ok");
-    }
+    Orvanectl() : CtlFixture("orvanectl-e2e") {}
+    void SetUp() override { StartInProgramFolder(); }
 
     ProgramResult Ctl(const std::vector<std::string>& args) {
         return RunProgram(folder / "orvanectl", args, {"TAMSEL_DEVICE=virtual:" + mouse.Socket().string()});
     }
-    std::string Mouse(const std::string& request) { return control->Ask(request); }
     // Reports the mouse took since the last clear-log, as "set"/"get" + hex.
     std::vector<std::string> ReportsSeen() {
         std::vector<std::string> reports;
@@ -76,10 +52,6 @@ protected:
         std::ofstream(folder / kModel / name) << text;
     }
 
-    VmouseProcess mouse{"orvanectl-e2e"};
-    fs::path folder;
-    fs::path working;
-    std::unique_ptr<LineClient> control;
 };
 
 const std::string kBeginAccess = "set 0509f90100000000";

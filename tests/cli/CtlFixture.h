@@ -1,0 +1,63 @@
+// orvanectl in a program folder of its own, beside the vmouse program holding the
+// working file's configuration and strict about pauses: a report that comes before
+// its pause is refused, so it fails the command that sent it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "LineClient.h"
+#include "VmouseProcess.h"
+
+namespace orvane::test {
+
+inline const std::filesystem::path kBuiltFolder =
+    std::getenv("ORVANE_PROGRAM_DIR") ? std::getenv("ORVANE_PROGRAM_DIR") : ".";
+inline const std::string kModel = "Database/VID1209_PID0001";
+
+inline std::string Slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CtlFixture : public testing::Test {
+protected:
+    explicit CtlFixture(const std::string& name) : mouse(name) {}
+
+    // The program, its two libraries, the sample model and the string files of
+    // `languages`; then the mouse.
+    void StartInProgramFolder(std::initializer_list<const char*> languages = {}) {
+        namespace fs = std::filesystem;
+        folder = mouse.folder / "program";
+        fs::create_directories(folder / kModel);
+        for (const char* file : {"orvanectl", "libTamsel.so", "libCaspel.so"})
+            fs::copy_file(kBuiltFolder / file, folder / file);
+        fs::copy(kBuiltFolder / kModel, folder / kModel);
+        for (const char* language : languages) {
+            fs::create_directories(folder / "String");
+            fs::copy(kBuiltFolder / "String" / language, folder / "String" / language);
+        }
+        working = folder / kModel / "__working.xml";
+        std::string error;
+        ASSERT_TRUE(mouse.Start(kBuiltFolder, {"--from-profile", working.string()}, error)) << error;
+        control = std::make_unique<LineClient>(mouse.Socket());
+        ASSERT_EQ(Mouse("strict on"), "ok");
+    }
+    std::string Mouse(const std::string& request) { return control->Ask(request); }
+
+    VmouseProcess mouse;
+    std::filesystem::path folder;
+    std::filesystem::path working;
+    std::unique_ptr<LineClient> control;
+};
+
+}  // namespace orvane::test
