@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <cstring>
+
 #include "AtomicFile.h"
 
 namespace caspel {
@@ -15,19 +18,38 @@ constexpr unsigned kParseOptions =
 // Only the template's own declaration is written, none is added.
 constexpr unsigned kSaveOptions = pugi::format_indent | pugi::format_no_declaration;
 
-// Hands the document's text to the file chunk by chunk as it is formatted, so
-// a save holds no second copy of the file; the first failed write is remembered.
+// Gathers the document's text as it is formatted into a block of its own and
+// hands each full block to the file: pugixml's own chunks are small, and each
+// write is a system call. A save holds no second copy of the whole file. The
+// first failed write is remembered.
 class FileWriter : public pugi::xml_writer {
 public:
     explicit FileWriter(int fd) : m_fd(fd) {}
     void write(const void* data, size_t size) override {
-        m_ok = m_ok && WriteAll(m_fd, std::string_view(static_cast<const char*>(data), size));
+        if (m_used + size > m_block.size()) Flush();
+        if (size >= m_block.size()) {
+            m_ok = m_ok && WriteAll(m_fd, std::string_view(static_cast<const char*>(data), size));
+            return;
+        }
+        std::memcpy(m_block.data() + m_used, data, size);
+        m_used += size;
     }
-    bool Ok() const { return m_ok; }
+    // Writes what is still gathered; whether every write succeeded.
+    bool Finish() {
+        Flush();
+        return m_ok;
+    }
 
 private:
+    void Flush() {
+        m_ok = m_ok && WriteAll(m_fd, std::string_view(m_block.data(), m_used));
+        m_used = 0;
+    }
+
     int m_fd;
     bool m_ok = true;
+    std::array<char, 32 * 1024> m_block;
+    size_t m_used = 0;
 };
 
 // Loading a folder or a pipe as a document would fail oddly or block.
@@ -60,7 +82,7 @@ bool CXmlDocumentWrapper::SaveDocument(const std::string& path) {
     return ReplaceFileAtomically(target, [this](int fd) {
         FileWriter writer(fd);
         m_document.save(writer, "\t", kSaveOptions, pugi::encoding_utf8);
-        return writer.Ok();
+        return writer.Finish();
     });
 }
 

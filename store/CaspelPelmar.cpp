@@ -48,7 +48,9 @@ int CaspelPelmar::SavePelmarProfile(const orvane::DeviceDescription* description
         const orvane::DeviceHeader& header = *orvane::DeviceHeaderOf(image);
         const auto path = DeviceFilePath(header.VendorID, header.ProductID, fileName);
         const auto templatePath = DeviceFilePath(header.VendorID, header.ProductID, u"__default.xml");
-        return path && templatePath ? SaveProfile(m_document, *templatePath, *path, *description, image) : 0;
+        return path && templatePath
+                   ? Library().profileTemplate.Save(*templatePath, *path, *description, image)
+                   : 0;
     });
 }
 
