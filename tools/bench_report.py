@@ -106,12 +106,19 @@ def startup(runs):
     if bare is not None and fastest(runs, "StartupOrvane2", "real_time") is None:
         print(f"    bare Qt window alone: {bare:.1f} ms to first paint, "
               f"{median_counter(runs, 'StartupBareWindow', 'peak_rss_kib') / 1024:.1f} MiB peak RSS")
+    orvane, skin = fastest(runs, "StartupOrvane2", "real_time"), fastest(runs, "StartupBareSkinWindow", "real_time")
+    if orvane and skin:
+        print(f"    against the second floor, a plain Qt window with the same background picture and as many "
+              f"text controls: {orvane:.3f} ms / {skin:.3f} ms = {orvane / skin:.2f}")
     mine = median_counter(runs, "StartupOrvane2", "peak_rss_kib")
     floor = median_counter(runs, "StartupBareWindow", "peak_rss_kib")
     if mine and floor:
         ratio = mine / floor
         print(f"peak RSS Orvane2 / bare Qt window: {ratio:.2f} (target <= 1.3, {verdict(ratio, 1.3)})")
         print(f"    Orvane2 {mine / 1024:.1f} MiB / bare window {floor / 1024:.1f} MiB")
+    skin_peak = median_counter(runs, "StartupBareSkinWindow", "peak_rss_kib")
+    if mine and skin_peak:
+        print(f"    against the second floor: {mine / 1024:.1f} MiB / {skin_peak / 1024:.1f} MiB = {mine / skin_peak:.2f}")
 
 
 def main():
