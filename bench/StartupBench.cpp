@@ -1,5 +1,6 @@
 // Start-up to the first painted window: Orvane2 against a vmouse whose pages equal
-// the working file, and the bare Qt window program of the same tree. Each run
+// the working file, the bare Qt window program of the same tree, and a plain Qt
+// window with the manager's background picture and as many text controls. Each run
 // starts the program, waits for its "first-paint" line, reads its peak resident
 // memory, and ends it.
 #include <benchmark/benchmark.h>
@@ -111,6 +112,8 @@ void RunStartups(benchmark::State& state, const fs::path& program, const std::st
 
 void StartupBareWindow(benchmark::State& state) { RunStartups(state, BARE_WINDOW_PROGRAM, {}); }
 
+void StartupBareSkinWindow(benchmark::State& state) { RunStartups(state, BARE_SKIN_WINDOW_PROGRAM, {}); }
+
 void StartupOrvane2(benchmark::State& state) {
     const fs::path folder = ORVANE_PROGRAM_DIR;
     orvane::test::VmouseProcess mouse("orvane-startup-bench");
@@ -123,6 +126,7 @@ void StartupOrvane2(benchmark::State& state) {
 }
 
 BENCHMARK(StartupBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(StartupBareSkinWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(StartupOrvane2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

@@ -85,9 +85,15 @@ void PugixmlParseSave(benchmark::State& state) {
     }
 }
 
-// What the file format itself asks of a load and a save with bare pugixml: the
-// file is parsed, and a save fills the model's template, so the template is
-// parsed as well before one document is written.
+// The store's parse and format options: comments, processing instructions and
+// the declaration kept; tab indentation; only the template's own declaration.
+constexpr unsigned kStoreParseOptions =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+constexpr unsigned kStoreFormatOptions = pugi::format_indent | pugi::format_no_declaration;
+
+// What the file format itself asks of a load and a save with bare pugixml, with
+// the store's options: the file is parsed, and a save fills the model's
+// template, so the template is parsed as well before one document is written.
 void PugixmlParseTemplateSave(benchmark::State& state) {
     ScratchBase base;
     const std::string source = (base.Model() / "__working.xml").string();
@@ -96,8 +102,9 @@ void PugixmlParseTemplateSave(benchmark::State& state) {
     for (auto _ : state) {
         pugi::xml_document loaded;
         pugi::xml_document filled;
-        if (!loaded.load_file(source.c_str()) || !filled.load_file(templateFile.c_str()) ||
-            !filled.save_file(target.c_str()))
+        if (!loaded.load_file(source.c_str(), kStoreParseOptions) ||
+            !filled.load_file(templateFile.c_str(), kStoreParseOptions) ||
+            !filled.save_file(target.c_str(), "\t", kStoreFormatOptions, pugi::encoding_utf8))
             return state.SkipWithError("parse or save failed");
     }
 }

@@ -7,6 +7,7 @@
 #include "COrvane2App.h"
 #include "COrvane2Dlg.h"
 #include "FirstPaintProbe.h"
+#include "FontDatabaseWarmUp.h"
 #include "PreciseSleeper.h"
 #include "Selection.h"
 #include "StartupContext.h"
@@ -28,7 +29,9 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
+    FontDatabaseWarmUp fonts;
     QApplication application(argc, argv);
+    fonts.ApplicationReady();
     FirstPaintProbe::InstallIfAsked(application);
     orvane::PreciseSleeper sleeper;
     orvane::COrvane2App app(
@@ -40,6 +43,8 @@ int main(int argc, char** argv) {
             if (!window.QuitRequested()) window.exec();
         },
         [](int milliseconds) { QThread::msleep(milliseconds); });
-    app.InitInstance(QApplication::arguments().mid(1).join(QLatin1Char(' ')), QApplication::applicationDirPath());
+    app.InitInstance(QApplication::arguments().mid(1).join(QLatin1Char(' ')),
+                     QApplication::applicationDirPath());
+    fonts.Wait();
     return 0;
 }

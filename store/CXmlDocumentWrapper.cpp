@@ -1,6 +1,12 @@
 #include "CXmlDocumentWrapper.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
 
 #include "AtomicFile.h"
 
@@ -15,25 +21,70 @@ constexpr unsigned kParseOptions =
 // Only the template's own declaration is written, none is added.
 constexpr unsigned kSaveOptions = pugi::format_indent | pugi::format_no_declaration;
 
-// Hands the document's text to the file chunk by chunk as it is formatted, so
-// a save holds no second copy of the file; the first failed write is remembered.
+// Gathers the document's text as it is formatted into a block of its own and
+// hands each full block to the file: pugixml's own chunks are small, and each
+// write is a system call. A save holds no second copy of the whole file. The
+// first failed write is remembered.
 class FileWriter : public pugi::xml_writer {
 public:
     explicit FileWriter(int fd) : m_fd(fd) {}
     void write(const void* data, size_t size) override {
-        m_ok = m_ok && WriteAll(m_fd, std::string_view(static_cast<const char*>(data), size));
+        if (m_used + size > m_block.size()) Flush();
+        if (size >= m_block.size()) {
+            m_ok = m_ok && WriteAll(m_fd, std::string_view(static_cast<const char*>(data), size));
+            return;
+        }
+        std::memcpy(m_block.data() + m_used, data, size);
+        m_used += size;
     }
-    bool Ok() const { return m_ok; }
+    // Writes what is still gathered; whether every write succeeded.
+    bool Finish() {
+        Flush();
+        return m_ok;
+    }
 
 private:
+    void Flush() {
+        m_ok = m_ok && WriteAll(m_fd, std::string_view(m_block.data(), m_used));
+        m_used = 0;
+    }
+
     int m_fd;
     bool m_ok = true;
+    std::array<char, 32 * 1024> m_block;
+    size_t m_used = 0;
 };
 
-// Loading a folder or a pipe as a document would fail oddly or block.
-bool IsRegularFile(const std::string& path) {
+// Reads a regular file whole into a buffer from pugixml's allocator and hands
+// it to the document, which owns it from then on. A folder, a pipe or a device
+// is refused without being read (O_NONBLOCK keeps the open of a pipe from
+// waiting for a writer). One open, one fstat and one read, where a stat and
+// pugixml's own file reading (which seeks about the file) took twice as many
+// system calls.
+bool LoadRegularFile(pugi::xml_document& document, const std::string& path, unsigned options) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const size_t size = regular ? size_t(info.st_size) : 0;
+    char* buffer = regular ? static_cast<char*>(pugi::get_memory_allocation_function()(size + 1)) : nullptr;
+    size_t got = 0;
+    bool failed = buffer == nullptr;
+    while (!failed && got < size) {
+        const ssize_t n = read(fd, buffer + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed = n < 0;
+            break;  // the file got shorter since fstat: what was there is the file
+        }
+        got += size_t(n);
+    }
+    close(fd);
+    if (failed) {
+        if (buffer != nullptr) pugi::get_memory_deallocation_function()(buffer);
+        return false;
+    }
+    return document.load_buffer_inplace_own(buffer, got, options);
 }
 
 }  // namespace
@@ -41,7 +92,7 @@ bool IsRegularFile(const std::string& path) {
 bool CXmlDocumentWrapper::LoadDocument(const std::string& path) {
     m_document.reset();
     m_loadedFrom = path;
-    if (!IsRegularFile(path) || !m_document.load_file(path.c_str(), kParseOptions)) {
+    if (!LoadRegularFile(m_document, path, kParseOptions)) {
         m_document.reset();
         return false;
     }
@@ -60,7 +111,7 @@ bool CXmlDocumentWrapper::SaveDocument(const std::string& path) {
     return ReplaceFileAtomically(target, [this](int fd) {
         FileWriter writer(fd);
         m_document.save(writer, "\t", kSaveOptions, pugi::encoding_utf8);
-        return writer.Ok();
+        return writer.Finish();
     });
 }
 

@@ -1,5 +1,7 @@
 #include "CXmlNodeWrapper.h"
 
+#include <vector>
+
 namespace caspel {
 namespace {
 
@@ -93,32 +95,30 @@ std::string CXmlNodeWrapper::AttributeNameAt(int i) const { return AttributeAt(i
 
 std::string CXmlNodeWrapper::AttributeValueAt(int i) const { return AttributeAt(i).value(); }
 
-void CXmlNodeWrapper::SetAttributes(std::span<const NamedText> attributes) {
+void CXmlNodeWrapper::FindAttributes(std::span<const std::string_view> names,
+                                     std::span<pugi::xml_attribute> found) {
     if (m_attribute || m_node.type() != pugi::node_element) return;
-    // a pass marks what it set in a small array; longer lists take more passes
-    constexpr size_t kMostPerPass = 8;
-    if (attributes.size() > kMostPerPass) {
-        SetAttributes(attributes.first(kMostPerPass));
-        SetAttributes(attributes.subspan(kMostPerPass));
-        return;
+    for (pugi::xml_attribute& f : found) f = pugi::xml_attribute();
+    size_t position = 0;
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute(), ++position) {
+        const size_t i = IndexOfName(names, position, a.name());
+        // only the first attribute of a name counts
+        if (i < names.size() && !found[i]) found[i] = a;
     }
-    bool done[kMostPerPass] = {};
-    const size_t count = attributes.size();
-    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
-        const std::string_view name = a.name();
-        for (size_t i = 0; i < count; ++i) {
-            if (done[i] || attributes[i].name != name) continue;
-            a.set_value(attributes[i].value.data(), attributes[i].value.size());
-            done[i] = true;
-            break;
-        }
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (found[i]) continue;
+        const std::string name(names[i]);
+        found[i] = m_node.append_attribute(name.c_str());
     }
-    for (size_t i = 0; i < count; ++i) {
-        if (done[i]) continue;
-        const std::string name(attributes[i].name);
-        m_node.append_attribute(name.c_str())
-            .set_value(attributes[i].value.data(), attributes[i].value.size());
-    }
+}
+
+void CXmlNodeWrapper::SetAttributes(std::span<const NamedText> attributes) {
+    std::vector<std::string_view> names;
+    for (const NamedText& attribute : attributes) names.push_back(attribute.name);
+    std::vector<pugi::xml_attribute> found(names.size());
+    FindAttributes(names, found);
+    for (size_t i = 0; i < found.size(); ++i)
+        if (found[i]) found[i].set_value(attributes[i].value.data(), attributes[i].value.size());
 }
 
 }  // namespace caspel

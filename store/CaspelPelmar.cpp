@@ -12,13 +12,19 @@ namespace caspel {
 namespace {
 
 // Path of a bare file name inside a device folder; nothing when the name would
-// lead elsewhere or the current directory cannot be read.
-std::optional<std::string> DeviceFilePath(uint16_t vendorId, uint16_t productId, const char16_t* fileName) {
+// lead elsewhere.
+std::optional<std::string> FilePathIn(const std::string& folder, const char16_t* fileName) {
     const std::u16string name = orvane::WideFromTerminated(fileName);
     if (!IsBareFileName(name)) return std::nullopt;
+    return folder + "/" + orvane::Utf8FromWide(name);
+}
+
+// The same inside the device folder of the identifiers; nothing also when the
+// current directory cannot be read.
+std::optional<std::string> DeviceFilePath(uint16_t vendorId, uint16_t productId, const char16_t* fileName) {
     auto folder = DeviceFolder(vendorId, productId);
     if (!folder) return std::nullopt;
-    return *folder + "/" + orvane::Utf8FromWide(name);
+    return FilePathIn(*folder, fileName);
 }
 
 template <typename Operation>
@@ -46,9 +52,13 @@ int CaspelPelmar::SavePelmarProfile(const orvane::DeviceDescription* description
     return Guarded([&] {
         if (!description || !image) return 0;
         const orvane::DeviceHeader& header = *orvane::DeviceHeaderOf(image);
-        const auto path = DeviceFilePath(header.VendorID, header.ProductID, fileName);
-        const auto templatePath = DeviceFilePath(header.VendorID, header.ProductID, u"__default.xml");
-        return path && templatePath ? SaveProfile(m_document, *templatePath, *path, *description, image) : 0;
+        const auto folder = DeviceFolder(header.VendorID, header.ProductID);
+        if (!folder) return 0;
+        const auto path = FilePathIn(*folder, fileName);
+        const auto templatePath = FilePathIn(*folder, u"__default.xml");
+        return path && templatePath
+                   ? Library().profileTemplate.Save(*templatePath, *path, *description, image)
+                   : 0;
     });
 }
 

@@ -1,6 +1,8 @@
 // The store's device object: profile files, the model description, folder
 // listings and the product information page. Each operation loads its file into
-// the one working document; nothing is carried from one operation to the next.
+// the one working document, except a save, which fills the library's kept
+// template (see ProfileTemplate); nothing else is carried from one operation
+// to the next.
 // No exception leaves an operation: an unexpected failure gives result 0.
 #pragma once
 

@@ -33,6 +33,20 @@ uint32_t ReadHexNumber(std::string_view text) {
     return negative ? 0u - value : value;
 }
 
+uint32_t ReadHexNumber(const char* text) {
+    // the files' own form, "0x" and one to five digits, read straight away
+    if (text[0] == '0' && text[1] == 'x' && HexDigitValue(text[2]) >= 0) {
+        uint32_t value = 0;
+        size_t at = 2;
+        for (int digit; at < kNumberTextChars && (digit = HexDigitValue(text[at])) >= 0; ++at)
+            value = value * 16 + uint32_t(digit);
+        return value;
+    }
+    size_t length = 0;
+    while (length < kNumberTextChars && text[length] != '\0') ++length;
+    return ReadHexNumber(std::string_view(text, length));
+}
+
 HexText::HexText(uint32_t value, int minimumDigits) {
     char digits[8];
     int count = 0;

@@ -12,6 +12,8 @@ namespace caspel {
 // format's working buffer being 8 characters with its terminator. The caller
 // truncates the result to the width of its field.
 uint32_t ReadHexNumber(std::string_view text);
+// The same for a zero-terminated text, which is never measured past those 7 characters.
+uint32_t ReadHexNumber(const char* text);
 
 // The text of one formatted number, held by value so that the thousands of
 // attributes of a profile file are written without an allocation each.

@@ -1,7 +1,6 @@
 #include "ProfileFile.h"
 
 #include <algorithm>
-#include <span>
 
 #include "NumberText.h"
 
@@ -26,106 +25,91 @@ ImageShape ShapeOf(const orvane::DeviceDescription& description) {
 
 std::string ProfileElementName(int number) { return "Profile" + std::to_string(number); }
 
-// Calls `take(name, value)` for every attribute of the node in document order.
-template <typename Take>
-void ForEachNumber(const CXmlNodeWrapper& node, Take take) {
-    node.ForEachAttribute(
-        [&](std::string_view name, std::string_view text) { take(name, ReadHexNumber(text)); });
-}
-
-// Reserved bytes travel as text: empty when all are zero, else two hex digits per byte.
-std::string DummyText(std::span<const uint8_t> bytes) {
-    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; })) return {};
-    std::string text;
-    for (uint8_t b : bytes) text += FormatHexTwoDigits(b).Digits();
-    return text;
+// Calls `take(i, value)` for every attribute named names[i], with its number.
+template <size_t N, typename Take>
+void ForEachNumber(const CXmlNodeWrapper& node, const std::string_view (&names)[N], Take take) {
+    node.ForEachNamedAttribute(names, [&](size_t i, const char* text) { take(i, ReadHexNumber(text)); });
 }
 
 void ReadDeviceHeader(const CXmlNodeWrapper& node, DeviceHeader& header) {
-    ForEachNumber(node, [&](std::string_view name, uint32_t value) {
-        if (name == "VendorID") header.VendorID = uint16_t(value);
-        if (name == "ProductID") header.ProductID = uint16_t(value);
-        if (name == "FirmwareVer") header.FirmwareVer = uint8_t(value);
-        if (name == "HardwareVer") header.HardwareVer = uint8_t(value);
+    static constexpr std::string_view kNames[] = {"VendorID", "ProductID", "FirmwareVer", "HardwareVer"};
+    ForEachNumber(node, kNames, [&](size_t i, uint32_t value) {
+        switch (i) {
+            case 0:
+                header.VendorID = uint16_t(value);
+                break;
+            case 1:
+                header.ProductID = uint16_t(value);
+                break;
+            case 2:
+                header.FirmwareVer = uint8_t(value);
+                break;
+            default:
+                header.HardwareVer = uint8_t(value);
+                break;
+        }
     });
-}
-
-// The number texts live in named locals: the views handed on point into them.
-void WriteDeviceHeader(CXmlNodeWrapper& node, const DeviceHeader& header) {
-    const HexText vendor = FormatHex(header.VendorID), product = FormatHex(header.ProductID),
-                  firmware = FormatHex(header.FirmwareVer), hardware = FormatHex(header.HardwareVer);
-    const std::string dummy = DummyText(header.Dummy);
-    const CXmlNodeWrapper::NamedText attributes[] = {
-        {"VendorID", vendor.View()},
-        {"ProductID", product.View()},
-        {"FirmwareVer", firmware.View()},
-        {"HardwareVer", hardware.View()},
-        {"Dummy", dummy},
-    };
-    node.SetAttributes(attributes);
 }
 
 void ReadProfileHeader(const CXmlNodeWrapper& node, ProfileHeader& header) {
-    ForEachNumber(node, [&](std::string_view name, uint32_t value) {
-        if (name == "ProfileIndex") header.ProfileIndex = uint8_t(value);
-        if (name == "DPI") header.DPI = uint8_t(value);
-        if (name == "SensorPollRate") header.SensorPollRate = uint8_t(value);
-        if (name == "X_Rate") header.X_Rate = uint8_t(value);
-        if (name == "Y_Rate") header.Y_Rate = uint8_t(value);
+    static constexpr std::string_view kNames[] = {"ProfileIndex", "DPI", "SensorPollRate", "X_Rate",
+                                                  "Y_Rate"};
+    ForEachNumber(node, kNames, [&](size_t i, uint32_t value) {
+        switch (i) {
+            case 0:
+                header.ProfileIndex = uint8_t(value);
+                break;
+            case 1:
+                header.DPI = uint8_t(value);
+                break;
+            case 2:
+                header.SensorPollRate = uint8_t(value);
+                break;
+            case 3:
+                header.X_Rate = uint8_t(value);
+                break;
+            default:
+                header.Y_Rate = uint8_t(value);
+                break;
+        }
     });
-}
-
-void WriteProfileHeader(CXmlNodeWrapper& node, const ProfileHeader& header) {
-    const HexText index = FormatHex(header.ProfileIndex), dpi = FormatHex(header.DPI),
-                  pollRate = FormatHex(header.SensorPollRate), xRate = FormatHex(header.X_Rate),
-                  yRate = FormatHex(header.Y_Rate);
-    const std::string dummy = DummyText(header.Dummy);
-    const CXmlNodeWrapper::NamedText attributes[] = {
-        {"ProfileIndex", index.View()}, {"DPI", dpi.View()},      {"SensorPollRate", pollRate.View()},
-        {"X_Rate", xRate.View()},       {"Y_Rate", yRate.View()}, {"Dummy", dummy},
-    };
-    node.SetAttributes(attributes);
 }
 
 void ReadButton(const CXmlNodeWrapper& node, ButtonHeader& button) {
-    ForEachNumber(node, [&](std::string_view name, uint32_t value) {
-        if (name == "BtnIndex") button.BtnIndex = uint8_t(value);
-        if (name == "FunID") button.FunID = uint8_t(value);
-        if (name == "FunExt") button.FunExt = uint8_t(value);
-        if (name == "ButtonSize") button.ButtonSize = uint8_t(value);
+    static constexpr std::string_view kButtonNames[] = {"BtnIndex", "FunID", "FunExt", "ButtonSize"};
+    ForEachNumber(node, kButtonNames, [&](size_t i, uint32_t value) {
+        switch (i) {
+            case 0:
+                button.BtnIndex = uint8_t(value);
+                break;
+            case 1:
+                button.FunID = uint8_t(value);
+                break;
+            case 2:
+                button.FunExt = uint8_t(value);
+                break;
+            default:
+                button.ButtonSize = uint8_t(value);
+                break;
+        }
     });
+    static constexpr std::string_view kStepNames[] = {"UsageID", "Usage", "MiniSec"};
     CXmlNodeWrapper child = node.FirstChild();
     for (int u = 0; u < orvane::kStepsPerButton && child.IsValid(); ++u, child = child.NextSibling()) {
         UsageRecord& step = button.Steps[u];
-        ForEachNumber(child, [&](std::string_view name, uint32_t value) {
-            if (name == "UsageID") step.UsageID = uint8_t(value);
-            if (name == "Usage") step.Usage = uint8_t(value);
-            if (name == "MiniSec") step.MiniSec = uint16_t(value);
+        ForEachNumber(child, kStepNames, [&](size_t i, uint32_t value) {
+            switch (i) {
+                case 0:
+                    step.UsageID = uint8_t(value);
+                    break;
+                case 1:
+                    step.Usage = uint8_t(value);
+                    break;
+                default:
+                    step.MiniSec = uint16_t(value);
+                    break;
+            }
         });
-    }
-}
-
-// Elements without any attribute are placeholders of the template and stay as they are.
-void WriteButton(CXmlNodeWrapper& node, const ButtonHeader& button) {
-    if (node.AttributeCount() == 0) return;
-    const HexText index = FormatHex(button.BtnIndex), function = FormatHex(button.FunID),
-                  extension = FormatHex(button.FunExt), size = FormatHex(button.ButtonSize);
-    const CXmlNodeWrapper::NamedText header[] = {
-        {"BtnIndex", index.View()},
-        {"FunID", function.View()},
-        {"FunExt", extension.View()},
-        {"ButtonSize", size.View()},
-    };
-    node.SetAttributes(header);
-    CXmlNodeWrapper step = node.FirstChild();
-    for (int u = 0; u < orvane::kStepsPerButton && step.IsValid(); ++u, step = step.NextSibling()) {
-        if (step.AttributeCount() == 0) continue;
-        const UsageRecord& record = button.Steps[u];
-        const HexText usageId = FormatHexTwoDigits(record.UsageID), usage = FormatHexTwoDigits(record.Usage),
-                      miniSec = FormatHexTwoDigits(record.MiniSec);
-        const CXmlNodeWrapper::NamedText fields[] = {
-            {"UsageID", usageId.View()}, {"Usage", usage.View()}, {"MiniSec", miniSec.View()}};
-        step.SetAttributes(fields);
     }
 }
 
@@ -171,40 +155,6 @@ int LoadProfile(CXmlDocumentWrapper& document, const std::string& path,
         }
     }
     return 1;
-}
-
-int SaveProfile(CXmlDocumentWrapper& document, const std::string& templatePath, const std::string& path,
-                const orvane::DeviceDescription& description, const uint8_t* image) {
-    if (!document.LoadDocument(templatePath)) return 0;
-    const ImageShape shape = ShapeOf(description);
-    const CXmlNodeWrapper root = document.RootElement();
-    const int count = root.ChildCount();
-
-    int headerPosition = 0;
-    for (int k = 0; k < count; ++k) {
-        CXmlNodeWrapper child = root.ChildAt(k);
-        if (child.LocalName() == "DeviceHeader") {
-            WriteDeviceHeader(child, *orvane::DeviceHeaderOf(image));
-            headerPosition = k;
-        }
-    }
-
-    for (int k = headerPosition + 1; k < count; ++k) {
-        const int slot = ProfileSlotAt(root, k, shape);
-        if (slot < 0) continue;
-        const CXmlNodeWrapper profile = root.ChildAt(k);
-        CXmlNodeWrapper hardware = profile.ChildAt(0);
-        if (hardware.LocalName() != "HardWareDesc") return 0;
-        WriteProfileHeader(hardware, *orvane::ProfileHeaderOf(image, shape.buttons, slot));
-        const CXmlNodeWrapper buttons = profile.ChildAt(1);
-        if (buttons.LocalName() != "Buttons") return 0;
-        const int present = std::min(shape.buttons, buttons.ChildCount());
-        for (int b = 0; b < present; ++b) {
-            CXmlNodeWrapper button = buttons.ChildAt(b);
-            WriteButton(button, *orvane::ButtonHeaderOf(image, shape.buttons, slot, b));
-        }
-    }
-    return document.SaveDocument(path) ? 1 : 0;
 }
 
 }  // namespace caspel

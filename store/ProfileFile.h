@@ -1,4 +1,4 @@
-// Conversion between profile files and the configuration image.
+// Reading profile files into the configuration image (ProfileTemplate writes them).
 //
 // A profile file's root holds the device header at position 0 or 1, then the
 // element "Profile<n>" at position n + 1 for profile slot n - 1; each profile holds
@@ -19,11 +19,5 @@ namespace caspel {
 // "HardWareDesc" or "Buttons" (what came before stays loaded); otherwise 1.
 int LoadProfile(CXmlDocumentWrapper& document, const std::string& path,
                 const orvane::DeviceDescription& description, uint8_t* image);
-
-// Fills the template at `templatePath` from the image and writes it to `path`.
-// 0, with no file written, when the template cannot be loaded or a profile lacks
-// "HardWareDesc" or "Buttons"; 0 when the write fails, leaving the old file.
-int SaveProfile(CXmlDocumentWrapper& document, const std::string& templatePath, const std::string& path,
-                const orvane::DeviceDescription& description, const uint8_t* image);
 
 }  // namespace caspel

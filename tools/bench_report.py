@@ -53,18 +53,20 @@ def ratio_line(title, mine, floor, target, unit, mine_label, floor_label):
 
 
 def store(runs):
-    ratio_line("store load+save / pugixml parse+save (CPU time)",
-               fastest(runs, "StoreLoadSave", "cpu_time"), fastest(runs, "PugixmlParseSave", "cpu_time"), 1.3,
-               "ms", "libCaspel.so", "pugixml")
-    wall, bare = fastest(runs, "StoreLoadSave", "real_time"), fastest(runs, "PugixmlParseSave", "real_time")
-    if wall and bare:
-        print(f"    wall clock: {wall:.3f} ms / {bare:.3f} ms = {wall / bare:.2f} "
+    # A save fills the model's template, so the file format's own floor is bare
+    # pugixml parsing the file and the template and saving one document.
+    ratio_line("store load+save / the format's floor, pugixml parsing file and template and saving one (CPU time)",
+               fastest(runs, "StoreLoadSave", "cpu_time"), fastest(runs, "PugixmlParseTemplateSave", "cpu_time"),
+               1.1, "ms", "libCaspel.so", "pugixml")
+    wall, floor = fastest(runs, "StoreLoadSave", "real_time"), fastest(runs, "PugixmlParseTemplateSave", "real_time")
+    if wall and floor:
+        print(f"    wall clock: {wall:.3f} ms / {floor:.3f} ms = {wall / floor:.2f} "
               "(the store's save also waits for fsync; the bare save does not)")
     store_cpu = fastest(runs, "StoreLoadSave", "cpu_time")
-    format_floor = fastest(runs, "PugixmlParseTemplateSave", "cpu_time")
-    if store_cpu and format_floor:
-        print(f"    the format's own floor, bare pugixml parsing the file and the template and saving one: "
-              f"{format_floor:.3f} ms; store / that floor = {store_cpu / format_floor:.2f}")
+    single = fastest(runs, "PugixmlParseSave", "cpu_time")
+    if store_cpu and single:
+        print(f"    bare pugixml parsing the file alone and saving it: {single:.3f} ms; "
+              f"store / that = {store_cpu / single:.2f}")
 
 
 def popups(runs):
@@ -104,12 +106,19 @@ def startup(runs):
     if bare is not None and fastest(runs, "StartupOrvane2", "real_time") is None:
         print(f"    bare Qt window alone: {bare:.1f} ms to first paint, "
               f"{median_counter(runs, 'StartupBareWindow', 'peak_rss_kib') / 1024:.1f} MiB peak RSS")
+    orvane, skin = fastest(runs, "StartupOrvane2", "real_time"), fastest(runs, "StartupBareSkinWindow", "real_time")
+    if orvane and skin:
+        print(f"    against the second floor, a plain Qt window with the same background picture and as many "
+              f"text controls: {orvane:.3f} ms / {skin:.3f} ms = {orvane / skin:.2f}")
     mine = median_counter(runs, "StartupOrvane2", "peak_rss_kib")
     floor = median_counter(runs, "StartupBareWindow", "peak_rss_kib")
     if mine and floor:
         ratio = mine / floor
         print(f"peak RSS Orvane2 / bare Qt window: {ratio:.2f} (target <= 1.3, {verdict(ratio, 1.3)})")
         print(f"    Orvane2 {mine / 1024:.1f} MiB / bare window {floor / 1024:.1f} MiB")
+    skin_peak = median_counter(runs, "StartupBareSkinWindow", "peak_rss_kib")
+    if mine and skin_peak:
+        print(f"    against the second floor: {mine / 1024:.1f} MiB / {skin_peak / 1024:.1f} MiB = {mine / skin_peak:.2f}")
 
 
 def main():

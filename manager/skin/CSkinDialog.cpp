@@ -39,14 +39,27 @@ bool CSkinDialog::LoadBackground(const QString& relativeName, const QImage* pare
     return !m_hBkBitmap.isNull();
 }
 
+// Child panels stacked at one place over one parent picture show the same
+// pixels. Each still decodes its own; they keep one copy of the picture and of
+// its mask between them.
+const CSkinDialog* CSkinDialog::SiblingShowing(const QImage& picture) const {
+    if (m_kind != SkinKind::ChildPanel || parentWidget() == nullptr || picture.isNull()) return nullptr;
+    for (QObject* child : parentWidget()->children()) {
+        const auto* sibling = qobject_cast<const CSkinDialog*>(child);
+        if (sibling != nullptr && sibling != this && sibling->m_hBkBitmap == picture) return sibling;
+    }
+    return nullptr;
+}
+
 void CSkinDialog::SetBackground(const QImage& picture) {
-    m_hBkBitmap = picture;
+    const CSkinDialog* sibling = SiblingShowing(picture);
+    m_hBkBitmap = sibling != nullptr ? sibling->m_hBkBitmap : picture;
     m_bmBk = picture.size();
     if (picture.isNull()) {
         clearMask();
     } else {
         resize(m_bmBk);
-        setMask(OpaqueRegion(picture));
+        setMask(sibling != nullptr ? sibling->mask() : OpaqueRegion(picture));
     }
     update();
 }
@@ -86,7 +99,9 @@ QWidget* CSkinDialog::control(int id) const {
 
 CButtonST* CSkinDialog::button(int id) const { return qobject_cast<CButtonST*>(control(id)); }
 
-CTransparentListBox* CSkinDialog::list(int id) const { return qobject_cast<CTransparentListBox*>(control(id)); }
+CTransparentListBox* CSkinDialog::list(int id) const {
+    return qobject_cast<CTransparentListBox*>(control(id));
+}
 
 CEditTrans* CSkinDialog::edit(int id) const { return qobject_cast<CEditTrans*>(control(id)); }
 
@@ -148,7 +163,8 @@ void CSkinDialog::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (auto* focused = qobject_cast<QAbstractButton*>(focusWidget()); focused && focused->isVisible())
+            if (auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+                focused && focused->isVisible())
                 focused->click();
             else
                 OnEnter();

@@ -80,6 +80,7 @@ protected:
 
 private:
     QWidget* Owner() const;
+    const CSkinDialog* SiblingShowing(const QImage& picture) const;
 
     SkinKind m_kind;
     QImage m_hBkBitmap;

@@ -113,10 +113,11 @@ int ChannelsOf(int colourType) {
 
 int Blend(int image, int background, int alpha) { return (image * alpha + background * (256 - alpha)) >> 8; }
 
-// Where converted pixels go: the pixel buffer, its layout, and the background
+// Where converted pixels go: the image's rows, its layout, and the background
 // region a picture is composed over (null when it is not composed).
 struct PixelTarget {
     uint8_t* pixels;
+    size_t bytesPerLine;
     size_t width;
     bool b16Bit;
     const QImage* background;
@@ -152,7 +153,7 @@ void SpreadRow(const uint8_t* in, uint8_t* out, size_t width) {
         out[0] = uint8_t(s.blue);
         out[1] = uint8_t(s.green);
         out[2] = uint8_t(s.red);
-        out[3] = ColourType == PNG_COLOR_TYPE_GRAY_ALPHA ? uint8_t(s.alpha) : 0;
+        out[3] = 0xFF;  // Qt's RGB32 words (blue, green, red, then this byte) are opaque
     }
 }
 
@@ -172,20 +173,17 @@ bool ShowsBackground(const Sample& s) {
     return ColourType == PNG_COLOR_TYPE_RGB || (s.red == 255 && s.green == 255 && s.blue == 255);
 }
 
+// A pixel that shows the background blends with alpha 0, which gives the
+// background's sample exactly, so the loop carries no branch per pixel.
 template <int ColourType>
 void ComposeRow(const uint8_t* in, const uint8_t* under, uint8_t* out, size_t width) {
     for (size_t c = 0; c < width; ++c, out += 4, under += 4) {
         const Sample s = SampleAt<ColourType>(in, c);
-        if (ShowsBackground<ColourType>(s)) {
-            out[0] = under[0];
-            out[1] = under[1];
-            out[2] = under[2];
-        } else {
-            out[0] = uint8_t(Blend(s.blue, under[0], s.alpha));
-            out[1] = uint8_t(Blend(s.green, under[1], s.alpha));
-            out[2] = uint8_t(Blend(s.red, under[2], s.alpha));
-        }
-        out[3] = 0;
+        const int alpha = ShowsBackground<ColourType>(s) ? 0 : s.alpha;
+        out[0] = uint8_t(Blend(s.blue, under[0], alpha));
+        out[1] = uint8_t(Blend(s.green, under[1], alpha));
+        out[2] = uint8_t(Blend(s.red, under[2], alpha));
+        out[3] = 0xFF;
     }
 }
 
@@ -210,7 +208,7 @@ void ComposePackedRow(const uint8_t* in, const uint8_t* under, uint8_t* out, siz
 template <int ColourType>
 void ConvertRowAs(const uint8_t* in, size_t r, const PixelTarget& target) {
     const size_t pixelBytes = target.b16Bit ? 2 : 4;
-    uint8_t* out = target.pixels + r * target.width * pixelBytes;
+    uint8_t* out = target.pixels + r * target.bytesPerLine;
     if (target.background != nullptr) {
         const uchar* under =
             target.background->constScanLine(int(r) + target.backY) + size_t(target.backX) * pixelBytes;
@@ -311,47 +309,30 @@ QImage PngImage::Load(const QString& joined) {
                  qint64(m_nBackY) + height <= qint64(background.height());
         }
         if (ok) {
-            // The previous picture's pixels stay until this one has decoded whole.
-            // Every row is written by the conversion; the 2-byte layout fills only
-            // the first half of the buffer, and the rest is cleared.
-            const size_t bufferBytes = size_t(width) * height * 4;
-            auto pixels = std::make_unique_for_overwrite<uint8_t[]>(bufferBytes);
-            if (m_b16Bit) std::memset(pixels.get() + bufferBytes / 2, 0, bufferBytes / 2);
-            const bool composed = !background.isNull() && (colourType == PNG_COLOR_TYPE_RGB ||
-                                                           colourType == PNG_COLOR_TYPE_RGB_ALPHA);
-            Converter converter(
-                colourType, PixelTarget{pixels.get(), width, m_b16Bit != 0, composed ? &background : nullptr,
-                                        m_nBackX, m_nBackY});
-            const auto samples =
-                std::make_unique_for_overwrite<uint8_t[]>(passes > 1 ? rowBytes * height : rowBytes);
-            std::vector<uint8_t*> rows;
-            if (passes > 1)
-                for (size_t r = 0; r < height; ++r) rows.push_back(samples.get() + r * rowBytes);
-            ok =
-                DecodeRows(png, info, height, samples.get(), rows.empty() ? nullptr : rows.data(), converter);
+            // The previous picture stays until this one has decoded whole.
+            QImage image(int(width), int(height), ImageFormat());
+            ok = !image.isNull();
             if (ok) {
-                m_pPixels = std::move(pixels);
+                const bool composed = !background.isNull() && (colourType == PNG_COLOR_TYPE_RGB ||
+                                                               colourType == PNG_COLOR_TYPE_RGB_ALPHA);
+                Converter converter(
+                    colourType, PixelTarget{image.bits(), size_t(image.bytesPerLine()), width, m_b16Bit != 0,
+                                            composed ? &background : nullptr, m_nBackX, m_nBackY});
+                const auto samples =
+                    std::make_unique_for_overwrite<uint8_t[]>(passes > 1 ? rowBytes * height : rowBytes);
+                std::vector<uint8_t*> rows;
+                if (passes > 1)
+                    for (size_t r = 0; r < height; ++r) rows.push_back(samples.get() + r * rowBytes);
+                ok = DecodeRows(png, info, height, samples.get(), rows.empty() ? nullptr : rows.data(),
+                                converter);
+            }
+            if (ok) {
+                m_hBitmap = image;
                 m_nWidth = int(width);
                 m_nHeight = int(height);
             }
         }
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    return ok ? ToImage() : QImage();
-}
-
-QImage PngImage::ToImage() const {
-    QImage image(m_nWidth, m_nHeight, ImageFormat());
-    if (image.isNull()) return {};
-    const size_t rowBytes = size_t(m_nWidth) * (m_b16Bit ? 2 : 4);
-    for (int r = 0; r < m_nHeight; ++r) {
-        uchar* line = image.scanLine(r);
-        std::memcpy(line, m_pPixels.get() + size_t(r) * rowBytes, rowBytes);
-        if (m_b16Bit) continue;
-        // the fourth byte carries grey alpha in the pixel buffer; Qt's RGB32 words
-        // (blue, green, red, then that byte, in a little-endian word) want it opaque
-        auto* words = reinterpret_cast<uint32_t*>(line);
-        for (int c = 0; c < m_nWidth; ++c) words[c] |= 0xFF000000u;
-    }
-    return image;
+    return ok ? m_hBitmap : QImage();
 }

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
-#include <memory>
 
 class PngImage {
 public:
@@ -40,8 +39,9 @@ public:
 
     int m_nWidth = 0;
     int m_nHeight = 0;
-    // Converted pixels of the last picture: width x height x 4 bytes, rows top-down.
-    std::unique_ptr<uint8_t[]> m_pPixels;
+    // The last picture, decoded straight into it; the image returned for it
+    // shares its pixels, so a picture is never held twice.
+    QImage m_hBitmap;
     int m_b16Bit = 0;
     const QImage* m_hBackground = nullptr;  // not owned
     int m_nBackX = 0;
@@ -49,5 +49,4 @@ public:
 
 private:
     QImage Load(const QString& path);
-    QImage ToImage() const;
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <set>
 
 #include "StoreClient.h"
@@ -163,6 +165,50 @@ TEST_F(ProfileFile, BrokenTemplateWritesNothing) {
     fs::remove(base.DeviceFolder() / "__default.xml");
     EXPECT_EQ(store->SavePelmarProfile(&shape, image.Data(), u"new.xml"), 0) << "no template";
     EXPECT_FALSE(fs::exists(base.DeviceFolder() / "new.xml"));
+}
+
+// The template stays parsed from one save to the next; a template file with
+// another size, modification time or inode is read afresh by the next save.
+TEST_F(ProfileFile, ChangedTemplateIsReadAfresh) {
+    const fs::path file = base.DeviceFolder() / "__default.xml";
+    GuardedImage image(kProfiles, kButtons);
+    image.Header().VendorID = kVendor;
+    image.Header().ProductID = kProduct;
+    const auto savedLead = [&](const std::string& lead) {
+        return store->SavePelmarProfile(&shape, image.Data(), u"out.xml") == 1 &&
+               ReadText(base.DeviceFolder() / "out.xml").find(lead) != std::string::npos;
+    };
+    const auto inode = [&] {
+        struct stat info {};
+        stat(file.c_str(), &info);
+        return info.st_ino;
+    };
+    WriteDeviceFile("__default.xml", ProfileXml(kProfiles, kButtons, 16, "<!-- first -->"));
+    ASSERT_TRUE(savedLead("<!-- first -->"));
+    ASSERT_TRUE(savedLead("<!-- first -->")) << "a second save from the kept template";
+
+    // another size, written in place
+    const ino_t original = inode();
+    WriteDeviceFile("__default.xml", ProfileXml(kProfiles, kButtons, 16, "<!-- second, longer -->"));
+    ASSERT_EQ(inode(), original);
+    EXPECT_TRUE(savedLead("<!-- second, longer -->"));
+
+    // the same size in place, with another modification time
+    const auto written = fs::last_write_time(file);
+    WriteDeviceFile("__default.xml", ProfileXml(kProfiles, kButtons, 16, "<!-- third!, longer -->"));
+    fs::last_write_time(file, written - std::chrono::seconds(10));
+    ASSERT_EQ(inode(), original);
+    EXPECT_TRUE(savedLead("<!-- third!, longer -->"));
+
+    // the same size and modification time, another file put in its place
+    const auto before = fs::last_write_time(file);
+    WriteText(base.DeviceFolder() / "replacement",
+              ProfileXml(kProfiles, kButtons, 16, "<!-- fourth, longer -->"));
+    fs::last_write_time(base.DeviceFolder() / "replacement", before);
+    fs::rename(base.DeviceFolder() / "replacement", file);
+    ASSERT_NE(inode(), original);
+    ASSERT_EQ(fs::last_write_time(file), before);
+    EXPECT_TRUE(savedLead("<!-- fourth, longer -->"));
 }
 
 TEST_F(ProfileFile, UnreadableFileLeavesTheImageUntouched) {

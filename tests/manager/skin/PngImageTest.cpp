@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <png.h>
 
 #include <QDir>
@@ -57,8 +56,9 @@ TEST_F(PngImageTest, PlainPictureTakesTheFourByteLayout) {
     ASSERT_EQ(image.format(), QImage::Format_RGB32);
     EXPECT_EQ(image.pixel(0, 0), qRgb(200, 100, 50));
     EXPECT_EQ(image.pixel(1, 0), qRgb(10, 20, 30)) << "alpha is ignored without a background";
-    const uint8_t expected[] = {50, 100, 200, 0, 30, 20, 10, 0};
-    EXPECT_EQ(std::memcmp(png.m_pPixels.get(), expected, sizeof expected), 0);
+    const uint8_t expected[] = {50, 100, 200, 0xFF, 30, 20, 10, 0xFF};
+    EXPECT_EQ(std::memcmp(png.m_hBitmap.constBits(), expected, sizeof expected), 0);
+    EXPECT_EQ(png.m_hBitmap.constBits(), image.constBits()) << "the picture is held once";
 }
 
 TEST_F(PngImageTest, ComposesOverBackgroundWithWhiteKeyAndAlpha) {
@@ -95,7 +95,8 @@ TEST_F(PngImageTest, PaletteWithTransparencyBlendsWithItsExpandedAlpha) {
     QFile file(folder.Path() + "/Resource/palette.png");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    ASSERT_TRUE(bytes.contains("PLTE") && bytes.contains("tRNS")) << "the fixture must be a palette with tRNS";
+    ASSERT_TRUE(bytes.contains("PLTE") && bytes.contains("tRNS"))
+        << "the fixture must be a palette with tRNS";
 
     const QImage back = Background(2, 1, qRgb(100, 100, 100));
     PngImage png(false);
@@ -114,7 +115,7 @@ TEST_F(PngImageTest, SixteenBitDisplayPacksRed5Green6Blue5) {
     EXPECT_EQ(words[1], (200 * 31 / 255) << 11 | (100 * 63 / 255) << 5 | (50 * 31 / 255));
     EXPECT_EQ(words[2], 0);
     uint16_t first;
-    std::memcpy(&first, png.m_pPixels.get(), 2);
+    std::memcpy(&first, png.m_hBitmap.constBits(), 2);
     EXPECT_EQ(first, 0xFFFF);
 }
 
@@ -149,8 +150,9 @@ void WriteInterlaced(const QString& path, const QImage& picture) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(picture.width()), png_uint_32(picture.height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(picture.width()), png_uint_32(picture.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     std::vector<png_bytep> rows;
@@ -181,9 +183,10 @@ TEST_F(PngImageTest, InterlacedAndBrokenOffPictures) {
     PngImage png(false);
     EXPECT_EQ(png.LoadSkin(nullptr, 0, 0, "/plain.png"), picture);
     EXPECT_EQ(png.LoadSkin(nullptr, 0, 0, "/interlaced.png"), picture);
-    const std::vector<uint8_t> before(png.m_pPixels.get(), png.m_pPixels.get() + 9 * 7 * 4);
+    const std::vector<uint8_t> before(png.m_hBitmap.constBits(), png.m_hBitmap.constBits() + 9 * 7 * 4);
     EXPECT_TRUE(png.LoadSkin(nullptr, 0, 0, "/cut.png").isNull());
-    EXPECT_EQ(std::vector<uint8_t>(png.m_pPixels.get(), png.m_pPixels.get() + before.size()), before);
+    EXPECT_EQ(std::vector<uint8_t>(png.m_hBitmap.constBits(), png.m_hBitmap.constBits() + before.size()),
+              before);
     EXPECT_EQ(png.m_nWidth, 9);
 }
 

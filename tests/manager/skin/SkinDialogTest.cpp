@@ -8,10 +8,10 @@
 #include "CButtonST.h"
 #include "CMessageDlg.h"
 #include "PngImage.h"
-#include "SkinText.h"
-#include "UserMessageEvent.h"
 #include "PopupPlacement.h"
 #include "SkinTestSupport.h"
+#include "SkinText.h"
+#include "UserMessageEvent.h"
 
 namespace {
 
@@ -57,12 +57,13 @@ TEST_F(MessageBoxTest, QuestionOffersYesAndNoAndAnswersByButton) {
 }
 
 TEST_F(MessageBoxTest, NoticeOffersOnlyOkAndEnterAnswersOne) {
-    EXPECT_EQ(RunBox(0, "Str_SaveFailed", [](CMessageDlg* box) {
-                  EXPECT_TRUE(box->button(CMessageDlg::kOk)->isVisible());
-                  EXPECT_FALSE(box->button(CMessageDlg::kYes)->isVisible());
-                  EXPECT_FALSE(box->button(CMessageDlg::kNo)->isVisible());
-                  box->button(CMessageDlg::kOk)->click();
-              }),
+    EXPECT_EQ(RunBox(0, "Str_SaveFailed",
+                     [](CMessageDlg* box) {
+                         EXPECT_TRUE(box->button(CMessageDlg::kOk)->isVisible());
+                         EXPECT_FALSE(box->button(CMessageDlg::kYes)->isVisible());
+                         EXPECT_FALSE(box->button(CMessageDlg::kNo)->isVisible());
+                         box->button(CMessageDlg::kOk)->click();
+                     }),
               1);
     EXPECT_EQ(RunBox(1, "Str_SaveFailed", [](CMessageDlg* box) { QTest::keyClick(box, Qt::Key_Return); }), 1);
 }
@@ -117,9 +118,11 @@ protected:
     static void Drag(QWidget* w, QPoint by) {
         const QPointF local(10, 10);
         const QPointF global = w->mapToGlobal(local);
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(w, &press);
-        QMouseEvent move(QEvent::MouseMove, local + by, global + by, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, local + by, global + by, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(w, &move);
         QMouseEvent release(QEvent::MouseButtonRelease, local + by, global + by, Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
@@ -181,6 +184,25 @@ TEST_F(SkinWindowTest, ColourKeyPixelsAreHolesInBothLayouts) {
         EXPECT_TRUE(dialog.mask().contains(QPoint(5, 5)));
         EXPECT_TRUE(dialog.mask().contains(QPoint(19, 9)));
     }
+}
+
+TEST_F(SkinWindowTest, ChildPanelsShowingTheSamePixelsHoldOneCopy) {
+    QWidget main;
+    QImage holed = Picture(QSize(40, 30));
+    holed.setPixel(0, 0, qRgb(128, 128, 128));
+    CSkinDialog first(&main, SkinKind::ChildPanel), second(&main, SkinKind::ChildPanel),
+        other(&main, SkinKind::ChildPanel);
+    first.SetBackground(holed);
+    second.SetBackground(holed.copy());
+    QImage different = holed.copy();
+    different.setPixel(39, 29, qRgb(1, 2, 3));
+    other.SetBackground(different);
+
+    EXPECT_EQ(second.Background().constBits(), first.Background().constBits());
+    EXPECT_EQ(second.mask(), first.mask());
+    EXPECT_FALSE(second.mask().contains(QPoint(0, 0)));
+    EXPECT_NE(other.Background().constBits(), first.Background().constBits());
+    EXPECT_EQ(other.Background().pixel(39, 29), qRgb(1, 2, 3));
 }
 
 TEST_F(SkinWindowTest, PicturePanelShowsDevicePictureAtItsPlace) {

@@ -1,0 +1,217 @@
+#include "ProfileTemplate.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "NumberText.h"
+
+namespace caspel {
+namespace {
+
+using Format = ProfileTemplate::Format;
+using Slots = std::vector<ProfileTemplate::Slot>;
+
+// An attribute the fill writes and the image field behind it.
+struct Field {
+    std::string_view name;
+    const void* source;
+    uint8_t width;
+    Format format;
+};
+
+// Finds the fields' attributes on the node, creating the missing ones, and adds
+// their slots. Offsets are taken from this image; every image of the same shape
+// has its fields at the same offsets.
+void AddSlots(CXmlNodeWrapper& node, std::span<const Field> fields, const uint8_t* image, Slots& slots) {
+    constexpr size_t kMostFields = 8;
+    std::string_view names[kMostFields];
+    pugi::xml_attribute found[kMostFields];
+    for (size_t i = 0; i < fields.size(); ++i) names[i] = fields[i].name;
+    node.FindAttributes({names, fields.size()}, {found, fields.size()});
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const auto offset = uint32_t(static_cast<const uint8_t*>(fields[i].source) - image);
+        slots.push_back({found[i], offset, fields[i].width, fields[i].format});
+    }
+}
+
+void AddDeviceHeader(CXmlNodeWrapper& node, const orvane::DeviceHeader& h, const uint8_t* image,
+                     Slots& slots) {
+    const Field fields[] = {
+        {"VendorID", &h.VendorID, 2, Format::Hex},         {"ProductID", &h.ProductID, 2, Format::Hex},
+        {"FirmwareVer", &h.FirmwareVer, 1, Format::Hex},   {"HardwareVer", &h.HardwareVer, 1, Format::Hex},
+        {"Dummy", h.Dummy, sizeof h.Dummy, Format::Bytes},
+    };
+    AddSlots(node, fields, image, slots);
+}
+
+void AddProfileHeader(CXmlNodeWrapper& node, const orvane::ProfileHeader& h, const uint8_t* image,
+                      Slots& slots) {
+    const Field fields[] = {
+        {"ProfileIndex", &h.ProfileIndex, 1, Format::Hex},
+        {"DPI", &h.DPI, 1, Format::Hex},
+        {"SensorPollRate", &h.SensorPollRate, 1, Format::Hex},
+        {"X_Rate", &h.X_Rate, 1, Format::Hex},
+        {"Y_Rate", &h.Y_Rate, 1, Format::Hex},
+        {"Dummy", h.Dummy, sizeof h.Dummy, Format::Bytes},
+    };
+    AddSlots(node, fields, image, slots);
+}
+
+// Elements without any attribute are placeholders of the template and stay as they are.
+void AddButton(CXmlNodeWrapper& node, const orvane::ButtonHeader& button, const uint8_t* image,
+               Slots& slots) {
+    if (!node.HasAttributes()) return;
+    const Field header[] = {
+        {"BtnIndex", &button.BtnIndex, 1, Format::Hex},
+        {"FunID", &button.FunID, 1, Format::Hex},
+        {"FunExt", &button.FunExt, 1, Format::Hex},
+        {"ButtonSize", &button.ButtonSize, 1, Format::Hex},
+    };
+    AddSlots(node, header, image, slots);
+    CXmlNodeWrapper step = node.FirstChild();
+    for (int u = 0; u < orvane::kStepsPerButton && step.IsValid(); ++u, step = step.NextSibling()) {
+        if (!step.HasAttributes()) continue;
+        const orvane::UsageRecord& record = button.Steps[u];
+        const Field fields[] = {
+            {"UsageID", &record.UsageID, 1, Format::TwoDigits},
+            {"Usage", &record.Usage, 1, Format::TwoDigits},
+            {"MiniSec", &record.MiniSec, 2, Format::TwoDigits},
+        };
+        AddSlots(step, fields, image, slots);
+    }
+}
+
+// Profile slot of the root's child at `position`, or -1 when that child is not a
+// profile of the image: its name must be "Profile<n>" with n = position - 1.
+int ProfileSlotAt(const CXmlNodeWrapper& child, int position, int profiles) {
+    if (child.LocalName() != "Profile" + std::to_string(position - 1)) return -1;
+    const int slot = position - 2;
+    return slot >= 0 && slot < profiles ? slot : -1;
+}
+
+// Finds every slot of the template for an image of the description's shape; false
+// when a profile lacks "HardWareDesc" or "Buttons".
+bool FindSlots(const CXmlDocumentWrapper& document, int profiles, int buttons, const uint8_t* image,
+               Slots& slots) {
+    const CXmlNodeWrapper root = document.RootElement();
+    int headerPosition = 0;
+    int position = 0;
+    for (CXmlNodeWrapper child = root.FirstChild(); child.IsValid();
+         child = child.NextSibling(), ++position) {
+        if (child.LocalName() == "DeviceHeader") {
+            AddDeviceHeader(child, *orvane::DeviceHeaderOf(image), image, slots);
+            headerPosition = position;
+        }
+    }
+    position = 0;
+    for (CXmlNodeWrapper child = root.FirstChild(); child.IsValid();
+         child = child.NextSibling(), ++position) {
+        if (position <= headerPosition) continue;
+        const int slot = ProfileSlotAt(child, position, profiles);
+        if (slot < 0) continue;
+        CXmlNodeWrapper hardware = child.ChildAt(0);
+        if (hardware.LocalName() != "HardWareDesc") return false;
+        AddProfileHeader(hardware, *orvane::ProfileHeaderOf(image, buttons, slot), image, slots);
+        const CXmlNodeWrapper list = child.ChildAt(1);
+        if (list.LocalName() != "Buttons") return false;
+        CXmlNodeWrapper button = list.FirstChild();
+        for (int b = 0; b < buttons && button.IsValid(); ++b, button = button.NextSibling())
+            AddButton(button, *orvane::ButtonHeaderOf(image, buttons, slot, b), image, slots);
+    }
+    return true;
+}
+
+// Reserved bytes travel as text: empty when all are zero, else two hex digits per byte.
+std::string BytesText(std::span<const uint8_t> bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; })) return {};
+    std::string text;
+    for (uint8_t b : bytes) text += FormatHexTwoDigits(b).Digits();
+    return text;
+}
+
+void Fill(const ProfileTemplate::Slot& slot, const uint8_t* image) {
+    pugi::xml_attribute attribute = slot.attribute;
+    const uint8_t* field = image + slot.offset;
+    if (slot.format == Format::Bytes) {
+        const std::string text = BytesText({field, slot.width});
+        attribute.set_value(text.data(), text.size());
+        return;
+    }
+    uint32_t value = field[0];
+    if (slot.width == 2) {
+        uint16_t word;
+        std::memcpy(&word, field, sizeof word);
+        value = word;
+    }
+    const HexText text = slot.format == Format::TwoDigits ? FormatHexTwoDigits(value) : FormatHex(value);
+    attribute.set_value(text.View().data(), text.View().size());
+}
+
+// A field of one to six bytes compared in place, cheaper than a call to memcmp.
+bool SameBytes(const uint8_t* a, const uint8_t* b, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+bool ProfileTemplate::FileIdentity::operator==(const FileIdentity& other) const {
+    const auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return device == other.device && inode == other.inode && size == other.size &&
+           same(modified, other.modified) && same(changed, other.changed);
+}
+
+void ProfileTemplate::Forget() {
+    m_ready = false;
+    m_slots.clear();
+    m_filled.clear();
+}
+
+bool ProfileTemplate::Prepare(const std::string& templatePath, const orvane::DeviceDescription& description,
+                              const uint8_t* image) {
+    const int profiles = std::max(0, int(description.ProfileNum));
+    const int buttons = std::max(0, int(description.ButtonNum));
+    struct stat info;
+    if (stat(templatePath.c_str(), &info) != 0) {
+        Forget();
+        return false;
+    }
+    const FileIdentity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    if (m_ready && templatePath == m_path && identity == m_identity && profiles == m_profiles &&
+        buttons == m_buttons)
+        return true;
+
+    Forget();
+    if (!m_document.LoadDocument(templatePath) || !FindSlots(m_document, profiles, buttons, image, m_slots)) {
+        Forget();
+        return false;
+    }
+    m_path = templatePath;
+    m_identity = identity;
+    m_profiles = profiles;
+    m_buttons = buttons;
+    m_ready = true;
+    return true;
+}
+
+int ProfileTemplate::Save(const std::string& templatePath, const std::string& path,
+                          const orvane::DeviceDescription& description, const uint8_t* image) {
+    if (!Prepare(templatePath, description, image)) return 0;
+    // The document holds the values of the image it was last filled from; only
+    // the fields that differ from that image are formatted again.
+    const size_t size = orvane::ImageSize(m_profiles, m_buttons);
+    const bool fresh = m_filled.size() != size;
+    for (const Slot& slot : m_slots)
+        if (fresh || !SameBytes(image + slot.offset, m_filled.data() + slot.offset, slot.width))
+            Fill(slot, image);
+    m_filled.assign(image, image + size);
+    return m_document.SaveDocument(path) ? 1 : 0;
+}
+
+}  // namespace caspel
