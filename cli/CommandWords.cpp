@@ -12,6 +12,12 @@ std::optional<uint32_t> ParseDecimal(std::string_view word) {
     return value;
 }
 
+std::optional<int> ParseProfileNumber(std::string_view word) {
+    const auto value = word.size() <= 3 ? ParseDecimal(word) : std::nullopt;
+    if (!value || *value < 1) return std::nullopt;
+    return int(*value);
+}
+
 std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
 
 }  // namespace orvane

@@ -12,6 +12,9 @@ namespace orvane {
 // empty, or has more than 9 digits (a value no command takes).
 std::optional<uint32_t> ParseDecimal(std::string_view word);
 
+// A profile number as typed: a value from 1 in at most 3 digits; nothing otherwise.
+std::optional<int> ParseProfileNumber(std::string_view word);
+
 // The word in single quotes, as a message names it.
 std::string Quoted(std::string_view word);
 

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "CommandWords.h"
+
 namespace orvane {
 
 namespace {
@@ -27,17 +29,6 @@ std::optional<DeviceAddress> ParseDevice(const std::string& text) {
     const auto product = Hex16(text.substr(colon + 1));
     if (!vendor || !product) return std::nullopt;
     return DeviceAddress{*vendor, *product};
-}
-
-std::optional<int> ParsePositive(const std::string& text) {
-    if (text.empty() || text.size() > 3) return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < 1) return std::nullopt;
-    return value;
 }
 
 const std::set<std::string> kCommands = {"status", "apply", "write-all", "read",   "profile", "dump",  "firmware",
@@ -107,7 +98,7 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
             } else if (value == "all") {
                 o.allProfiles = true;
             } else {
-                o.profile = ParsePositive(value);
+                o.profile = ParseProfileNumber(value);
                 if (!o.profile) {
                     error = "--profile takes a profile number from 1, not '" + value + "'";
                     return std::nullopt;

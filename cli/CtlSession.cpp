@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "CommandWords.h"
 #include "DiagnosticDumps.h"
 
 namespace orvane {
@@ -54,13 +55,11 @@ int CtlSession::Run(const CtlOptions& options) {
     if (options.command == "read") return Read();
     if (options.command == "dump") return Dump();
     const std::string& number = options.arguments.front();
-    const bool digits =
-        !number.empty() && number.size() <= 3 && number.find_first_not_of("0123456789") == std::string::npos;
-    const int n = digits ? std::stoi(number) : 0;
-    if (n < 1 || n > m_record.ProfileNum())
+    const std::optional<int> n = ParseProfileNumber(number);
+    if (!n || *n > m_record.ProfileNum())
         return Fail("profile takes a number from 1 to " + std::to_string(m_record.ProfileNum()) + ", not '" +
                     number + "'");
-    return SelectProfile(n);
+    return SelectProfile(*n);
 }
 
 bool CtlSession::RequireAttached() {

@@ -127,12 +127,16 @@ bool RefreshModelFolder(const fs::path& installed, const fs::path& data, const f
         const std::optional<uint64_t> now = Fingerprint(entry.path());
         if (!now) continue;
         const std::optional<uint64_t> copied = shipped.Find(key);
-        const bool present = IsPlainFile(target);
-        if (present && (key == kWorkingFile || copied == now)) continue;
-        // a copy the user changed (or made before anything was shipped under its name) stays
-        if (present && Fingerprint(target) != (copied ? copied : now)) continue;
-        if (!present && Exists(target)) continue;
-        if ((!present || Fingerprint(target) != now) && !CopyReplacing(entry.path(), target)) return false;
+        if (IsPlainFile(target)) {
+            if (key == kWorkingFile || copied == now) continue;
+            // a copy the user changed (or made before anything was shipped under its name) stays
+            const std::optional<uint64_t> held = Fingerprint(target);
+            if (held != (copied ? copied : now)) continue;
+            if (held != now && !CopyReplacing(entry.path(), target)) return false;
+        } else {
+            if (Exists(target)) continue;
+            if (!CopyReplacing(entry.path(), target)) return false;
+        }
         shipped.Set(key, *now);
     }
     return !failed;

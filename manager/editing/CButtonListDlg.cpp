@@ -120,7 +120,7 @@ void CButtonListDlg::OnSetFunction() {
     // Set Function shows only while a button row is selected
     if (entry < 0 || current < 0 || size_t(current) >= buttons.size()) return;
     if (const auto refusal = MenuAssignmentRefusal(buttons, current, entry)) {
-        CMessageDlg::Show(m_mainWindow, 0, QString::fromUtf16(refusal->data(), qsizetype(refusal->size())));
+        CMessageDlg::Show(m_mainWindow, 0, QStringOf(*refusal));
         return;
     }
     const std::optional<ButtonHeader> assigned = ButtonForMenuEntry(buttons[size_t(current)], entry);

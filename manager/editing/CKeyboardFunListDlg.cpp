@@ -38,8 +38,6 @@ constexpr DelayField kFields[] = {DelayField::Hours, DelayField::Minutes, DelayF
 
 int EditOf(DelayField field) { return CKeyboardFunListDlg::kHourEdit + int(field); }
 
-QString FromU16(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
-
 }  // namespace
 
 CKeyboardFunListDlg::CKeyboardFunListDlg(QWidget* mainWindow, const QImage& mainBackground)
@@ -176,7 +174,7 @@ void CKeyboardFunListDlg::OnDelayChanged(DelayField field) {
     }
     CTransparentListBox* rows = list(kList);
     rows->DeleteString(m_nSelectedRow);
-    rows->InsertString(m_nSelectedRow, FromU16(StepRowText(*edited, m_nSelectedRow, m_units)));
+    rows->InsertString(m_nSelectedRow, QStringOf(StepRowText(*edited, m_nSelectedRow, m_units)));
     rows->SetCurSel(m_nSelectedRow);
 }
 
@@ -184,7 +182,7 @@ void CKeyboardFunListDlg::OnClickMode(Control pressed, ClickMode mode) {
     ButtonHeader* edited = EditedButton();
     if (!edited) return;
     if (const auto refusal = ClickModeRefusal(EditedProfileButtons(), Selection::Current().CurrentButton)) {
-        CMessageDlg::Show(parentWidget(), 0, FromU16(*refusal));
+        CMessageDlg::Show(parentWidget(), 0, QStringOf(*refusal));
         button(pressed)->SetCheck(false);
         return;
     }
@@ -266,7 +264,7 @@ void CKeyboardFunListDlg::RebuildList() {
 }
 
 void CKeyboardFunListDlg::AddRows(const ButtonHeader& button, int from, int to) {
-    for (int row = from; row < to; ++row) list(kList)->AddString(FromU16(StepRowText(button, row, m_units)));
+    for (int row = from; row < to; ++row) list(kList)->AddString(QStringOf(StepRowText(button, row, m_units)));
 }
 
 void CKeyboardFunListDlg::ShowClickMode(ClickMode mode) {

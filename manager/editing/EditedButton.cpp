@@ -20,8 +20,8 @@ std::span<ButtonHeader> EditedProfileButtons() {
     return {ButtonHeaderOf(record->Image.data(), buttonNum, s.CurrentProfile, 0), size_t(buttonNum)};
 }
 
-QString KeyText(std::u16string_view key) {
-    return SkinText(QString::fromUtf16(key.data(), qsizetype(key.size())));
-}
+QString QStringOf(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+
+QString KeyText(std::u16string_view key) { return SkinText(QStringOf(key)); }
 
 }  // namespace orvane

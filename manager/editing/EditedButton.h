@@ -18,6 +18,9 @@ ButtonHeader* EditedButton();
 // The ButtonNum records of the current profile; empty while there is none.
 std::span<ButtonHeader> EditedProfileButtons();
 
+// A text of the button rules (a Str_ key, a step's row text) as the controls take it.
+QString QStringOf(std::u16string_view text);
+
 // The localized text of a Str_ key held as a view of a zero-terminated literal.
 QString KeyText(std::u16string_view key);
 

@@ -1,13 +1,12 @@
 #include "DeviceFolderFile.h"
 
-#include <algorithm>
-
 #include "SkinContext.h"
+#include "WideText.h"
 
 namespace orvane {
 
 QString ChosenName(const char16_t* field, int capacity) {
-    return QString::fromUtf16(field, qsizetype(std::find(field, field + capacity, u'\0') - field));
+    return QString::fromStdU16String(WideFromField(field, size_t(capacity)));
 }
 
 std::optional<QString> DeviceFolderFile(const QString& name) {
