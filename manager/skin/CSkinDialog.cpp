@@ -34,14 +34,32 @@ CSkinDialog::CSkinDialog(QWidget* parent, SkinKind kind) : QDialog(parent), m_ki
 CSkinDialog::~CSkinDialog() = default;
 
 bool CSkinDialog::LoadBackground(const QString& relativeName, const QImage* parentBackground, QPoint offset) {
-    PngImage png;
-    SetBackground(png.LoadSkin(parentBackground, offset.x(), offset.y(), relativeName));
+    BackgroundSource source{relativeName, parentBackground != nullptr ? parentBackground->cacheKey() : 0, offset};
+    if (const CSkinDialog* sibling = SiblingLoaded(source)) {
+        SetBackground(sibling->m_hBkBitmap);
+    } else {
+        PngImage png;
+        SetBackground(png.LoadSkin(parentBackground, offset.x(), offset.y(), relativeName));
+    }
+    m_backgroundSource = m_hBkBitmap.isNull() ? BackgroundSource{} : std::move(source);
     return !m_hBkBitmap.isNull();
 }
 
 // Child panels stacked at one place over one parent picture show the same
-// pixels. Each still decodes its own; they keep one copy of the picture and of
-// its mask between them.
+// pixels: the first of them decodes the picture, the others take its copy.
+const CSkinDialog* CSkinDialog::SiblingLoaded(const BackgroundSource& source) const {
+    if (m_kind != SkinKind::ChildPanel || parentWidget() == nullptr) return nullptr;
+    for (QObject* child : parentWidget()->children()) {
+        const auto* sibling = qobject_cast<const CSkinDialog*>(child);
+        if (sibling != nullptr && sibling != this && !sibling->m_hBkBitmap.isNull() &&
+            sibling->m_backgroundSource == source)
+            return sibling;
+    }
+    return nullptr;
+}
+
+// A panel given its picture some other way still shares a sibling's copy of
+// the same pixels, and its mask.
 const CSkinDialog* CSkinDialog::SiblingShowing(const QImage& picture) const {
     if (m_kind != SkinKind::ChildPanel || parentWidget() == nullptr || picture.isNull()) return nullptr;
     for (QObject* child : parentWidget()->children()) {
@@ -52,6 +70,7 @@ const CSkinDialog* CSkinDialog::SiblingShowing(const QImage& picture) const {
 }
 
 void CSkinDialog::SetBackground(const QImage& picture) {
+    m_backgroundSource = {};
     const CSkinDialog* sibling = SiblingShowing(picture);
     m_hBkBitmap = sibling != nullptr ? sibling->m_hBkBitmap : picture;
     m_bmBk = picture.size();

@@ -79,11 +79,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Where a background loaded from the resource folder came from: the same
+    // name over the same parent picture at the same place gives the same pixels.
+    struct BackgroundSource {
+        QString name;
+        qint64 parentPicture = 0;  // the parent image's cache key, 0 for none
+        QPoint offset;
+        bool operator==(const BackgroundSource&) const = default;
+    };
+
     QWidget* Owner() const;
+    const CSkinDialog* SiblingLoaded(const BackgroundSource& source) const;
     const CSkinDialog* SiblingShowing(const QImage& picture) const;
 
     SkinKind m_kind;
     QImage m_hBkBitmap;
+    BackgroundSource m_backgroundSource;
     QSize m_bmBk;
     QFont m_fontSkin;
     std::map<int, QWidget*> m_controls;

@@ -205,6 +205,32 @@ TEST_F(SkinWindowTest, ChildPanelsShowingTheSamePixelsHoldOneCopy) {
     EXPECT_EQ(other.Background().pixel(39, 29), qRgb(1, 2, 3));
 }
 
+// The second panel loading the same picture over the same parent at the same
+// place takes the first one's copy without decoding it again; the file is
+// overwritten in between to show that.
+TEST_F(SkinWindowTest, ChildPanelsLoadingTheSamePictureDecodeItOnce) {
+    ScratchProgramFolder folder;
+    const QString name = QStringLiteral("/panel.png");
+    folder.WritePng("/Resource" + name, Picture(QSize(40, 30)));
+    const QImage parentPicture = Picture(QSize(200, 200));
+    QWidget main;
+    CSkinDialog first(&main, SkinKind::ChildPanel), second(&main, SkinKind::ChildPanel),
+        elsewhere(&main, SkinKind::ChildPanel), afterReplaced(&main, SkinKind::ChildPanel);
+    ASSERT_TRUE(first.LoadBackground(name, &parentPicture, QPoint(10, 10)));
+    folder.WritePng("/Resource" + name, Picture(QSize(40, 30)).scaled(20, 20));
+
+    ASSERT_TRUE(second.LoadBackground(name, &parentPicture, QPoint(10, 10)));
+    EXPECT_EQ(second.Background().constBits(), first.Background().constBits());
+    ASSERT_TRUE(elsewhere.LoadBackground(name, &parentPicture, QPoint(12, 10)));
+    EXPECT_EQ(elsewhere.BackgroundSize(), QSize(20, 20)) << "another place decodes the file afresh";
+
+    // a panel whose picture was replaced since is no source for the next
+    first.SetBackground(Picture(QSize(40, 30)).scaled(5, 5));
+    second.SetBackground(Picture(QSize(40, 30)).scaled(5, 5));
+    ASSERT_TRUE(afterReplaced.LoadBackground(name, &parentPicture, QPoint(10, 10)));
+    EXPECT_EQ(afterReplaced.BackgroundSize(), QSize(20, 20));
+}
+
 TEST_F(SkinWindowTest, PicturePanelShowsDevicePictureAtItsPlace) {
     ScratchProgramFolder folder;
     folder.WritePng("/Database/VID1209_PID0003/BMP/Button02.png", Picture(QSize(30, 20)));
