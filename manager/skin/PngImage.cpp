@@ -146,6 +146,11 @@ Sample SampleAt(const uint8_t* in, size_t c) {
 // The row functions below each run one layout with nothing decided per pixel
 // but what the pixel itself decides, so the compiler can keep the loops tight.
 
+// Qt's RGB32 pixel is the native word 0xFFRRGGBB.
+uint32_t OpaqueWord(uint32_t red, uint32_t green, uint32_t blue) {
+    return 0xFF000000u | red << 16 | green << 8 | blue;
+}
+
 template <int ColourType>
 void SpreadRow(const uint8_t* in, uint8_t* out, size_t width) {
     for (size_t c = 0; c < width; ++c, out += 4) {
@@ -167,23 +172,25 @@ void PackRow(const uint8_t* in, uint8_t* out, size_t width) {
 }
 
 // Only RGB and RGBA pictures are composed. An RGB picture over a background
-// shows the background alone; in an RGBA one pure white is the colour key.
-template <int ColourType>
-bool ShowsBackground(const Sample& s) {
-    return ColourType == PNG_COLOR_TYPE_RGB || (s.red == 255 && s.green == 255 && s.blue == 255);
-}
+// shows the background alone (ConvertRowAs copies it); in an RGBA one pure
+// white is the colour key.
+bool ShowsBackground(const Sample& s) { return s.red == 255 && s.green == 255 && s.blue == 255; }
 
 // A pixel that shows the background blends with alpha 0, which gives the
-// background's sample exactly, so the loop carries no branch per pixel.
+// background's sample exactly, so the loop carries no branch per pixel. Red and
+// blue blend side by side in one word: neither lane's sum reaches 65536.
 template <int ColourType>
 void ComposeRow(const uint8_t* in, const uint8_t* under, uint8_t* out, size_t width) {
     for (size_t c = 0; c < width; ++c, out += 4, under += 4) {
         const Sample s = SampleAt<ColourType>(in, c);
-        const int alpha = ShowsBackground<ColourType>(s) ? 0 : s.alpha;
-        out[0] = uint8_t(Blend(s.blue, under[0], alpha));
-        out[1] = uint8_t(Blend(s.green, under[1], alpha));
-        out[2] = uint8_t(Blend(s.red, under[2], alpha));
-        out[3] = 0xFF;
+        const uint32_t alpha = ShowsBackground(s) ? 0 : uint32_t(s.alpha);
+        uint32_t below;
+        std::memcpy(&below, under, 4);
+        const uint32_t picture = OpaqueWord(uint32_t(s.red), uint32_t(s.green), uint32_t(s.blue));
+        const uint32_t redBlue = ((picture & 0xFF00FF) * alpha + (below & 0xFF00FF) * (256 - alpha)) >> 8;
+        const uint32_t green = ((picture & 0xFF00) * alpha + (below & 0xFF00) * (256 - alpha)) >> 8;
+        const uint32_t word = 0xFF000000u | (redBlue & 0xFF00FF) | (green & 0xFF00);
+        std::memcpy(out, &word, 4);
     }
 }
 
@@ -193,7 +200,7 @@ void ComposePackedRow(const uint8_t* in, const uint8_t* under, uint8_t* out, siz
         const Sample s = SampleAt<ColourType>(in, c);
         uint16_t word;
         std::memcpy(&word, under, 2);
-        if (!ShowsBackground<ColourType>(s)) {
+        if (!ShowsBackground(s)) {
             const int r5 = Blend(s.red * 31 / 255, word >> 11, s.alpha);
             const int g6 = Blend(s.green * 63 / 255, (word >> 5) & 0x3F, s.alpha);
             const int b5 = Blend(s.blue * 31 / 255, word & 0x1F, s.alpha);
@@ -212,7 +219,9 @@ void ConvertRowAs(const uint8_t* in, size_t r, const PixelTarget& target) {
     if (target.background != nullptr) {
         const uchar* under =
             target.background->constScanLine(int(r) + target.backY) + size_t(target.backX) * pixelBytes;
-        if (target.b16Bit)
+        if constexpr (ColourType == PNG_COLOR_TYPE_RGB)
+            std::memcpy(out, under, target.width * pixelBytes);
+        else if (target.b16Bit)
             ComposePackedRow<ColourType>(in, under, out, target.width);
         else
             ComposeRow<ColourType>(in, under, out, target.width);

@@ -1,6 +1,7 @@
 #include "SkinColours.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QList>
 
@@ -43,6 +44,15 @@ public:
     }
 
     const uchar* Line(int y) const { return m_image.constScanLine(y); }
+    size_t RowBytes() const { return size_t(m_image.width()) * (m_b16Bit ? 2 : 4); }
+
+    // Appends the runs of non-key pixels of one row as one-pixel-high rectangles.
+    void AppendOpaqueRuns(const uchar* line, int y, QList<QRect>& runs) const {
+        if (m_b16Bit)
+            AppendRuns(reinterpret_cast<const uint16_t*>(line), uint16_t(0xFFFF), uint16_t(m_key), y, runs);
+        else
+            AppendRuns(reinterpret_cast<const QRgb*>(line), QRgb(0xFFFFFF), QRgb(m_key), y, runs);
+    }
 
     bool IsKey(const uchar* line, int x) const {
         if (m_b16Bit) return reinterpret_cast<const uint16_t*>(line)[x] == m_key;
@@ -50,6 +60,18 @@ public:
     }
 
 private:
+    template <typename Pixel>
+    void AppendRuns(const Pixel* line, Pixel colourBits, Pixel key, int y, QList<QRect>& runs) const {
+        const int width = m_image.width();
+        int x = 0;
+        while (x < width) {
+            while (x < width && (line[x] & colourBits) == key) ++x;
+            const int start = x;
+            while (x < width && (line[x] & colourBits) != key) ++x;
+            if (x > start) runs.append(QRect(start, y, x - start, 1));
+        }
+    }
+
     QImage m_image;
     bool m_b16Bit = false;
     uint32_t m_key = 0;
@@ -62,31 +84,30 @@ QRegion OpaqueRegion(const QImage& image, uint32_t key) {
     // One rectangle per run of non-key pixels, rows top-down and runs left to
     // right: the banded order a region expects. A row whose runs repeat the
     // row above extends that band, so a plain picture gives one rectangle and
-    // painting through the mask keeps to the fast rectangular clip.
+    // painting through the mask keeps to the fast rectangular clip. A row with
+    // the very pixels of the row above repeats its runs without a scan.
     QList<QRect> rects;
     QList<QRect> row;
     qsizetype band = 0;  // first rectangle of the band the row above belongs to
-    const int width = image.width();
+    const uchar* above = nullptr;
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = rows.Line(y);
-        row.clear();
-        int x = 0;
-        while (x < width) {
-            while (x < width && rows.IsKey(line, x)) ++x;
-            const int start = x;
-            while (x < width && !rows.IsKey(line, x)) ++x;
-            if (x > start) row.append(QRect(start, y, x - start, 1));
+        bool repeats = above != nullptr && std::memcmp(line, above, rows.RowBytes()) == 0;
+        if (!repeats) {
+            row.clear();
+            rows.AppendOpaqueRuns(line, y, row);
+            repeats = rects.size() - band == row.size() &&
+                      std::equal(row.begin(), row.end(), rects.begin() + band, [](const QRect& a, const QRect& b) {
+                          return a.left() == b.left() && a.width() == b.width();
+                      });
         }
-        const bool repeats = rects.size() - band == row.size() &&
-                             std::equal(row.begin(), row.end(), rects.begin() + band, [](const QRect& a, const QRect& b) {
-                                 return a.left() == b.left() && a.width() == b.width();
-                             });
         if (repeats) {
             for (qsizetype i = band; i < rects.size(); ++i) rects[i].setBottom(y);
         } else {
             band = rects.size();
             rects += row;
         }
+        above = line;
     }
     QRegion region;
     region.setRects(rects.constData(), int(rects.size()));
