@@ -1,4 +1,6 @@
 // Orvane2, the manager.
+#include <malloc.h>
+
 #include <QApplication>
 #include <QThread>
 #include <cstdio>
@@ -29,6 +31,10 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
+    // A skin picture is decoded whole, then packed and its plain pixels freed.
+    // A fixed threshold keeps such large blocks out of the heap, where their
+    // holes would stay resident, and hands them back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     FontDatabaseWarmUp fonts;
     QApplication application(argc, argv);
     fonts.ApplicationReady();

@@ -37,7 +37,7 @@ constexpr int kProfileChoiceCode = 11;
 
 }  // namespace
 
-CButtonListDlg::CButtonListDlg(QWidget* mainWindow, const QImage& mainBackground)
+CButtonListDlg::CButtonListDlg(QWidget* mainWindow, const PackedPicture& mainBackground)
     : CSkinDialog(mainWindow, SkinKind::ChildPanel), m_mainWindow(mainWindow) {
     LoadBackground(QStringLiteral("/central/List1.png"), &mainBackground, kPosition);
     move(kPosition);

@@ -15,7 +15,7 @@ public:
     static constexpr int kHeight = 250;
 
     // `mainBackground` is the main window's picture this panel's is composed over.
-    CButtonListDlg(QWidget* mainWindow, const QImage& mainBackground);
+    CButtonListDlg(QWidget* mainWindow, const PackedPicture& mainBackground);
 
     // Rebuilds the rows for the current device and profile and handles the
     // selection. Callers set m_nSelectedRow to -1 first so that the detail panel is

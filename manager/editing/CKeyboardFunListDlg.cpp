@@ -40,7 +40,7 @@ int EditOf(DelayField field) { return CKeyboardFunListDlg::kHourEdit + int(field
 
 }  // namespace
 
-CKeyboardFunListDlg::CKeyboardFunListDlg(QWidget* mainWindow, const QImage& mainBackground)
+CKeyboardFunListDlg::CKeyboardFunListDlg(QWidget* mainWindow, const PackedPicture& mainBackground)
     : CSkinDialog(mainWindow, SkinKind::ChildPanel) {
     LoadBackground(QStringLiteral("/central/List2.png"), &mainBackground, kPosition);
     move(kPosition);

@@ -40,7 +40,7 @@ public:
     static constexpr int kBlinkMs = 1000;
 
     // `mainBackground` is the main window's picture this panel's is composed over.
-    CKeyboardFunListDlg(QWidget* mainWindow, const QImage& mainBackground);
+    CKeyboardFunListDlg(QWidget* mainWindow, const PackedPicture& mainBackground);
 
     // Shows the current button: title, Record and Hold by its kind, its click mode and
     // its steps; a mouse function without steps gets the default click steps first.

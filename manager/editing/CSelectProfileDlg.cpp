@@ -15,7 +15,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 }  // namespace
 
-CSelectProfileDlg::CSelectProfileDlg(QWidget* mainWindow, const QImage& mainBackground)
+CSelectProfileDlg::CSelectProfileDlg(QWidget* mainWindow, const PackedPicture& mainBackground)
     : CSkinDialog(mainWindow, SkinKind::ChildPanel) {
     LoadBackground(QStringLiteral("/central/List2.png"), &mainBackground, kPosition);
     move(kPosition);

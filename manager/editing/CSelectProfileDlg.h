@@ -13,7 +13,7 @@ public:
 
     // `mainBackground` is the main window's picture this panel's is composed over.
     // The rows are built once, for the device present now.
-    CSelectProfileDlg(QWidget* mainWindow, const QImage& mainBackground);
+    CSelectProfileDlg(QWidget* mainWindow, const PackedPicture& mainBackground);
 
     // Selects the current button's target profile (none when it has no row) and
     // shows the panel.

@@ -17,7 +17,7 @@ namespace {
 constexpr uint32_t kBlack = 0x000000;
 }
 
-CStringDlg::CStringDlg(QWidget* mainWindow, const QImage& mainBackground)
+CStringDlg::CStringDlg(QWidget* mainWindow, const PackedPicture& mainBackground)
     : CSkinDialog(mainWindow, SkinKind::ChildPanel) {
     LoadBackground(QStringLiteral("/central/List2.png"), &mainBackground, kPosition);
     move(kPosition);

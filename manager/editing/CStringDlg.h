@@ -17,7 +17,7 @@ public:
     static constexpr QPoint kPosition{10, 70};
 
     // `mainBackground` is the main window's picture this panel's is composed over.
-    CStringDlg(QWidget* mainWindow, const QImage& mainBackground);
+    CStringDlg(QWidget* mainWindow, const PackedPicture& mainBackground);
 
     // Puts the text the current button types into the field, gives the field the
     // focus and shows the panel. The keyboard layout is read again each time, so a

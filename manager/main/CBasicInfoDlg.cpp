@@ -25,7 +25,7 @@ ProfileHeader* CurrentProfileHeader() {
 
 }  // namespace
 
-CBasicInfoDlg::CBasicInfoDlg(QWidget* mainWindow, const QImage& mainBackground)
+CBasicInfoDlg::CBasicInfoDlg(QWidget* mainWindow, const PackedPicture& mainBackground)
     : CSkinDialog(mainWindow, SkinKind::ChildPanel) {
     move(kPosition);
     LoadBackground(QStringLiteral("/central/List2.png"), &mainBackground, kPosition);

@@ -23,7 +23,7 @@ public:
     static constexpr QPoint kPosition{10, 70};
 
     // `mainBackground` is the main window's picture this panel's is composed over.
-    CBasicInfoDlg(QWidget* mainWindow, const QImage& mainBackground);
+    CBasicInfoDlg(QWidget* mainWindow, const PackedPicture& mainBackground);
 
     // Shows the current profile's rates and makes the panel visible.
     void ShowValues();

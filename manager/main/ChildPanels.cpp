@@ -25,7 +25,7 @@ void ChildPanels::CreateMissing(CSkinDialog* mainWindow) {
         Picture->ShowPicture(QStringLiteral("/BMP/Main.png"));
         Picture->show();
     }
-    const QImage& background = mainWindow->Background();
+    const PackedPicture& background = mainWindow->Background();
     if (!BasicInfo) BasicInfo = new CBasicInfoDlg(mainWindow, background);
     if (!KeyboardFunList) KeyboardFunList = new CKeyboardFunListDlg(mainWindow, background);
     if (!SelectProfile) SelectProfile = new CSelectProfileDlg(mainWindow, background);

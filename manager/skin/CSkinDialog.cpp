@@ -33,20 +33,26 @@ CSkinDialog::CSkinDialog(QWidget* parent, SkinKind kind) : QDialog(parent), m_ki
 
 CSkinDialog::~CSkinDialog() = default;
 
-bool CSkinDialog::LoadBackground(const QString& relativeName, const QImage* parentBackground, QPoint offset) {
-    BackgroundSource source{relativeName, parentBackground != nullptr ? parentBackground->cacheKey() : 0, offset};
+bool CSkinDialog::LoadBackground(const QString& relativeName, const PackedPicture* parentBackground,
+                                 QPoint offset) {
+    BackgroundSource source{relativeName, parentBackground != nullptr ? *parentBackground : PackedPicture(),
+                            offset};
     if (const CSkinDialog* sibling = SiblingLoaded(source)) {
-        SetBackground(sibling->m_hBkBitmap);
+        m_hBkBitmap = sibling->m_hBkBitmap;
+        ShapeToBackground(sibling->mask());
     } else {
         PngImage png;
-        SetBackground(png.LoadSkin(parentBackground, offset.x(), offset.y(), relativeName));
+        SetBackground(parentBackground != nullptr
+                          ? png.LoadSkin(*parentBackground, offset.x(), offset.y(), relativeName)
+                          : png.LoadSkin(nullptr, 0, 0, relativeName));
     }
     m_backgroundSource = m_hBkBitmap.isNull() ? BackgroundSource{} : std::move(source);
     return !m_hBkBitmap.isNull();
 }
 
 // Child panels stacked at one place over one parent picture show the same
-// pixels: the first of them decodes the picture, the others take its copy.
+// pixels: the first of them decodes the picture, the others share its copy
+// and its mask.
 const CSkinDialog* CSkinDialog::SiblingLoaded(const BackgroundSource& source) const {
     if (m_kind != SkinKind::ChildPanel || parentWidget() == nullptr) return nullptr;
     for (QObject* child : parentWidget()->children()) {
@@ -58,27 +64,19 @@ const CSkinDialog* CSkinDialog::SiblingLoaded(const BackgroundSource& source) co
     return nullptr;
 }
 
-// A panel given its picture some other way still shares a sibling's copy of
-// the same pixels, and its mask.
-const CSkinDialog* CSkinDialog::SiblingShowing(const QImage& picture) const {
-    if (m_kind != SkinKind::ChildPanel || parentWidget() == nullptr || picture.isNull()) return nullptr;
-    for (QObject* child : parentWidget()->children()) {
-        const auto* sibling = qobject_cast<const CSkinDialog*>(child);
-        if (sibling != nullptr && sibling != this && sibling->m_hBkBitmap == picture) return sibling;
-    }
-    return nullptr;
-}
-
 void CSkinDialog::SetBackground(const QImage& picture) {
     m_backgroundSource = {};
-    const CSkinDialog* sibling = SiblingShowing(picture);
-    m_hBkBitmap = sibling != nullptr ? sibling->m_hBkBitmap : picture;
-    m_bmBk = picture.size();
-    if (picture.isNull()) {
+    m_hBkBitmap = PackedPicture(picture);
+    ShapeToBackground(picture.isNull() ? QRegion() : OpaqueRegion(picture));
+}
+
+void CSkinDialog::ShapeToBackground(const QRegion& shape) {
+    m_bmBk = m_hBkBitmap.size();
+    if (m_hBkBitmap.isNull()) {
         clearMask();
     } else {
         resize(m_bmBk);
-        setMask(sibling != nullptr ? sibling->mask() : OpaqueRegion(picture));
+        setMask(shape);
     }
     update();
 }
@@ -171,7 +169,7 @@ void CSkinDialog::paintEvent(QPaintEvent* event) {
     // rectangle of the clip at a time, each draw is a plain copy of rows.
     for (const QRect& part : event->region()) {
         painter.setClipRect(part);
-        painter.drawImage(part.topLeft(), m_hBkBitmap, part);
+        m_hBkBitmap.Draw(painter, part);
     }
 }
 

@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 
+#include "PackedPicture.h"
+
 class CButtonST;
 class CTransparentListBox;
 class CEditTrans;
@@ -35,11 +37,11 @@ public:
     // Loads the background from the resource folder, composed over `parentBackground`
     // at `offset` when one is given, and sizes the window to it. A missing picture
     // leaves the window without a background and returns false.
-    bool LoadBackground(const QString& relativeName, const QImage* parentBackground = nullptr,
+    bool LoadBackground(const QString& relativeName, const PackedPicture* parentBackground = nullptr,
                         QPoint offset = {});
     // Makes `picture` the background, sizes the window to it and shapes it.
     void SetBackground(const QImage& picture);
-    const QImage& Background() const { return m_hBkBitmap; }
+    const PackedPicture& Background() const { return m_hBkBitmap; }
     QSize BackgroundSize() const { return m_bmBk; }
     const QFont& SkinFontOf() const { return m_fontSkin; }
 
@@ -83,17 +85,21 @@ private:
     // name over the same parent picture at the same place gives the same pixels.
     struct BackgroundSource {
         QString name;
-        qint64 parentPicture = 0;  // the parent image's cache key, 0 for none
+        PackedPicture parentPicture;  // null for none
         QPoint offset;
-        bool operator==(const BackgroundSource&) const = default;
+        bool operator==(const BackgroundSource& other) const {
+            return name == other.name && parentPicture.SharesPixelsWith(other.parentPicture) &&
+                   offset == other.offset;
+        }
     };
 
     QWidget* Owner() const;
     const CSkinDialog* SiblingLoaded(const BackgroundSource& source) const;
-    const CSkinDialog* SiblingShowing(const QImage& picture) const;
+    // Sizes the window to its background and gives it `shape`.
+    void ShapeToBackground(const QRegion& shape);
 
     SkinKind m_kind;
-    QImage m_hBkBitmap;
+    PackedPicture m_hBkBitmap;
     BackgroundSource m_backgroundSource;
     QSize m_bmBk;
     QFont m_fontSkin;

@@ -114,15 +114,17 @@ int ChannelsOf(int colourType) {
 int Blend(int image, int background, int alpha) { return (image * alpha + background * (256 - alpha)) >> 8; }
 
 // Where converted pixels go: the image's rows, its layout, and the background
-// region a picture is composed over (null when it is not composed).
+// a picture is composed over at (backX, backY) (null when it is not composed),
+// whose row under the picture's is read into `under`.
 struct PixelTarget {
     uint8_t* pixels;
     size_t bytesPerLine;
     size_t width;
     bool b16Bit;
-    const QImage* background;
+    const PackedPicture* background;
     int backX;
     int backY;
+    uint8_t* under;
 };
 
 struct Sample {
@@ -214,17 +216,18 @@ void ComposePackedRow(const uint8_t* in, const uint8_t* under, uint8_t* out, siz
 // that the pixel loop carries no decision the picture already made.
 template <int ColourType>
 void ConvertRowAs(const uint8_t* in, size_t r, const PixelTarget& target) {
-    const size_t pixelBytes = target.b16Bit ? 2 : 4;
     uint8_t* out = target.pixels + r * target.bytesPerLine;
     if (target.background != nullptr) {
-        const uchar* under =
-            target.background->constScanLine(int(r) + target.backY) + size_t(target.backX) * pixelBytes;
-        if constexpr (ColourType == PNG_COLOR_TYPE_RGB)
-            std::memcpy(out, under, target.width * pixelBytes);
-        else if (target.b16Bit)
-            ComposePackedRow<ColourType>(in, under, out, target.width);
-        else
-            ComposeRow<ColourType>(in, under, out, target.width);
+        const int row = int(r) + target.backY;
+        if constexpr (ColourType == PNG_COLOR_TYPE_RGB) {
+            target.background->ReadRow(row, target.backX, int(target.width), out);
+        } else {
+            target.background->ReadRow(row, target.backX, int(target.width), target.under);
+            if (target.b16Bit)
+                ComposePackedRow<ColourType>(in, target.under, out, target.width);
+            else
+                ComposeRow<ColourType>(in, target.under, out, target.width);
+        }
     } else if (target.b16Bit) {
         PackRow<ColourType>(in, out, target.width);
     } else {
@@ -271,10 +274,22 @@ QImage::Format PngImage::ImageFormat() const {
 }
 
 QImage PngImage::LoadSkin(const QImage* background, int x, int y, const QString& relativeName) {
+    if (background == nullptr) return LoadOver(nullptr, x, y, relativeName);
+    const PackedPicture packed(*background);
+    return LoadOver(&packed, x, y, relativeName);
+}
+
+QImage PngImage::LoadSkin(const PackedPicture& background, int x, int y, const QString& relativeName) {
+    return LoadOver(&background, x, y, relativeName);
+}
+
+QImage PngImage::LoadOver(const PackedPicture* background, int x, int y, const QString& relativeName) {
     m_hBackground = background;
     m_nBackX = x;
     m_nBackY = y;
-    return Load(SkinContext::Current().ResourceFolder() + relativeName);
+    QImage picture = Load(SkinContext::Current().ResourceFolder() + relativeName);
+    m_hBackground = nullptr;  // the caller's, and only for this load
+    return picture;
 }
 
 QImage PngImage::LoadFile(const QString& folder, const QString& name) {
@@ -310,12 +325,14 @@ QImage PngImage::Load(const QString& joined) {
         const size_t rowBytes = png_get_rowbytes(png, info);
         ok = channels > 0 && png_get_bit_depth(png, info) == 8 && width > 0 && height > 0 &&
              rowBytes >= size_t(width) * size_t(channels);
-        QImage background;
+        PackedPicture background;
         if (ok && m_hBackground != nullptr && !m_hBackground->isNull()) {
-            background = m_hBackground->convertToFormat(ImageFormat());
+            background = m_hBackground->format() == ImageFormat()
+                             ? *m_hBackground
+                             : PackedPicture(m_hBackground->ToImage().convertToFormat(ImageFormat()));
             // the picture must lie wholly inside its background at its offset
-            ok = m_nBackX >= 0 && m_nBackY >= 0 && qint64(m_nBackX) + width <= qint64(background.width()) &&
-                 qint64(m_nBackY) + height <= qint64(background.height());
+            ok = m_nBackX >= 0 && m_nBackY >= 0 && qint64(m_nBackX) + width <= qint64(background.size().width()) &&
+                 qint64(m_nBackY) + height <= qint64(background.size().height());
         }
         if (ok) {
             // The previous picture stays until this one has decoded whole.
@@ -324,9 +341,10 @@ QImage PngImage::Load(const QString& joined) {
             if (ok) {
                 const bool composed = !background.isNull() && (colourType == PNG_COLOR_TYPE_RGB ||
                                                                colourType == PNG_COLOR_TYPE_RGB_ALPHA);
-                Converter converter(
-                    colourType, PixelTarget{image.bits(), size_t(image.bytesPerLine()), width, m_b16Bit != 0,
-                                            composed ? &background : nullptr, m_nBackX, m_nBackY});
+                const auto under = std::make_unique_for_overwrite<uint8_t[]>(size_t(image.bytesPerLine()));
+                Converter converter(colourType,
+                                    PixelTarget{image.bits(), size_t(image.bytesPerLine()), width, m_b16Bit != 0,
+                                                composed ? &background : nullptr, m_nBackX, m_nBackY, under.get()});
                 const auto samples =
                     std::make_unique_for_overwrite<uint8_t[]>(passes > 1 ? rowBytes * height : rowBytes);
                 std::vector<uint8_t*> rows;

@@ -12,6 +12,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "PackedPicture.h"
+
 class PngImage {
 public:
     // The layout follows the primary screen: 2-byte words below 24 bits per pixel.
@@ -27,6 +29,7 @@ public:
     // With a background, the picture is composed over it at (x, y) and must lie
     // wholly inside it.
     QImage LoadSkin(const QImage* background, int x, int y, const QString& relativeName);
+    QImage LoadSkin(const PackedPicture& background, int x, int y, const QString& relativeName);
     // Loads folder + name with no background ("/BMP/Main.png" in a device folder).
     QImage LoadFile(const QString& folder, const QString& name);
 
@@ -43,10 +46,11 @@ public:
     // shares its pixels, so a picture is never held twice.
     QImage m_hBitmap;
     int m_b16Bit = 0;
-    const QImage* m_hBackground = nullptr;  // not owned
+    const PackedPicture* m_hBackground = nullptr;  // not owned
     int m_nBackX = 0;
     int m_nBackY = 0;
 
 private:
+    QImage LoadOver(const PackedPicture* background, int x, int y, const QString& relativeName);
     QImage Load(const QString& path);
 };

@@ -186,25 +186,6 @@ TEST_F(SkinWindowTest, ColourKeyPixelsAreHolesInBothLayouts) {
     }
 }
 
-TEST_F(SkinWindowTest, ChildPanelsShowingTheSamePixelsHoldOneCopy) {
-    QWidget main;
-    QImage holed = Picture(QSize(40, 30));
-    holed.setPixel(0, 0, qRgb(128, 128, 128));
-    CSkinDialog first(&main, SkinKind::ChildPanel), second(&main, SkinKind::ChildPanel),
-        other(&main, SkinKind::ChildPanel);
-    first.SetBackground(holed);
-    second.SetBackground(holed.copy());
-    QImage different = holed.copy();
-    different.setPixel(39, 29, qRgb(1, 2, 3));
-    other.SetBackground(different);
-
-    EXPECT_EQ(second.Background().constBits(), first.Background().constBits());
-    EXPECT_EQ(second.mask(), first.mask());
-    EXPECT_FALSE(second.mask().contains(QPoint(0, 0)));
-    EXPECT_NE(other.Background().constBits(), first.Background().constBits());
-    EXPECT_EQ(other.Background().pixel(39, 29), qRgb(1, 2, 3));
-}
-
 // The second panel loading the same picture over the same parent at the same
 // place takes the first one's copy without decoding it again; the file is
 // overwritten in between to show that.
@@ -212,7 +193,7 @@ TEST_F(SkinWindowTest, ChildPanelsLoadingTheSamePictureDecodeItOnce) {
     ScratchProgramFolder folder;
     const QString name = QStringLiteral("/panel.png");
     folder.WritePng("/Resource" + name, Picture(QSize(40, 30)));
-    const QImage parentPicture = Picture(QSize(200, 200));
+    const PackedPicture parentPicture(Picture(QSize(200, 200)));
     QWidget main;
     CSkinDialog first(&main, SkinKind::ChildPanel), second(&main, SkinKind::ChildPanel),
         elsewhere(&main, SkinKind::ChildPanel), afterReplaced(&main, SkinKind::ChildPanel);
@@ -220,7 +201,8 @@ TEST_F(SkinWindowTest, ChildPanelsLoadingTheSamePictureDecodeItOnce) {
     folder.WritePng("/Resource" + name, Picture(QSize(40, 30)).scaled(20, 20));
 
     ASSERT_TRUE(second.LoadBackground(name, &parentPicture, QPoint(10, 10)));
-    EXPECT_EQ(second.Background().constBits(), first.Background().constBits());
+    EXPECT_TRUE(second.Background().SharesPixelsWith(first.Background()));
+    EXPECT_EQ(second.mask(), first.mask());
     ASSERT_TRUE(elsewhere.LoadBackground(name, &parentPicture, QPoint(12, 10)));
     EXPECT_EQ(elsewhere.BackgroundSize(), QSize(20, 20)) << "another place decodes the file afresh";
 
@@ -240,7 +222,7 @@ TEST_F(SkinWindowTest, PicturePanelShowsDevicePictureAtItsPlace) {
     CBitmapDlg panel(&main);
     panel.ShowPicture("/BMP/Button02.png");
     EXPECT_EQ(panel.geometry(), QRect(500, 400, 30, 20));
-    EXPECT_EQ(panel.Background().pixel(0, 0), qRgb(20, 30, 40));
+    EXPECT_EQ(panel.Background().ToImage().pixel(0, 0), qRgb(20, 30, 40));
     panel.ShowPicture("/BMP/Missing.png");
     EXPECT_TRUE(panel.Background().isNull());
     EXPECT_EQ(panel.pos(), QPoint(500, 400));
