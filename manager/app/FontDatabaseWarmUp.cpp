@@ -4,6 +4,30 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <QTextLayout>
+
+#include "SkinText.h"
+
+namespace {
+
+// Lays out captions in the skin's families and in the application's font,
+// which line edits start with. Qt keeps the fallback families of a family and
+// script (a font sort over every installed font) in the database that all
+// threads share, so the interface's first captions find them made.
+void WarmFallbacks() {
+    QFont skin;
+    skin.setFamilies(SkinFontFamilies(QString()));
+    skin.setStyleStrategy(QFont::PreferAntialias);
+    skin.setPixelSize(11);
+    for (const QFont& font : {skin, QFont()}) {
+        QTextLayout layout(QStringLiteral("Orvane 800"), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+    }
+}
+
+}  // namespace
 
 FontDatabaseWarmUp::FontDatabaseWarmUp() {
     m_thread = std::thread([ready = m_application.get_future()]() mutable {
@@ -11,7 +35,9 @@ FontDatabaseWarmUp::FontDatabaseWarmUp() {
         FcInit();
         // Qt's font database functions hold its lock, so the user-interface
         // thread's first font waits here rather than building it a second time
-        if (ready.get()) QFontDatabase::families();
+        if (!ready.get()) return;
+        QFontDatabase::families();
+        WarmFallbacks();
     });
 }
 

@@ -67,7 +67,7 @@ const CSkinDialog* CSkinDialog::SiblingLoaded(const BackgroundSource& source) co
 void CSkinDialog::SetBackground(const QImage& picture) {
     m_backgroundSource = {};
     m_hBkBitmap = PackedPicture(picture);
-    ShapeToBackground(picture.isNull() ? QRegion() : OpaqueRegion(picture));
+    ShapeToBackground(OpaqueRegion(m_hBkBitmap));
 }
 
 void CSkinDialog::ShapeToBackground(const QRegion& shape) {

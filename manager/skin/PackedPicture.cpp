@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BandedRegion.h"
+
 namespace {
 
 constexpr int kStripRows = 16;
@@ -13,30 +15,26 @@ const Pixel* RowOf(const QImage& image, int y) {
     return reinterpret_cast<const Pixel*>(image.constScanLine(y));
 }
 
-template <typename Pixel>
-size_t CountRuns(const QImage& image) {
-    size_t runs = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const Pixel* row = RowOf<Pixel>(image, y);
-        runs += 1;
-        for (int x = 1; x < image.width(); ++x) runs += row[x] != row[x - 1] ? 1 : 0;
-    }
-    return runs;
-}
-
-// Appends each row's runs; `rowStarts` gets the index of each row's first run.
+// Appends each row's runs, and each row's first run to `rowStarts`. Stops,
+// returning false, once there are more than `budget` runs.
 template <typename Pixel, typename Run>
-void PackRows(const QImage& image, std::vector<Run>& runs, std::vector<uint32_t>& rowStarts) {
-    for (int y = 0; y < image.height(); ++y) {
+bool PackRows(const QImage& image, size_t budget, std::vector<Run>& runs, std::vector<uint32_t>& rowStarts) {
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         const Pixel* row = RowOf<Pixel>(image, y);
         rowStarts.push_back(uint32_t(runs.size()));
         int x = 0;
-        while (x < image.width()) {
+        while (x < width) {
+            const Pixel pixel = row[x];
             const int start = x;
-            while (x < image.width() && row[x] == row[start]) ++x;
-            runs.push_back({uint32_t(row[start]), uint32_t(x - start)});
+            while (++x < width && row[x] == pixel) {
+            }
+            runs.push_back({uint32_t(pixel), uint32_t(x - start)});
         }
+        if (runs.size() > budget) return false;
     }
+    return true;
 }
 
 template <typename Pixel, typename Run>
@@ -62,18 +60,19 @@ PackedPicture::PackedPicture(const QImage& image) {
     auto data = std::make_shared<Data>();
     data->size = image.size();
     data->format = image.format();
-    const size_t plainBytes = size_t(image.bytesPerLine()) * size_t(image.height());
-    const bool wide = image.format() == QImage::Format_RGB32;
-    const bool packed16 = image.format() == QImage::Format_RGB16;
-    const size_t runs = wide ? CountRuns<uint32_t>(image) : packed16 ? CountRuns<uint16_t>(image) : 0;
-    if ((wide || packed16) && runs * sizeof(Run) <= plainBytes / 2) {
-        data->runs.reserve(runs);
-        data->rowStarts.reserve(size_t(image.height()));
-        if (wide)
-            PackRows<uint32_t>(image, data->runs, data->rowStarts);
-        else
-            PackRows<uint16_t>(image, data->runs, data->rowStarts);
+    // packed, the picture must take at most half its plain size
+    const size_t budget = size_t(image.bytesPerLine()) * size_t(image.height()) / 2 / sizeof(Run);
+    data->rowStarts.reserve(size_t(image.height()));
+    bool packed = false;
+    if (image.format() == QImage::Format_RGB32)
+        packed = PackRows<uint32_t>(image, budget, data->runs, data->rowStarts);
+    else if (image.format() == QImage::Format_RGB16)
+        packed = PackRows<uint16_t>(image, budget, data->runs, data->rowStarts);
+    if (packed) {
+        data->runs.shrink_to_fit();
     } else {
+        data->runs = {};
+        data->rowStarts = {};
         data->plain = image;
     }
     m_data = std::move(data);
@@ -93,16 +92,39 @@ void PackedPicture::ReadRow(int y, int x, int width, uchar* out) const {
 
 QImage PackedPicture::Copy(const QRect& area) const {
     const QRect part = area & rect();
-    if (part.isEmpty()) return {};
-    if (!m_data->plain.isNull()) return m_data->plain.copy(part);
+    if (isNull() || part.isEmpty()) return {};
+    if (!m_data->plain.isNull()) return part == rect() ? m_data->plain : m_data->plain.copy(part);
     QImage image(part.size(), m_data->format);
     for (int r = 0; r < part.height(); ++r) ReadRow(part.top() + r, part.left(), part.width(), image.scanLine(r));
     return image;
 }
 
+QRegion PackedPicture::ShapeWithout(uint32_t pixel, uint32_t colourBits) const {
+    BandedRegion shape;
+    if (!IsPacked()) return shape.Finish();
+    const uint32_t key = pixel & colourBits;
+    for (size_t y = 0; y < m_data->rowStarts.size(); ++y) {
+        shape.StartRow(int(y));
+        const size_t end = y + 1 < m_data->rowStarts.size() ? m_data->rowStarts[y + 1] : m_data->runs.size();
+        int x = 0;
+        int opaqueFrom = -1;
+        for (size_t i = m_data->rowStarts[y]; i < end; ++i) {
+            const bool opaque = (m_data->runs[i].pixel & colourBits) != key;
+            if (opaque && opaqueFrom < 0) opaqueFrom = x;
+            if (!opaque && opaqueFrom >= 0) {
+                shape.AddRun(opaqueFrom, x - opaqueFrom);
+                opaqueFrom = -1;
+            }
+            x += int(m_data->runs[i].length);
+        }
+        if (opaqueFrom >= 0) shape.AddRun(opaqueFrom, x - opaqueFrom);
+    }
+    return shape.Finish();
+}
+
 void PackedPicture::Draw(QPainter& painter, const QRect& area) const {
     const QRect part = area & rect();
-    if (part.isEmpty()) return;
+    if (isNull() || part.isEmpty()) return;
     if (!m_data->plain.isNull()) {
         painter.drawImage(part.topLeft(), m_data->plain, part);
         return;

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,7 +20,7 @@ public:
     explicit PackedPicture(const QImage& image);
 
     bool isNull() const { return m_data == nullptr; }
-    QSize size() const { return m_data ? m_data->size : QSize(); }
+    QSize size() const { return m_data ? m_data->size : QSize(0, 0); }
     QRect rect() const { return QRect(QPoint(0, 0), size()); }
     QImage::Format format() const { return m_data ? m_data->format : QImage::Format_Invalid; }
     bool IsPacked() const { return m_data && m_data->plain.isNull(); }
@@ -32,6 +33,9 @@ public:
     // The pixels of `area`, cut to the picture, as an image of their own.
     QImage Copy(const QRect& area) const;
     QImage ToImage() const { return Copy(rect()); }
+    // The packed picture's pixels whose colour bits differ from `pixel`'s, as
+    // a window shape.
+    QRegion ShapeWithout(uint32_t pixel, uint32_t colourBits) const;
     // Draws `area`, cut to the picture, at its own place a strip of rows at a
     // time, so no plain copy of the picture is ever made.
     void Draw(QPainter& painter, const QRect& area) const;

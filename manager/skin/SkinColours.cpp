@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include "BandedRegion.h"
 #include "PngImage.h"
 
 QColor ColourFromRef(uint32_t bbggrr) {
@@ -46,12 +47,12 @@ public:
     const uchar* Line(int y) const { return m_image.constScanLine(y); }
     size_t RowBytes() const { return size_t(m_image.width()) * (m_b16Bit ? 2 : 4); }
 
-    // Appends the runs of non-key pixels of one row as one-pixel-high rectangles.
-    void AppendOpaqueRuns(const uchar* line, int y, QList<QRect>& runs) const {
+    // Adds the runs of non-key pixels of one row to `shape`.
+    void AddOpaqueRuns(const uchar* line, BandedRegion& shape) const {
         if (m_b16Bit)
-            AppendRuns(reinterpret_cast<const uint16_t*>(line), uint16_t(0xFFFF), uint16_t(m_key), y, runs);
+            AddRuns(reinterpret_cast<const uint16_t*>(line), uint16_t(0xFFFF), uint16_t(m_key), shape);
         else
-            AppendRuns(reinterpret_cast<const QRgb*>(line), QRgb(0xFFFFFF), QRgb(m_key), y, runs);
+            AddRuns(reinterpret_cast<const QRgb*>(line), QRgb(0xFFFFFF), QRgb(m_key), shape);
     }
 
     bool IsKey(const uchar* line, int x) const {
@@ -61,14 +62,14 @@ public:
 
 private:
     template <typename Pixel>
-    void AppendRuns(const Pixel* line, Pixel colourBits, Pixel key, int y, QList<QRect>& runs) const {
+    void AddRuns(const Pixel* line, Pixel colourBits, Pixel key, BandedRegion& shape) const {
         const int width = m_image.width();
         int x = 0;
         while (x < width) {
             while (x < width && (line[x] & colourBits) == key) ++x;
             const int start = x;
             while (x < width && (line[x] & colourBits) != key) ++x;
-            if (x > start) runs.append(QRect(start, y, x - start, 1));
+            shape.AddRun(start, x - start);
         }
     }
 
@@ -81,37 +82,28 @@ private:
 
 QRegion OpaqueRegion(const QImage& image, uint32_t key) {
     const KeyRows rows(image, key);
-    // One rectangle per run of non-key pixels, rows top-down and runs left to
-    // right: the banded order a region expects. A row whose runs repeat the
-    // row above extends that band, so a plain picture gives one rectangle and
-    // painting through the mask keeps to the fast rectangular clip. A row with
-    // the very pixels of the row above repeats its runs without a scan.
-    QList<QRect> rects;
-    QList<QRect> row;
-    qsizetype band = 0;  // first rectangle of the band the row above belongs to
+    BandedRegion shape;
     const uchar* above = nullptr;
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = rows.Line(y);
-        bool repeats = above != nullptr && std::memcmp(line, above, rows.RowBytes()) == 0;
-        if (!repeats) {
-            row.clear();
-            rows.AppendOpaqueRuns(line, y, row);
-            repeats = rects.size() - band == row.size() &&
-                      std::equal(row.begin(), row.end(), rects.begin() + band, [](const QRect& a, const QRect& b) {
-                          return a.left() == b.left() && a.width() == b.width();
-                      });
-        }
-        if (repeats) {
-            for (qsizetype i = band; i < rects.size(); ++i) rects[i].setBottom(y);
+        // a row with the very pixels of the row above needs no scan
+        if (above != nullptr && std::memcmp(line, above, rows.RowBytes()) == 0) {
+            shape.RepeatRow(y);
         } else {
-            band = rects.size();
-            rects += row;
+            shape.StartRow(y);
+            rows.AddOpaqueRuns(line, shape);
         }
         above = line;
     }
-    QRegion region;
-    region.setRects(rects.constData(), int(rects.size()));
-    return region;
+    return shape.Finish();
+}
+
+QRegion OpaqueRegion(const PackedPicture& picture, uint32_t key) {
+    if (!picture.IsPacked()) return OpaqueRegion(picture.ToImage(), key);
+    const QColor k = ColourFromRef(key);
+    if (picture.format() == QImage::Format_RGB16)
+        return picture.ShapeWithout(PngImage::Pack(k.red(), k.green(), k.blue()), 0xFFFF);
+    return picture.ShapeWithout(k.rgb() & 0xFFFFFF, 0xFFFFFF);
 }
 
 QImage KeyedToAlpha(const QImage& image, uint32_t key) {

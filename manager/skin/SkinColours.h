@@ -7,6 +7,8 @@
 #include <QRegion>
 #include <cstdint>
 
+#include "PackedPicture.h"
+
 inline constexpr uint32_t kColourKey = 0x808080;
 inline constexpr uint32_t kHoverText = 0xFFFFFF;
 inline constexpr uint32_t kRestingText = 0xC0C0C0;
@@ -22,6 +24,7 @@ bool IsColourKey(const QImage& image, int x, int y, uint32_t key = kColourKey);
 
 // The part of the image that is not the colour key, as a window shape.
 QRegion OpaqueRegion(const QImage& image, uint32_t key = kColourKey);
+QRegion OpaqueRegion(const PackedPicture& picture, uint32_t key = kColourKey);
 
 // A copy with alpha in which the colour key's pixels are fully transparent.
 QImage KeyedToAlpha(const QImage& image, uint32_t key);

@@ -58,12 +58,15 @@ QString SkinText(const QString& key) {
     return QString::fromUtf16(text);
 }
 
-QFont SkinFont(int pixelHeight) {
+QStringList SkinFontFamilies(const QString& language) {
     QStringList families = {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"),
                             QStringLiteral("Noto Sans Arabic")};
-    families += CjkFamiliesFor(SkinContext::Current().language);
+    return families + CjkFamiliesFor(language);
+}
+
+QFont SkinFont(int pixelHeight) {
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(SkinFontFamilies(SkinContext::Current().language));
     font.setStyleStrategy(QFont::PreferAntialias);
     // the height is the character cell's so that a caption fits a control of that height
     if (pixelHeight > 1) font.setPixelSize(FittingPixelSize(font, pixelHeight));

@@ -38,6 +38,7 @@ TEST(SkinColoursTest, ShapeAndSeeThroughPicturesFollowTheKeyInEveryFormat) {
           QImage::Format_RGB16, QImage::Format_RGB888, QImage::Format_RGBA8888}) {
         const QImage image = Pattern(format);
         const QRegion shape = OpaqueRegion(image);
+        EXPECT_EQ(OpaqueRegion(PackedPicture(image)), shape) << "format " << format;
         const QImage seeThrough = KeyedToAlpha(image, kColourKey);
         int keys = 0;
         for (int y = 0; y < image.height(); ++y) {
@@ -70,6 +71,10 @@ TEST(SkinColoursTest, RepeatedRowsJoinOneBand) {
     const QRegion shape = OpaqueRegion(image);
     EXPECT_EQ(shape, QRegion(image.rect()) - QRegion(hole));
     EXPECT_EQ(shape.rectCount(), 4);
+    const PackedPicture packed(image);
+    ASSERT_TRUE(packed.IsPacked());
+    EXPECT_EQ(OpaqueRegion(packed), shape);
+    EXPECT_EQ(OpaqueRegion(packed).rectCount(), 4);
 }
 
 }  // namespace
