@@ -1,17 +1,20 @@
 // Building each popup dialog from its PNG pictures, as every opening does. The
 // bench is linked with the picture loaders wrapped (--wrap), so each build also
-// reports the share of its time spent decoding pictures.
+// reports the share of its time spent decoding pictures. Beside it, the main
+// window's picture packed into runs and drawn whole, packed and plain.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
 
 #include "CMessageDlg.h"
 #include "OrvaneRecords.h"
+#include "PackedPicture.h"
 #include "PngImage.h"
 #include "SkinContext.h"
 
@@ -70,6 +73,41 @@ void PopupMessageBox(benchmark::State& state) {
 }
 
 BENCHMARK(PopupMessageBox)->Unit(benchmark::kMicrosecond);
+
+QImage MainPicture() {
+    PngImage png(false);
+    return png.LoadSkin(nullptr, 0, 0, QStringLiteral("/central/800_600.png"));
+}
+
+void PackMainPicture(benchmark::State& state) {
+    const QImage picture = MainPicture();
+    for (auto _ : state) benchmark::DoNotOptimize(PackedPicture(picture));
+}
+
+// Draws the whole picture into a window-sized image, as the first paint does.
+template <typename Draw>
+void DrawWhole(benchmark::State& state, const QImage& picture, Draw draw) {
+    QImage window(picture.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&window);
+        draw(painter);
+    }
+}
+
+void DrawMainPicturePlain(benchmark::State& state) {
+    const QImage picture = MainPicture();
+    DrawWhole(state, picture, [&](QPainter& painter) { painter.drawImage(QPoint(0, 0), picture); });
+}
+
+void DrawMainPicturePacked(benchmark::State& state) {
+    const QImage picture = MainPicture();
+    const PackedPicture packed(picture);
+    DrawWhole(state, picture, [&](QPainter& painter) { packed.Draw(painter, packed.rect()); });
+}
+
+BENCHMARK(PackMainPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawMainPicturePlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawMainPicturePacked)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

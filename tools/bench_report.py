@@ -81,6 +81,16 @@ def popups(runs):
               f"{share * 100:.0f}% decoding {pictures:.0f} pictures")
 
 
+def pictures(runs):
+    pack = fastest(runs, "PackMainPicture", "cpu_time")
+    plain, packed = fastest(runs, "DrawMainPicturePlain", "cpu_time"), fastest(runs, "DrawMainPicturePacked", "cpu_time")
+    if pack is None or plain is None or packed is None:
+        print("main picture packed and drawn: not measured")
+        return
+    print(f"main picture 800 x 760: packed into runs in {pack:.3f} ms; drawn whole {packed:.3f} ms packed, "
+          f"{plain:.3f} ms plain ({packed / plain:.2f})")
+
+
 def firmware(runs):
     ratio_line("firmware ParseFirmwareFile / srec_cat to binary (wall)",
                fastest(runs, "ParseFirmwareFile", "real_time"), fastest(runs, "SrecCatToBinary", "real_time"), 0.5,
@@ -123,7 +133,7 @@ def startup(runs):
 
 def main():
     runs = load(sys.argv[1] if len(sys.argv) > 1 else ".")
-    for section in (store, popups, firmware, transfer, startup):
+    for section in (store, popups, pictures, firmware, transfer, startup):
         section(runs)
 
 
