@@ -99,15 +99,29 @@ bool CXmlDocumentWrapper::LoadDocument(const std::string& path) {
     return true;
 }
 
-bool CXmlDocumentWrapper::SaveDocument(const std::string& path) {
-    const std::string& target = path.empty() ? m_loadedFrom : path;
-    if (target.empty()) return false;
-    // The file is written in UTF-8 whatever the template declared.
+void CXmlDocumentWrapper::DeclareUtf8() {
     for (pugi::xml_node node : m_document.children()) {
         if (node.type() == pugi::node_declaration && node.attribute("encoding")) {
             node.attribute("encoding").set_value("UTF-8");
         }
     }
+}
+
+std::string CXmlDocumentWrapper::SavedText() {
+    DeclareUtf8();
+    class StringWriter : public pugi::xml_writer {
+    public:
+        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+        std::string text;
+    } writer;
+    m_document.save(writer, "\t", kSaveOptions, pugi::encoding_utf8);
+    return std::move(writer.text);
+}
+
+bool CXmlDocumentWrapper::SaveDocument(const std::string& path) {
+    const std::string& target = path.empty() ? m_loadedFrom : path;
+    if (target.empty()) return false;
+    DeclareUtf8();
     return ReplaceFileAtomically(target, [this](int fd) {
         FileWriter writer(fd);
         m_document.save(writer, "\t", kSaveOptions, pugi::encoding_utf8);

@@ -20,6 +20,8 @@ public:
     // means the file it was loaded from. False on any failure, which leaves an
     // existing file as it was.
     bool SaveDocument(const std::string& path);
+    // The text SaveDocument writes.
+    std::string SavedText();
 
     // Invalid when the document is empty.
     CXmlNodeWrapper RootElement() const;
@@ -29,6 +31,9 @@ public:
     CXmlNodeWrapper SelectFirst(const std::string& expression) const;
 
 private:
+    // The file is written in UTF-8 whatever the template declared.
+    void DeclareUtf8();
+
     pugi::xml_document m_document;
     std::string m_loadedFrom;
 };

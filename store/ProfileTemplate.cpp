@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "AtomicFile.h"
 #include "NumberText.h"
 
 namespace caspel {
@@ -132,14 +133,10 @@ std::string BytesText(std::span<const uint8_t> bytes) {
     return text;
 }
 
-void Fill(const ProfileTemplate::Slot& slot, const uint8_t* image) {
-    pugi::xml_attribute attribute = slot.attribute;
+// The text of the slot's field in the image.
+std::string ValueText(const ProfileTemplate::Slot& slot, const uint8_t* image) {
     const uint8_t* field = image + slot.offset;
-    if (slot.format == Format::Bytes) {
-        const std::string text = BytesText({field, slot.width});
-        attribute.set_value(text.data(), text.size());
-        return;
-    }
+    if (slot.format == Format::Bytes) return BytesText({field, slot.width});
     uint32_t value = field[0];
     if (slot.width == 2) {
         uint16_t word;
@@ -147,7 +144,7 @@ void Fill(const ProfileTemplate::Slot& slot, const uint8_t* image) {
         value = word;
     }
     const HexText text = slot.format == Format::TwoDigits ? FormatHexTwoDigits(value) : FormatHex(value);
-    attribute.set_value(text.View().data(), text.View().size());
+    return std::string(text.View());
 }
 
 // A field of one to six bytes compared in place, cheaper than a call to memcmp.
@@ -169,6 +166,7 @@ bool ProfileTemplate::FileIdentity::operator==(const FileIdentity& other) const 
 
 void ProfileTemplate::Forget() {
     m_ready = false;
+    m_cut = false;
     m_slots.clear();
     m_filled.clear();
 }
@@ -192,6 +190,17 @@ bool ProfileTemplate::Prepare(const std::string& templatePath, const orvane::Dev
         Forget();
         return false;
     }
+    // The document is filled from this image once and its text kept; a template
+    // whose text cannot be kept is filled and formatted on every save.
+    std::vector<pugi::xml_attribute> attributes;
+    std::vector<std::string> values;
+    for (const Slot& slot : m_slots) {
+        attributes.push_back(slot.attribute);
+        values.push_back(ValueText(slot, image));
+        attributes.back().set_value(values.back().data(), values.back().size());
+    }
+    m_cut = m_text.Cut(m_document, attributes, values);
+    m_filled.assign(image, image + orvane::ImageSize(profiles, buttons));
     m_path = templatePath;
     m_identity = identity;
     m_profiles = profiles;
@@ -206,12 +215,21 @@ int ProfileTemplate::Save(const std::string& templatePath, const std::string& pa
     // The document holds the values of the image it was last filled from; only
     // the fields that differ from that image are formatted again.
     const size_t size = orvane::ImageSize(m_profiles, m_buttons);
-    const bool fresh = m_filled.size() != size;
-    for (const Slot& slot : m_slots)
-        if (fresh || !SameBytes(image + slot.offset, m_filled.data() + slot.offset, slot.width))
-            Fill(slot, image);
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const Slot& slot = m_slots[i];
+        if (SameBytes(image + slot.offset, m_filled.data() + slot.offset, slot.width)) continue;
+        const std::string text = ValueText(slot, image);
+        if (m_cut) {
+            m_text.SetValue(i, text);
+        } else {
+            pugi::xml_attribute attribute = slot.attribute;
+            attribute.set_value(text.data(), text.size());
+        }
+    }
     m_filled.assign(image, image + size);
-    return m_document.SaveDocument(path) ? 1 : 0;
+    if (!m_cut) return m_document.SaveDocument(path) ? 1 : 0;
+    const std::string& text = m_text.Text();
+    return ReplaceFileAtomically(path, [&text](int fd) { return WriteAll(fd, text); }) ? 1 : 0;
 }
 
 }  // namespace caspel

@@ -1,9 +1,9 @@
 // A model's profile template, kept parsed between saves. A save fills it from
 // the image and writes it out; the file is parsed again when it has changed
 // (another size, modification or change time, or inode), when another template is asked
-// for, or when the image has another shape. The first fill of a parsed template
-// finds every attribute it writes, creating the missing ones; later fills only
-// format the fields that differ from the last image into the attributes found.
+// for, or when the image has another shape. A parsed template is filled once,
+// every attribute it writes found or created, and its text kept; later saves
+// only format the fields that differ from the last image into that text.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CXmlDocumentWrapper.h"
+#include "FilledText.h"
 #include "OrvaneRecords.h"
 
 namespace caspel {
@@ -51,7 +52,9 @@ private:
 
     CXmlDocumentWrapper m_document;
     std::vector<Slot> m_slots;
-    std::vector<uint8_t> m_filled;  // the image of the last fill; empty before the first
+    FilledText m_text;
+    bool m_cut = false;             // whether saves write m_text rather than the document
+    std::vector<uint8_t> m_filled;  // the image of the last fill
     std::string m_path;
     FileIdentity m_identity;
     int m_profiles = -1;

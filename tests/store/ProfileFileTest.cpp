@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <set>
 
 #include "StoreClient.h"
@@ -209,6 +210,52 @@ TEST_F(ProfileFile, ChangedTemplateIsReadAfresh) {
     ASSERT_NE(inode(), original);
     ASSERT_EQ(fs::last_write_time(file), before);
     EXPECT_TRUE(savedLead("<!-- fourth, longer -->"));
+}
+
+// Saves after the first put the changed values into the kept text of the
+// filled template. Each must give the very file that a fresh fill of the
+// template gives, whether a value keeps its length or not.
+TEST_F(ProfileFile, SavesFromTheKeptTemplateEqualAFreshFill) {
+    const fs::path file = base.DeviceFolder() / "__default.xml";
+    WriteDeviceFile("__default.xml", ProfileXml(kProfiles, kButtons, 16));
+    GuardedImage image(kProfiles, kButtons);
+    FillEveryField(image);
+    ASSERT_EQ(store->SavePelmarProfile(&shape, image.Data(), u"first.xml"), 1);
+
+    const std::function<void(GuardedImage&)> changes[] = {
+        [](GuardedImage& i) { i.Profile(0).DPI ^= 0x01; },                          // same length
+        [](GuardedImage& i) { i.Button(1, 2).Steps[3].MiniSec = 0x1234; },          // longer
+        [](GuardedImage& i) { i.Header().Dummy[2] = 0x40; },                        // bytes appear
+        [](GuardedImage& i) { i.Button(1, 2).Steps[3].MiniSec = 0x5; },             // shorter
+        [](GuardedImage& i) { i.Header().Dummy[2] = 0; },                           // bytes go
+    };
+    for (size_t c = 0; c < std::size(changes); ++c) {
+        changes[c](image);
+        ASSERT_EQ(store->SavePelmarProfile(&shape, image.Data(), u"kept.xml"), 1);
+        // another modification time: the next save parses and fills the template afresh
+        fs::last_write_time(file, fs::last_write_time(file) - std::chrono::seconds(10));
+        ASSERT_EQ(store->SavePelmarProfile(&shape, image.Data(), u"fresh.xml"), 1);
+        EXPECT_EQ(ReadText(base.DeviceFolder() / "kept.xml"), ReadText(base.DeviceFolder() / "fresh.xml"))
+            << "change " << c;
+    }
+}
+
+// A template whose own text holds what the kept text marks values with is
+// filled and formatted on every save.
+TEST_F(ProfileFile, TemplateHoldingTheValueMarkStillSavesEveryValue) {
+    const std::string lead = "<!-- \x7f" "0\x7f \x7f" "7\x7f -->";
+    WriteDeviceFile("__default.xml", ProfileXml(kProfiles, kButtons, 16, lead));
+    GuardedImage image(kProfiles, kButtons);
+    FillEveryField(image);
+    for (int round = 0; round < 2; ++round) {
+        image.Profile(1).DPI = uint8_t(0x20 + round);
+        image.Button(0, 1).Steps[15].MiniSec = uint16_t(round == 0 ? 0x3 : 0x3000);
+        ASSERT_EQ(store->SavePelmarProfile(&shape, image.Data(), u"marked.xml"), 1);
+        GuardedImage loaded(kProfiles, kButtons);
+        ASSERT_EQ(store->LoadPelmarProfile(&shape, loaded.Data(), u"marked.xml"), 1);
+        EXPECT_TRUE(loaded.SameImageAs(image)) << "round " << round;
+        EXPECT_NE(ReadText(base.DeviceFolder() / "marked.xml").find(lead), std::string::npos);
+    }
 }
 
 TEST_F(ProfileFile, UnreadableFileLeavesTheImageUntouched) {
