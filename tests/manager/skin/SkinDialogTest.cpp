@@ -228,6 +228,26 @@ TEST_F(SkinWindowTest, PicturePanelShowsDevicePictureAtItsPlace) {
     EXPECT_EQ(panel.pos(), QPoint(500, 400));
 }
 
+// Showing the picture on show again decodes nothing; a file changed since is read afresh.
+TEST_F(SkinWindowTest, PicturePanelDecodesAPictureOnShowOnlyWhenItsFileChanged) {
+    ScratchProgramFolder folder;
+    const QString name = QStringLiteral("/BMP/Main.png");
+    const QString relative = "/Database/VID1209_PID0003" + name;
+    folder.WritePng(relative, Picture(QSize(30, 20)));
+    SkinContext::Current().vendorId = 0x1209;
+    SkinContext::Current().productId = 0x0003;
+    QWidget main;
+    CBitmapDlg panel(&main);
+    panel.ShowPicture(name);
+    const PackedPicture first = panel.Background();
+    panel.ShowPicture(name);
+    EXPECT_TRUE(panel.Background().SharesPixelsWith(first));
+
+    folder.WritePng(relative, Picture(QSize(31, 20)));
+    panel.ShowPicture(name);
+    EXPECT_EQ(panel.Background().size(), QSize(31, 20));
+}
+
 class MessageCounter : public CSkinDialog {
 public:
     MessageCounter() : CSkinDialog(nullptr, SkinKind::ChildPanel) {}
