@@ -39,6 +39,11 @@ def median_counter(runs, name, counter):
     return values[len(values) // 2] if values else None
 
 
+def median(runs, name, key):
+    values = sorted(to_ms(e, key) for e in runs.get(name, []))
+    return values[len(values) // 2] if values else None
+
+
 def verdict(ratio, target):
     return "meets" if ratio <= target else "MISSES"
 
@@ -112,6 +117,10 @@ def startup(runs):
     ratio_line("start-up Orvane2 / bare Qt window, to first paint (wall)",
                fastest(runs, "StartupOrvane2", "real_time"), fastest(runs, "StartupBareWindow", "real_time"), 1.5,
                "ms", "Orvane2", "bare window")
+    typical, typical_bare = median(runs, "StartupOrvane2", "real_time"), median(runs, "StartupBareWindow", "real_time")
+    if typical and typical_bare:
+        print(f"    medians: {typical:.3f} ms / {typical_bare:.3f} ms = {typical / typical_bare:.2f} "
+              "(one lucky start of the short bare window moves the fastest)")
     bare = fastest(runs, "StartupBareWindow", "real_time")
     if bare is not None and fastest(runs, "StartupOrvane2", "real_time") is None:
         print(f"    bare Qt window alone: {bare:.1f} ms to first paint, "
