@@ -16,3 +16,13 @@ bool RenderAboutPage(const std::filesystem::path& helpFolder, const std::filesys
                      const std::filesystem::path& page, std::string& error);
 
 }  // namespace orvane
+
+// The renderer is also the module libOrvaneAbout.so, whose one export is
+// RenderAboutPage with C types: 1 on success, else 0 with the reason in `error`,
+// cut to `errorCapacity` bytes with the terminator.
+extern "C" {
+using RenderAboutPageFn = int (*)(const char* helpFolder, const char* productFile, const char* page, char* error,
+                                  int errorCapacity);
+}
+inline constexpr const char* kRenderAboutPageSymbol = "OrvaneRenderAboutPage";
+inline constexpr const char* kAboutModuleFile = "libOrvaneAbout.so";

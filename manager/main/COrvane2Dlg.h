@@ -7,6 +7,7 @@
 #include <QFont>
 #include <memory>
 
+#include "AboutPageModule.h"
 #include "CSkinDialog.h"
 #include "DeviceCommands.h"
 #include "PageTransfer.h"
@@ -83,6 +84,7 @@ private:
     orvane::Selection& m_selection;
     orvane::PageTransfer m_transfer;
     orvane::DeviceCommands m_commands;
+    orvane::AboutPageModule m_aboutPage;
     QFont m_fontLarge;
     std::unique_ptr<orvane::InstanceMarker> m_marker;
     std::unique_ptr<orvane::RawInputReader> m_rawInput;

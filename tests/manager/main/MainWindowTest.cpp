@@ -265,6 +265,18 @@ TEST_F(MainWindow, AboutWritesTheProductInformationAndOpensTheAboutPage) {
         EXPECT_TRUE(html.contains(value)) << value << " in " << html.toStdString();
 }
 
+// The page is rendered by a module loaded when About is pressed; without it
+// the unrendered page opens.
+TEST_F(MainWindow, AboutWithoutItsRendererModuleOpensThePlainPage) {
+    MouseHoldsWorkingFile();
+    ASSERT_TRUE(QFile::remove(Folder() + QStringLiteral("/libOrvaneAbout.so")));
+    OpenedPages pages;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &pages, "open");
+    OpenMainWindow().button(COrvane2Dlg::kAbout)->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(pages.paths, QStringList{StartupContext::Current().ProgramFolder + "/Help/about.xml"});
+}
+
 TEST_F(MainWindow, DumpIsOfferedInDebugModeOnly) {
     MouseHoldsWorkingFile();
     EXPECT_TRUE(OpenMainWindow().button(COrvane2Dlg::kDump)->isHidden());

@@ -43,7 +43,7 @@ void ManagerFixture::SetUp() {
     EnsureTestApplication();
     ASSERT_TRUE(m_folder.isValid() && m_runtime.isValid());
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-    for (const char* library : {"libTamsel.so", "libCaspel.so", "libCravel.so"})
+    for (const char* library : {"libTamsel.so", "libCaspel.so", "libCravel.so", "libOrvaneAbout.so"})
         ASSERT_TRUE(QFile::copy(SourceFolder() + QLatin1Char('/') + QLatin1String(library),
                                 Folder() + QLatin1Char('/') + QLatin1String(library)));
     for (const char* shared : {"Resource", "String"})
