@@ -12,6 +12,8 @@
 #include "FontDatabaseWarmUp.h"
 #include "PreciseSleeper.h"
 #include "Selection.h"
+#include "SkinColours.h"
+#include "SkinText.h"
 #include "StartupContext.h"
 
 namespace {
@@ -44,6 +46,9 @@ int main(int argc, char** argv) {
         orvane::StartupContext::Current(), &orvane::COrvane2App::ShowStartupMessage,
         [&sleeper](orvane::StartupContext& context) {
             context.ShareWithSkin();
+            // every window is skinned: widgets start in the skin font rather than
+            // loading the platform's default family for captions never shown in it
+            QApplication::setFont(SkinFont(kSkinFontHeight));
             COrvane2Dlg window(context, orvane::Selection::Current(), sleeper);
             window.OnInitDialog();
             if (!window.QuitRequested()) window.exec();

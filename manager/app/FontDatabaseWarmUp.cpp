@@ -10,21 +10,19 @@
 
 namespace {
 
-// Lays out captions in the skin's families and in the application's font,
-// which line edits start with. Qt keeps the fallback families of a family and
-// script (a font sort over every installed font) in the database that all
-// threads share, so the interface's first captions find them made.
+// Lays out a caption in the skin's families. Qt keeps the fallback families
+// of a family and script (a font sort over every installed font) in the
+// database that all threads share, so the interface's first captions find
+// them made.
 void WarmFallbacks() {
     QFont skin;
     skin.setFamilies(SkinFontFamilies(QString()));
     skin.setStyleStrategy(QFont::PreferAntialias);
     skin.setPixelSize(11);
-    for (const QFont& font : {skin, QFont()}) {
-        QTextLayout layout(QStringLiteral("Orvane 800"), font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-    }
+    QTextLayout layout(QStringLiteral("Orvane 800"), skin);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
 }
 
 }  // namespace

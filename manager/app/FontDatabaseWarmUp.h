@@ -3,8 +3,8 @@
 // database for its font, and building it (fontconfig's configuration and
 // caches, then Qt's list of every installed font) is a fifth of the start's
 // work; a dialog that gets there first simply waits for the helper. It then
-// lays out a caption in the skin font and in the application font, so the
-// fallback font lists, kept in the database for all threads, are made too.
+// lays out a caption in the skin font, so the fallback font lists, kept in the
+// database for all threads, are made too.
 #pragma once
 
 #include <future>
