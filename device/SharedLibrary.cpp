@@ -15,9 +15,9 @@ SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
     return *this;
 }
 
-bool SharedLibrary::Open(const std::filesystem::path& file, std::string& error) {
+bool SharedLibrary::Open(const std::filesystem::path& file, std::string& error, Unload unload) {
     Close();
-    m_handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    m_handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | (unload == Unload::Never ? RTLD_NODELETE : 0));
     if (!m_handle) {
         const char* message = ::dlerror();
         error = message ? message : "cannot load " + file.string();

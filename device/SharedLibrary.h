@@ -15,8 +15,12 @@ public:
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
-    // False with `error` holding the loader's message when the file cannot be loaded.
-    bool Open(const std::filesystem::path& file, std::string& error);
+    enum class Unload { OnClose, Never };
+    // False with `error` holding the loader's message when the file cannot be
+    // loaded. A library opened with Unload::Never stays mapped after Close: one
+    // that brings libraries with process-wide state (libxml2's parser globals,
+    // their thread keys) must not take them away while that state lives on.
+    bool Open(const std::filesystem::path& file, std::string& error, Unload unload = Unload::OnClose);
     // The exported symbol of that name, or null.
     template <class T>
     T Symbol(const char* name) const {

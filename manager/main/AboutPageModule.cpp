@@ -6,7 +6,7 @@ bool AboutPageModule::Render(const std::filesystem::path& programFolder, const s
                              const std::filesystem::path& productFile, const std::filesystem::path& page,
                              std::string& error) {
     if (m_render == nullptr) {
-        if (!m_library.Open(programFolder / kAboutModuleFile, error)) return false;
+        if (!m_library.Open(programFolder / kAboutModuleFile, error, SharedLibrary::Unload::Never)) return false;
         m_render = m_library.Symbol<RenderAboutPageFn>(kRenderAboutPageSymbol);
         if (m_render == nullptr) {
             error = std::string(kAboutModuleFile) + " has no " + kRenderAboutPageSymbol;
