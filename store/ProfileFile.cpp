@@ -113,15 +113,13 @@ void ReadButton(const CXmlNodeWrapper& node, ButtonHeader& button) {
     }
 }
 
-// Profile slot of the root's child at `position`, or -1 when that child is not a
-// profile of the image: its name must be "Profile<n>" with n = position - 1.
-int ProfileSlotAt(const CXmlNodeWrapper& root, int position, const ImageShape& shape) {
-    if (root.ChildAt(position).LocalName() != ProfileElementName(position - 1)) return -1;
-    const int slot = position - 2;
-    return slot >= 0 && slot < shape.profiles ? slot : -1;
-}
-
 }  // namespace
+
+int ProfileSlotOf(const CXmlNodeWrapper& child, int position, int profiles) {
+    if (child.LocalName() != ProfileElementName(position - 1)) return -1;
+    const int slot = position - 2;
+    return slot >= 0 && slot < profiles ? slot : -1;
+}
 
 int LoadProfile(CXmlDocumentWrapper& document, const std::string& path,
                 const orvane::DeviceDescription& description, uint8_t* image) {
@@ -141,9 +139,9 @@ int LoadProfile(CXmlDocumentWrapper& document, const std::string& path,
     }
 
     for (int k = headerPosition + 1; k < count; ++k) {
-        const int slot = ProfileSlotAt(root, k, shape);
-        if (slot < 0) continue;
         const CXmlNodeWrapper profile = root.ChildAt(k);
+        const int slot = ProfileSlotOf(profile, k, shape.profiles);
+        if (slot < 0) continue;
         const CXmlNodeWrapper hardware = profile.ChildAt(0);
         if (hardware.LocalName() != "HardWareDesc") return 0;
         ReadProfileHeader(hardware, *orvane::ProfileHeaderOf(image, shape.buttons, slot));

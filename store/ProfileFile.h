@@ -14,6 +14,11 @@
 
 namespace caspel {
 
+// Profile slot of the root's child at `position`, or -1 when that child is not a
+// profile of an image of `profiles` profiles: its name must be "Profile<n>" with
+// n = position - 1.
+int ProfileSlotOf(const CXmlNodeWrapper& child, int position, int profiles);
+
 // Reads the file at `path` into the image, changing only the fields the file
 // carries. 0 when the file cannot be loaded (image untouched) or a profile lacks
 // "HardWareDesc" or "Buttons" (what came before stays loaded); otherwise 1.

@@ -8,6 +8,7 @@
 
 #include "AtomicFile.h"
 #include "NumberText.h"
+#include "ProfileFile.h"
 
 namespace caspel {
 namespace {
@@ -85,14 +86,6 @@ void AddButton(CXmlNodeWrapper& node, const orvane::ButtonHeader& button, const 
     }
 }
 
-// Profile slot of the root's child at `position`, or -1 when that child is not a
-// profile of the image: its name must be "Profile<n>" with n = position - 1.
-int ProfileSlotAt(const CXmlNodeWrapper& child, int position, int profiles) {
-    if (child.LocalName() != "Profile" + std::to_string(position - 1)) return -1;
-    const int slot = position - 2;
-    return slot >= 0 && slot < profiles ? slot : -1;
-}
-
 // Finds every slot of the template for an image of the description's shape; false
 // when a profile lacks "HardWareDesc" or "Buttons".
 bool FindSlots(const CXmlDocumentWrapper& document, int profiles, int buttons, const uint8_t* image,
@@ -111,7 +104,7 @@ bool FindSlots(const CXmlDocumentWrapper& document, int profiles, int buttons, c
     for (CXmlNodeWrapper child = root.FirstChild(); child.IsValid();
          child = child.NextSibling(), ++position) {
         if (position <= headerPosition) continue;
-        const int slot = ProfileSlotAt(child, position, profiles);
+        const int slot = ProfileSlotOf(child, position, profiles);
         if (slot < 0) continue;
         CXmlNodeWrapper hardware = child.ChildAt(0);
         if (hardware.LocalName() != "HardWareDesc") return false;
