@@ -63,6 +63,12 @@ bool ArgumentCountFits(const CtlOptions& o) {
 
 }  // namespace
 
+bool HoldsMouseLock(const std::string& command) {
+    static const std::set<std::string> kMouseCommands = {"status", "apply",    "write-all", "read",   "profile",
+                                                         "import", "firmware", "logo",      "button", "dpi"};
+    return kMouseCommands.count(command) > 0;
+}
+
 std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, std::string& error) {
     CtlOptions o;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -23,6 +23,10 @@ struct CtlOptions {
     bool help = false;
 };
 
+// True for the commands that talk to the mouse or rewrite the working file from
+// it: the whole command runs under the mouse's lock.
+bool HoldsMouseLock(const std::string& command);
+
 // The options, or none with `error` saying what is wrong.
 std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, std::string& error);
 

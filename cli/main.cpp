@@ -13,7 +13,9 @@
 #include "DataFolder.h"
 #include "DeviceCommands.h"
 #include "DeviceRecord.h"
+#include "InterruptedTransfer.h"
 #include "LanguageSetting.h"
+#include "MouseLock.h"
 #include "PageTransfer.h"
 #include "PreciseSleeper.h"
 #include "ProgramModules.h"
@@ -68,6 +70,8 @@ constexpr const char* kUsage =
     "\n"
     "A file debug.xml in the data folder switches on the page dump files. The data folder is the\n"
     "program folder when you may write there, else $XDG_DATA_HOME/orvane2 (~/.local/share/orvane2).\n"
+    "Commands that talk to the mouse wait for any other program of ours using it, at most\n"
+    "ORVANE_MOUSE_WAIT seconds (default 60), then give up with \"the mouse is busy\".\n"
     "Exit status: 0 done, 1 failed or refused, 2 bad command line or value out of range,\n"
     "3 status found the pages differing.\n";
 
@@ -105,6 +109,19 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path& folder = folders->data;
     const DumpSettings dumps{std::filesystem::exists(folder / "debug.xml"), folder};
+    // taken before the working file is read, so that an edit and its apply see no
+    // other program's write in between
+    std::optional<MouseLock> lock;
+    if (HoldsMouseLock(options->command)) {
+        lock = MouseLock::Acquire(options->device, "orvanectl " + options->command, MouseLock::ConfiguredWait(),
+                                  error);
+        if (!lock) {
+            std::cerr << "orvanectl: " << error << "\n";
+            return CtlSession::kFailed;
+        }
+        PreciseSleeper settle;
+        if (lock->HolderDied()) FinishInterruptedTransfer(modules.Hid(), options->device, settle);
+    }
     int status;
     {
         const auto record = DeviceRecord::Create(modules.CreatePelmar(), options->device.vendor,

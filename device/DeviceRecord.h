@@ -44,6 +44,8 @@ public:
     std::vector<uint8_t> Image;
     std::optional<std::vector<uint8_t>> ReferenceImage;
 
+    // The model's own identifiers (not the loader's): the name of the mouse's lock.
+    DeviceAddress Model() const { return {VendorID, ProductID}; }
     // The fixed part; its list addresses point into this record's own block.
     const DeviceDescription& Description() const;
     const uint8_t* DescriptionBlock() const { return m_description.data(); }

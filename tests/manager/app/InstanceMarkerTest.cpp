@@ -57,7 +57,7 @@ TEST_F(Marker, FolderIsPrivateAndRefusedOtherwise) {
 
 TEST_F(Marker, RelativeRuntimeFolderFallsBackToTmp) {
     qputenv("XDG_RUNTIME_DIR", "relative/run");
-    EXPECT_EQ(PrivateMarkerFolder().value_or(""), "/tmp/Orvane2-" + std::to_string(geteuid()));
+    EXPECT_EQ(PrivateRuntimeFolder().value_or(""), "/tmp/Orvane2-" + std::to_string(geteuid()));
 }
 
 TEST_F(Marker, NewcomerStartsAtOnceWhenNoManagerRuns) {
