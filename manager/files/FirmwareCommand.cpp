@@ -9,6 +9,7 @@
 #include "DeviceFolderFile.h"
 #include "DeviceRecord.h"
 #include "MouseProtocol.h"
+#include "MouseWork.h"
 #include "PreciseSleeper.h"
 #include "Selection.h"
 #include "StartupContext.h"
@@ -72,7 +73,14 @@ void UpdateFirmware(QWidget* owner, Sleeper& sleeper) {
     CUpgradeDialog upgrade(owner, sleeper);
     upgrade.m_szFirmwarePath = *path;
     upgrade.m_bLoaderMode = *mode == MouseMode::Loader;
-    if (upgrade.DoModal() != QDialog::Accepted) return Tell(owner, FailureKey(upgrade.m_nError));
+    int result;
+    {
+        // held across the loader's restarts: the lock is named after the model, not the bus identifiers
+        const auto lock = MouseWork::Lock(StartupContext::Current().Hid, record->Model(), "firmware download");
+        if (!lock) return Tell(owner, "Str_WriteHardwareErr");
+        result = upgrade.DoModal();
+    }
+    if (result != QDialog::Accepted) return Tell(owner, FailureKey(upgrade.m_nError));
 
     Tell(owner, "Str_DownloadFinshed");
     // the new firmware holds its own configuration: editing starts over from the factory's

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "BusyCursor.h"
+#include "MouseWork.h"
 #include "CChooseProfileIndexDlg.h"
 #include "CFileDlg.h"
 #include "CMessageDlg.h"
@@ -111,12 +112,13 @@ void DownloadPersonalLogo(QWidget* owner, Sleeper& sleeper) {
         Tell(owner, 0, "Str_LogoFileErr");
         return;
     }
-    bool written;
-    {
-        BusyCursor busy;
+    bool written = false;
+    if (const auto lock = MouseWork::Lock(context.Hid, record->Model(), "logo download")) {
         PageTransfer transfer(context.Hid, sleeper, context.Dumps());
-        written = DownloadPersonalLogo(transfer, commands, *record, page, profiles.m_nChoice,
-                                       selection.CurrentProfile);
+        MouseWork::Run([&] {
+            written = DownloadPersonalLogo(transfer, commands, *record, page, profiles.m_nChoice,
+                                           selection.CurrentProfile);
+        });
     }
     // a logo that did not reach the mouse is reported as such, not as finished
     Tell(owner, 0, written ? "Str_DownloadFinshed" : "Str_WriteHardwareErr");

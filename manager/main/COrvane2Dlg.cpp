@@ -6,8 +6,10 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
 
 #include "AboutPageModule.h"
 #include "BusyCursor.h"
@@ -19,6 +21,7 @@
 #include "IconPicture.h"
 #include "InstanceMarker.h"
 #include "MouseReconciliation.h"
+#include "MouseWork.h"
 #include "RawInputProfile.h"
 #include "RawInputReader.h"
 #include "Selection.h"
@@ -35,6 +38,7 @@ namespace {
 constexpr uint32_t kCyan = 0xFFFF00;  // 0xBBGGRR
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kLargeFontHeight = 20;
+constexpr std::chrono::milliseconds kHeldMessageRetry{50};
 const QString kCommandPicture = QStringLiteral("/central/btn_02_17.png");
 
 void CopyText(char16_t* field, int capacity, const QString& text) {
@@ -165,6 +169,13 @@ void COrvane2Dlg::Reconcile(DeviceRecord& record) {
         Ask(0, "Str_NotFindHardware");
         return;
     }
+    // held through the question too: what the answer reads or writes must meet
+    // the mouse and the working file as they were compared
+    const auto lock = MouseWork::Lock(m_context.Hid, record.Model(), "start-up");
+    if (!lock) {
+        Ask(0, "Str_WriteHardwareErr");
+        return;
+    }
     const ReconciliationDialogue dialogue{[this]() -> std::optional<bool> {
                                               const int answer =
                                                   Ask(CMessageDlg::kQuestion, "Str_SettingMismatch");
@@ -172,10 +183,7 @@ void COrvane2Dlg::Reconcile(DeviceRecord& record) {
                                               return answer == 1;
                                           },
                                           [this] { Ask(0, "Str_SettingErr"); },
-                                          [](const std::function<void()>& work) {
-                                              BusyCursor busy;
-                                              work();
-                                          }};
+                                          [](const std::function<void()>& work) { MouseWork::Run(work); }};
     if (const auto profile =
             ReconcileWithMouse(m_transfer, m_commands, record, dialogue, m_selection.CurrentProfile))
         m_selection.CurrentProfile = *profile;
@@ -189,26 +197,34 @@ void COrvane2Dlg::WriteAndSave(DeviceRecord& record) {
     if (!MouseReachable(record)) {
         Ask(0, "Str_NotFindHardware");
     } else {
-        bool written;
-        {
-            BusyCursor busy;
-            written = m_transfer.WriteChangedPages(record);
-        }
+        bool written = false;
+        MouseWork::Run([&] { written = m_transfer.WriteChangedPages(record); });
         if (!written) Ask(0, "Str_WriteHardwareErr");
     }
-    if (record.DeviceID.Present() && !record.DeviceID.DownloadRunning()) {
-        BusyCursor busy;
-        m_commands.SetActiveProfile(record, m_selection.CurrentProfile);
-    }
+    if (record.DeviceID.Present() && !record.DeviceID.DownloadRunning())
+        MouseWork::Run([&] { m_commands.SetActiveProfile(record, m_selection.CurrentProfile); });
     record.SaveProfile(kWorkingFile);
     record.DiscardReferenceImage();
+}
+
+bool COrvane2Dlg::ApplyChanges(DeviceRecord& record) {
+    const auto lock = MouseWork::Lock(m_context.Hid, record.Model(), "Apply");
+    if (!lock) {
+        Ask(0, "Str_WriteHardwareErr");
+        return false;
+    }
+    // another program may have applied since: the pages to write are those that
+    // differ from the working file as it is now
+    record.DiscardReferenceImage();
+    if (m_transfer.DetectChanges(record) == 0) return false;
+    WriteAndSave(record);
+    return true;
 }
 
 void COrvane2Dlg::OnApply() {
     DeviceRecord& record = *Record();
     if (m_transfer.DetectChanges(record) == 0) return;
-    WriteAndSave(record);
-    m_selection.Panels.RefreshButtonList();
+    if (ApplyChanges(record)) m_selection.Panels.RefreshButtonList();
 }
 
 void COrvane2Dlg::OnCancel() {
@@ -223,7 +239,7 @@ void COrvane2Dlg::OnClose() {
     if (m_transfer.DetectChanges(record) > 0) {
         const int answer = Ask(CMessageDlg::kQuestion, "Str_DataChange");
         if (m_bQuitting) return;
-        if (answer == 1) WriteAndSave(record);
+        if (answer == 1) ApplyChanges(record);
     }
     Close();
 }
@@ -257,13 +273,19 @@ void COrvane2Dlg::OnProfileTab(int tab) {
     CheckTab(tab);
     m_selection.CurrentProfile = tab;
     m_selection.Panels.RefreshButtonList();
-    if (MouseReachable(record)) {
-        BusyCursor busy;
-        m_commands.SetActiveProfile(record, tab);
-    }
+    if (!MouseReachable(record)) return;
+    // a tab costs no message when another program holds the mouse: the tab
+    // stays chosen, as when the mouse does not take the command
+    if (const auto lock = MouseWork::Lock(m_context.Hid, record.Model(), "profile choice"))
+        MouseWork::Run([&] { m_commands.SetActiveProfile(record, tab); });
 }
 
-void COrvane2Dlg::OnUserMessage(uintptr_t, intptr_t lParam) {
+void COrvane2Dlg::OnUserMessage(uintptr_t wParam, intptr_t lParam) {
+    if (MouseWork::Running()) {
+        // device work is under way in a nested loop: the announcement is taken up after it
+        QTimer::singleShot(kHeldMessageRetry, this, [this, wParam, lParam] { OnUserMessage(wParam, lParam); });
+        return;
+    }
     if (lParam >= 0 && lParam < kTabs) OnProfileTab(int(lParam));
 }
 
@@ -277,12 +299,13 @@ void COrvane2Dlg::OnAbout() {
     ProductInfo info{};
     CopyText(info.ProductName, 64, FieldText(record.Description().Name));
     CopyText(info.File, 64, QString::fromLatin1(kVersion));
-    if (MouseReachable(record)) {
-        BusyCursor busy;
-        if (const auto versions = m_commands.GetVersions(record)) {
-            CopyText(info.FirmWare, 64, QString::asprintf("%02x", versions->firmware));
-            CopyText(info.HardWare, 64, QString::asprintf("%02x", versions->hardware));
-        }
+    std::optional<DeviceVersions> versions;
+    if (MouseReachable(record))
+        if (const auto lock = MouseWork::Lock(m_context.Hid, record.Model(), "About"))
+            MouseWork::Run([&] { versions = m_commands.GetVersions(record); });
+    if (versions) {
+        CopyText(info.FirmWare, 64, QString::asprintf("%02x", versions->firmware));
+        CopyText(info.HardWare, 64, QString::asprintf("%02x", versions->hardware));
     }
     if (record.Store) record.Store->WriteProductInfo(&info);
     // a browser shows the page only once its style sheet has been applied

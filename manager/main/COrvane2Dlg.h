@@ -74,6 +74,10 @@ private:
     // Writes the changed pages (reporting a missing mouse or a failed write), sets
     // the active profile and saves the working file.
     void WriteAndSave(orvane::DeviceRecord& record);
+    // Under the mouse's lock: writes what differs from the working file as it is
+    // now (WriteAndSave); false when nothing was to be written or the lock could
+    // not be had (reported).
+    bool ApplyChanges(orvane::DeviceRecord& record);
     void CheckTab(int tab);
     int Ask(int mode, const char* messageKey);
     void OnQuitRequest();

@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QKeyEvent>
+#include <QTimer>
+#include <chrono>
 
 #include "CBasicInfoDlg.h"
 #include "CButtonST.h"
 #include "DeviceRecord.h"
 #include "ManagerFixture.h"
+#include "MouseLock.h"
 #include "MouseProtocol.h"
 #include "PageTransfer.h"
 #include "Selection.h"
@@ -136,6 +139,45 @@ TEST_F(MainWindow, ApplyWritesTheChangedPageSelectsTheProfileAndSaves) {
     EXPECT_TRUE(MouseEqualsImage(Record(), sleeper));
     EXPECT_NE(WorkingFile(), working);
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+// Another program holds the mouse: Apply waits for it with the event loop
+// running (the window paints and answers the desktop), then writes.
+TEST_F(MainWindow, ApplyWaitsForAnotherProgramWhileTheWindowStaysAlive) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    XUp()->click();
+    std::string whyNot;
+    std::optional<MouseLock> other = MouseLock::Acquire(kMouse, "another program", std::chrono::milliseconds(0), whyNot);
+    ASSERT_TRUE(other) << whyNot;
+    int ticks = 0;
+    QTimer alive;
+    QObject::connect(&alive, &QTimer::timeout, [&] {
+        if (++ticks == 20) other.reset();
+    });
+    alive.start(10);
+    window.button(COrvane2Dlg::kApply)->click();
+    EXPECT_GE(ticks, 20) << "the window's event loop stood still while Apply waited";
+    EXPECT_FALSE(other);
+    EXPECT_TRUE(MouseEqualsImage(Record(), sleeper));
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(MainWindow, ApplyThatCannotHaveTheMouseTellsAndWritesNothing) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    XUp()->click();
+    std::string whyNot;
+    const auto other = MouseLock::Acquire(kMouse, "another program", std::chrono::milliseconds(0), whyNot);
+    ASSERT_TRUE(other) << whyNot;
+    qputenv("ORVANE_MOUSE_WAIT", "0");
+    TakeLog();
+    const qint64 stamp = WorkingFileStamp();
+    window.button(COrvane2Dlg::kApply)->click();
+    qunsetenv("ORVANE_MOUSE_WAIT");
+    EXPECT_EQ(boxes, QStringList{"Str_WriteHardwareErr"});
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(WorkingFileStamp(), stamp);
 }
 
 TEST_F(MainWindow, CancelReturnsToTheWorkingFileWithoutTalkingToTheMouse) {

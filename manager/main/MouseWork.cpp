@@ -1,0 +1,58 @@
+#include "MouseWork.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <thread>
+
+#include "BusyCursor.h"
+#include "InterruptedTransfer.h"
+#include "PreciseSleeper.h"
+
+namespace orvane {
+
+namespace {
+
+int g_running = 0;
+
+// Drops the user's input to every window while device work runs; paint,
+// timer, desktop and posted events pass, so the windows stay alive.
+class InputHold : public QObject {
+public:
+    InputHold() { qApp->installEventFilter(this); }
+    ~InputHold() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->isInputEvent(); }
+};
+
+}  // namespace
+
+void MouseWork::Run(const std::function<void()>& work) {
+    BusyCursor busy;
+    InputHold hold;
+    ++g_running;
+    QEventLoop loop;
+    std::thread worker([&] {
+        work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    --g_running;
+}
+
+std::optional<MouseLock> MouseWork::Lock(const HidEntryPoints& hid, DeviceAddress model, const char* operation) {
+    std::optional<MouseLock> lock;
+    std::string whyNot;
+    const std::string holder = std::string("Orvane2 ") + operation;
+    Run([&] {
+        lock = MouseLock::Acquire(model, holder, MouseLock::ConfiguredWait(), whyNot);
+        PreciseSleeper sleeper;
+        if (lock && lock->HolderDied()) FinishInterruptedTransfer(hid, model, sleeper);
+    });
+    return lock;
+}
+
+bool MouseWork::Running() { return g_running > 0; }
+
+}  // namespace orvane
