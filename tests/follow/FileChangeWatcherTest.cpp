@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,8 +19,10 @@ namespace {
 class FileChangeWatcherTest : public testing::Test {
 protected:
     void SetUp() override {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        char pattern[] = "/tmp/orvane-watch-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        file = folder / "Follow.ini";
         Write(file, "[Rules]\n");
         std::string error;
         watcher = FileChangeWatcher::Watch(file, error);
@@ -41,8 +43,8 @@ protected:
         return ::poll(&wait, 1, 0) == 0;
     }
 
-    const fs::path folder = testing::TempDir() + "file-change-watcher";
-    const fs::path file = folder / "Follow.ini";
+    fs::path folder;
+    fs::path file;
     std::unique_ptr<FileChangeWatcher> watcher;
 };
 
@@ -81,7 +83,7 @@ TEST_F(FileChangeWatcherTest, OtherFilesOfTheFolderAreNotTheFile) {
 
 TEST(FileChangeWatcher, NamesAFolderItCannotWatch) {
     std::string error;
-    EXPECT_EQ(FileChangeWatcher::Watch(testing::TempDir() + "no-such-folder/Follow.ini", error), nullptr);
+    EXPECT_EQ(FileChangeWatcher::Watch("/proc/self/no-such-folder/Follow.ini", error), nullptr);
     EXPECT_NE(error.find("cannot watch the folder"), std::string::npos) << error;
 }
 

@@ -2,6 +2,7 @@
 // lines that cannot be understood are named and skipped.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -216,9 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
             "CommentsAndBlankLinesAreNoProblem", "; one\n  # two\n\n[Rules]\n\t\n;c=1\nd=1\n", {}, {"d=1"}}));
 
 TEST(FollowRules, LoadNamesAFileItCannotRead) {
-    const std::filesystem::path folder = testing::TempDir() + "follow-rules-load";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "Follow.ini");
+    char pattern[] = "/tmp/orvane-follow-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    std::filesystem::create_directory(folder / "Follow.ini");
     std::vector<std::string> messages;
     const auto sink = [&](const std::string& message) { messages.push_back(message); };
 
