@@ -31,8 +31,11 @@ std::optional<DeviceAddress> ParseDevice(const std::string& text) {
     return DeviceAddress{*vendor, *product};
 }
 
-const std::set<std::string> kCommands = {"status", "apply", "write-all", "read",   "profile", "dump",  "firmware",
-                                         "logo",   "show",  "button",    "dpi",    "export",  "import"};
+const std::set<std::string> kCommands = {"status", "apply",    "write-all", "read",  "profile",
+                                         "dump",   "firmware", "logo",      "show",  "button",
+                                         "dpi",    "export",   "import",    "rules", "rule"};
+
+const std::set<std::string> kRuleActions = {"add", "remove", "otherwise"};
 
 std::optional<ClickMode> ParseMode(const std::string& text) {
     if (text == "normal") return ClickMode::Normal;
@@ -49,7 +52,8 @@ bool IsLongOption(const std::string& arg) {
 }
 
 // apply takes an optional file name, profile its number, dpi one or two values,
-// button at least its number (the button command checks the rest), the others nothing.
+// button at least its number (the button command checks the rest), rule its
+// action's words, the others nothing.
 bool ArgumentCountFits(const CtlOptions& o) {
     const size_t n = o.arguments.size();
     if (o.command == "apply") return n <= 1;
@@ -58,6 +62,7 @@ bool ArgumentCountFits(const CtlOptions& o) {
         return n == 1;
     if (o.command == "dpi") return n == 1 || n == 2;
     if (o.command == "button") return n >= 1;
+    if (o.command == "rule") return n == (o.arguments[0] == "add" ? 3u : 2u);
     return n == 0;
 }
 
@@ -137,6 +142,10 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
     }
     if (o.mode && o.command != "button") {
         error = "--mode is only for button";
+        return std::nullopt;
+    }
+    if (o.command == "rule" && (o.arguments.empty() || !kRuleActions.count(o.arguments[0]))) {
+        error = "rule takes add, remove or otherwise";
         return std::nullopt;
     }
     if (!ArgumentCountFits(o)) {

@@ -9,6 +9,7 @@
 #include "CtlEditing.h"
 #include "CtlOptions.h"
 #include "CtlProfileFiles.h"
+#include "CtlRules.h"
 #include "CtlSession.h"
 #include "DataFolder.h"
 #include "DeviceCommands.h"
@@ -61,6 +62,19 @@ constexpr const char* kUsage =
     "  letter case; HOLD_MS defaults to 20. A STEP is +NAME (press), -NAME (release),\n"
     "  NAME (press and release) or Nms, the delay after the step before it (default\n"
     "  20ms; 20ms or more in steps of 10ms); at most 16 steps.\n"
+    "\n"
+    "Profiles that follow the application in focus: the rules in Follow.ini in the data\n"
+    "folder. These commands do not talk to the mouse:\n"
+    "  rules         the rules in order (the first matching one wins) and the profile when\n"
+    "                none matches\n"
+    "  rule add PATTERN N\n"
+    "                applications whose id matches the glob PATTERN, in any letter case,\n"
+    "                take profile N (from 1); a new rule goes last, a rule with the same\n"
+    "                pattern is replaced where it stands\n"
+    "  rule remove PATTERN\n"
+    "                remove the rule with that pattern (exit status 1 when there is none)\n"
+    "  rule otherwise N|keep\n"
+    "                the profile when no rule matches, or keep to leave it as it is\n"
     "\n"
     "  --device VID:PID  the mouse's identifiers in hexadecimal (default 1209:0001)\n"
     "  --profile N       the profile apply selects and the edits change (default: the\n"
@@ -140,6 +154,8 @@ int main(int argc, char** argv) {
             CtlEditing::Context context{*record, session, modules.CreateXml(), folders->StringFolder(),
                                         ReadLanguage(folder / "Setup.ini")};
             status = CtlEditing(context, std::cout, std::cerr).Run(*options);
+        } else if (options->command == "rules" || options->command == "rule") {
+            status = CtlRules(folder, record->ProfileNum(), std::cout, std::cerr).Run(*options);
         } else {
             status = session.Run(*options);
         }

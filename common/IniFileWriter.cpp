@@ -65,6 +65,12 @@ IniFileWriter::IniFileWriter(std::filesystem::path path) : m_path(std::move(path
 
 std::string IniFileWriter::write(std::string_view section, std::string_view key,
                                  std::string_view value) const {
+    const IniLineEditor editor(section, key);
+    return rewrite([&](std::string_view text) { return editor.withValue(text, value); });
+}
+
+std::string IniFileWriter::rewrite(
+    const std::function<std::optional<std::string>(std::string_view)>& edit) const {
     std::string text;
     mode_t mode = modeForNewFile();
     // A linked settings file is changed where the link points, and the link stays.
@@ -82,11 +88,12 @@ std::string IniFileWriter::write(std::string_view section, std::string_view key,
         return systemError("cannot open it");
     }
 
-    const std::string updated = IniLineEditor(section, key).withValue(text, value);
+    const std::optional<std::string> updated = edit(text);
+    if (!updated) return {};
     std::string temporaryName = path.string() + ".XXXXXX";
     FileDescriptor temporary(::mkstemp(temporaryName.data()));
     if (temporary.get() < 0) return systemError("cannot create a file beside it");
-    const bool written = writeAll(temporary.get(), updated) && ::fchmod(temporary.get(), mode) == 0 &&
+    const bool written = writeAll(temporary.get(), *updated) && ::fchmod(temporary.get(), mode) == 0 &&
                          ::fsync(temporary.get()) == 0 && ::close(temporary.release()) == 0;
     if (!written || ::rename(temporaryName.c_str(), path.c_str()) != 0) {
         const std::string reason = systemError("cannot write it");

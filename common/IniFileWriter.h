@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,12 @@ public:
     // Sets section/key to value; creates the file when it does not exist. Returns
     // an empty text on success, else why the file was left as it was.
     std::string write(std::string_view section, std::string_view key, std::string_view value) const;
+
+    // Replaces the file's text by what `edit` makes of it; `edit` is given the
+    // empty text when the file does not exist, and returns nothing to leave the
+    // file untouched. Returns an empty text on success, else why the file was
+    // left as it was.
+    std::string rewrite(const std::function<std::optional<std::string>(std::string_view text)>& edit) const;
 
 private:
     std::filesystem::path m_path;

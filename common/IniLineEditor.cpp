@@ -1,64 +1,60 @@
 #include "IniLineEditor.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <vector>
+
+#include "IniLines.h"
 
 namespace orvane {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-struct Line {
-    std::string_view content;     // without the line ending
-    std::string_view terminator;  // "\r\n", "\n", "\r" or empty at the end of the text
-};
-
-std::vector<Line> splitLines(std::string_view text) {
-    std::vector<Line> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
-        std::size_t next = end;
-        if (next < text.size()) next += (text.substr(next, 2) == "\r\n") ? 2 : 1;
-        lines.push_back({text.substr(pos, end - pos), text.substr(end, next - end)});
-        pos = next;
-    }
-    return lines;
-}
-
-std::string_view trimmed(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-// The name between the brackets of a section header line, or nothing for other lines.
-std::optional<std::string_view> sectionName(std::string_view line) {
-    if (!line.starts_with('[')) return std::nullopt;
-    line.remove_prefix(1);
-    return trimmed(line.substr(0, line.find(']')));
-}
+using ini::Line;
+using ini::sameName;
+using ini::trimmed;
 
 // How much of a "key = value" line comes before the value, or nothing when the
 // line does not hold the key.
 std::optional<std::size_t> valueStart(std::string_view content, std::string_view key) {
     const std::string_view text = trimmed(content);
-    if (text.empty() || text.front() == ';' || text.front() == '#') return std::nullopt;
+    if (text.empty() || ini::isComment(text)) return std::nullopt;
     const std::size_t equals = content.find('=');
     if (equals == std::string_view::npos || !sameName(trimmed(content.substr(0, equals)), key)) {
         return std::nullopt;
     }
-    return std::min(content.find_first_not_of(kBlanks, equals + 1), content.size());
+    return std::min(content.find_first_not_of(" \t", equals + 1), content.size());
+}
+
+// Where each line holding the key in any copy of the section has its value, and
+// the last non-blank line of the section's first copy, where a missing key goes.
+struct KeyPlaces {
+    std::vector<std::optional<std::size_t>> valueAt;
+    std::optional<std::size_t> endOfFirstCopy;
+    bool keyFound = false;
+};
+
+KeyPlaces findKey(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
+    KeyPlaces places{std::vector<std::optional<std::size_t>>(lines.size()), std::nullopt, false};
+    bool inSection = false;
+    bool inFirstCopy = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view content = lines[i].content;
+        if (i == 0 && content.starts_with(ini::kUtf8Bom)) content.remove_prefix(ini::kUtf8Bom.size());
+        const std::string_view meaningful = trimmed(content);
+        if (const auto name = ini::sectionName(meaningful)) {
+            inSection = sameName(*name, section);
+            inFirstCopy = inSection && !places.endOfFirstCopy;
+            if (inFirstCopy) places.endOfFirstCopy = i;
+            continue;
+        }
+        if (!inSection) continue;
+        if (inFirstCopy && !meaningful.empty()) places.endOfFirstCopy = i;
+        const auto start = valueStart(content, key);
+        if (start) places.valueAt[i] = *start + (content.data() - lines[i].content.data());
+        places.keyFound = places.keyFound || start.has_value();
+    }
+    return places;
 }
 
 }  // namespace
@@ -67,35 +63,16 @@ IniLineEditor::IniLineEditor(std::string_view section, std::string_view key)
     : m_section(section), m_key(key) {}
 
 std::string IniLineEditor::withValue(std::string_view text, std::string_view value) const {
-    const std::vector<Line> lines = splitLines(text);
+    const std::vector<Line> lines = ini::splitLines(text);
     const auto terminated =
         std::find_if(lines.begin(), lines.end(), [](const Line& line) { return !line.terminator.empty(); });
     const std::string_view newline = terminated == lines.end() ? "\r\n" : terminated->terminator;
     const std::string entry = m_key + "=" + std::string(value);
 
-    // Where each line holding the key has its value, and the last non-blank line
-    // of the section's first copy, where a missing key goes.
-    std::vector<std::optional<std::size_t>> valueAt(lines.size());
-    std::optional<std::size_t> endOfFirstCopy;
-    bool keyFound = false;
-    bool inSection = false;
-    bool inFirstCopy = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view content = lines[i].content;
-        if (i == 0 && content.starts_with(kUtf8Bom)) content.remove_prefix(kUtf8Bom.size());
-        const std::string_view meaningful = trimmed(content);
-        if (const auto name = sectionName(meaningful)) {
-            inSection = sameName(*name, m_section);
-            inFirstCopy = inSection && !endOfFirstCopy;
-            if (inFirstCopy) endOfFirstCopy = i;
-            continue;
-        }
-        if (!inSection) continue;
-        if (inFirstCopy && !meaningful.empty()) endOfFirstCopy = i;
-        const auto start = valueStart(content, m_key);
-        if (start) valueAt[i] = *start + (content.data() - lines[i].content.data());
-        keyFound = keyFound || start.has_value();
-    }
+    const KeyPlaces places = findKey(lines, m_section, m_key);
+    const auto& valueAt = places.valueAt;
+    const auto& endOfFirstCopy = places.endOfFirstCopy;
+    const bool keyFound = places.keyFound;
 
     std::string result;
     result.reserve(text.size() + entry.size() + m_section.size() + 8);
@@ -116,6 +93,17 @@ std::string IniLineEditor::withValue(std::string_view text, std::string_view val
         if (!lines.empty() && lines.back().terminator.empty()) result += newline;
         result.append("[").append(m_section).append("]").append(newline);
         result.append(entry).append(newline);
+    }
+    return result;
+}
+
+std::string IniLineEditor::withoutKey(std::string_view text) const {
+    const std::vector<Line> lines = ini::splitLines(text);
+    const KeyPlaces places = findKey(lines, m_section, m_key);
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!places.valueAt[i]) result.append(lines[i].content).append(lines[i].terminator);
     }
     return result;
 }

@@ -20,6 +20,10 @@ public:
     // lines take the text's first line ending, CRLF when it has none.
     std::string withValue(std::string_view text, std::string_view value) const;
 
+    // Returns the text without the lines holding the key, in every copy of the
+    // section; nothing else changes.
+    std::string withoutKey(std::string_view text) const;
+
 private:
     std::string m_section;
     std::string m_key;

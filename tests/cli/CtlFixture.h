@@ -12,8 +12,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LineClient.h"
+#include "ProgramRun.h"
 #include "VmouseProcess.h"
 
 namespace orvane::test {
@@ -28,6 +30,12 @@ inline std::string Slurp(const std::filesystem::path& file) {
     text << in.rdbuf();
     return text.str();
 }
+
+struct CtlRun {
+    int status;
+    std::string out;
+    std::string err;
+};
 
 class CtlFixture : public testing::Test {
 protected:
@@ -53,6 +61,19 @@ protected:
         ASSERT_EQ(Mouse("strict on"), "ok");
     }
     std::string Mouse(const std::string& request) { return control->Ask(request); }
+
+    // orvanectl against the mouse, standard error apart from standard output; no
+    // display, so the US layout types the strings.
+    CtlRun RunCtl(const std::vector<std::string>& args) {
+        const std::filesystem::path errFile = mouse.folder / "stderr";
+        std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" 2>\"$CTL_STDERR\"",
+                                          (folder / "orvanectl").string()};
+        shell.insert(shell.end(), args.begin(), args.end());
+        const ProgramResult r = RunProgram("/bin/sh", shell,
+                                           {"TAMSEL_DEVICE=virtual:" + mouse.Socket().string(),
+                                            "CTL_STDERR=" + errFile.string(), "DISPLAY="});
+        return {r.status, r.output, Slurp(errFile)};
+    }
 
     VmouseProcess mouse;
     std::filesystem::path folder;

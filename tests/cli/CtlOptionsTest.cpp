@@ -64,6 +64,9 @@ TEST(CtlOptions, BadCommandLinesAreRefusedWithAReason) {
         {"button", "1", "--mode", "fast"},
         {"dpi", "800", "--mode", "toggle"},
         {"button", "1", "left", "--profile", "all"},
+        {"rule"},
+        {"rule", "remove"},
+        {"rule", "otherwise", "1", "2"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -14,7 +14,6 @@
 #include "HexText.h"
 #include "OrvaneRecords.h"
 #include "PageLayout.h"
-#include "ProgramRun.h"
 
 using namespace orvane;
 using namespace orvane::test;
@@ -26,12 +25,6 @@ namespace {
 constexpr int kProfiles = 5;
 constexpr int kButtons = 10;
 const PageLayout kLayout(kProfiles, 2, kButtons);
-
-struct CtlRun {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 // A step as (UsageID, Usage, MiniSec).
 using Step = std::array<int, 3>;
@@ -55,17 +48,6 @@ protected:
     OrvanectlEditing() : CtlFixture("orvanectl-editing") {}
     void SetUp() override { StartInProgramFolder({"English", "German"}); }
 
-    // Standard error apart from standard output; the US layout types the strings.
-    CtlRun Ctl(const std::vector<std::string>& args) {
-        const fs::path errFile = mouse.folder / "stderr";
-        std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" 2>\"$CTL_STDERR\"",
-                                          (folder / "orvanectl").string()};
-        shell.insert(shell.end(), args.begin(), args.end());
-        const ProgramResult r = RunProgram("/bin/sh", shell,
-                                           {"TAMSEL_DEVICE=virtual:" + mouse.Socket().string(),
-                                            "CTL_STDERR=" + errFile.string(), "DISPLAY="});
-        return {r.status, r.output, Slurp(errFile)};
-    }
     // Reports the mouse took since the last clear-log.
     int ReportCount() {
         const int count = std::atoi(Mouse("log").c_str() + 3);
@@ -99,14 +81,13 @@ protected:
         }
     }
     void ExpectMouseEqualsWorkingFile() {
-        const CtlRun r = Ctl({"status"});
+        const CtlRun r = RunCtl({"status"});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_NE(r.out.find("pages: equal to the working file"), std::string::npos) << r.out;
     }
     void UseLanguage(const std::string& language) {
         std::ofstream(folder / "Setup.ini") << "[SystemInfo.Desc]\nLanguage=" << language << "\n";
     }
-
 };
 
 struct FunctionCase {
@@ -145,7 +126,7 @@ TEST_F(OrvanectlEditing, ButtonGivesEachFunctionAndOnlyItsPageChanges) {
 
         std::vector<std::string> args = {"--profile", "1", "button", "3"};
         args.insert(args.end(), c.words.begin(), c.words.end());
-        const CtlRun r = Ctl(args);
+        const CtlRun r = RunCtl(args);
         ASSERT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_NE(r.out.find("wrote 1 changed page"), std::string::npos) << r.out;
         ExpectMouseHolds(expected);
@@ -158,14 +139,14 @@ TEST_F(OrvanectlEditing, ModeAloneChangesOnlyTheClickModeAndSelectsTheProfile) {
     ButtonHeader& singleKey = *ButtonHeaderOf(expected.data(), kButtons, 1, 8);  // F5 in the working file
     ASSERT_EQ(singleKey.FunID, 0x03);
     singleKey.FunID = 0x43;
-    CtlRun r = Ctl({"button", "9", "--mode", "toggle", "--profile", "2"});
+    CtlRun r = RunCtl({"button", "9", "--mode", "toggle", "--profile", "2"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     ExpectMouseHolds(expected);
     EXPECT_NE(Mouse("state").find("active=1"), std::string::npos) << "applied as the window does";
 
     // without --profile the mouse's active profile is edited
     singleKey.FunID = 0x03;
-    r = Ctl({"button", "9", "--mode", "normal"});
+    r = RunCtl({"button", "9", "--mode", "normal"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     ExpectMouseHolds(expected);
     ExpectMouseEqualsWorkingFile();
@@ -176,14 +157,14 @@ TEST_F(OrvanectlEditing, DpiSetsTheResolutionInThePanelsSteps) {
     ProfileHeader& second = *ProfileHeaderOf(expected.data(), kButtons, 1);
     second.X_Rate = 12;
     second.Y_Rate = 16;
-    CtlRun r = Ctl({"--profile", "2", "dpi", "1200", "1600"});
+    CtlRun r = RunCtl({"--profile", "2", "dpi", "1200", "1600"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     ExpectMouseHolds(expected);
 
     // the ends of the model's range, 400 to 3200; Y follows X when not given
     for (const auto& [dpi, rate] : {std::pair{"3200", 32}, std::pair{"400", 4}}) {
         second.X_Rate = second.Y_Rate = uint8_t(rate);
-        r = Ctl({"dpi", dpi});
+        r = RunCtl({"dpi", dpi});
         ASSERT_EQ(r.status, 0) << r.out << r.err;
         ExpectMouseHolds(expected);
     }
@@ -206,7 +187,7 @@ TEST_F(OrvanectlEditing, RefusalsGiveTheEnglishMessageAndWriteNothing) {
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
         ASSERT_EQ(Mouse("clear-log"), "ok");
-        const CtlRun r = Ctl(args);
+        const CtlRun r = RunCtl(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "orvanectl: " + message + "\n");
         EXPECT_EQ(r.out, "");
@@ -236,7 +217,7 @@ TEST_F(OrvanectlEditing, MalformedEditsExitTwoNamingTheFaultAndWriteNothing) {
     for (const auto& [args, named] : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
         ASSERT_EQ(Mouse("clear-log"), "ok");
-        const CtlRun r = Ctl(args);
+        const CtlRun r = RunCtl(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(named), std::string::npos) << r.err;
         EXPECT_EQ(ReportCount(), 0);
@@ -249,20 +230,20 @@ TEST_F(OrvanectlEditing, WithoutTheMouseEditsAreRefusedSoTheWorkingFileKeepsMatc
     ASSERT_EQ(Mouse("detach"), "ok");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"button", "3", "off"}, std::vector<std::string>{"dpi", "1200"}}) {
-        const CtlRun r = Ctl(args);
+        const CtlRun r = RunCtl(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("no mouse 1209:0001 is attached"), std::string::npos) << r.err;
     }
     EXPECT_EQ(Slurp(working), before);
-    const CtlRun r = Ctl({"show"});
+    const CtlRun r = RunCtl({"show"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("Profile 1\n", 0), 0u) << "the first profile when no mouse tells its own";
 }
 
 TEST_F(OrvanectlEditing, ShowListsTheProfileInTheLanguageOfSetupIni) {
-    ASSERT_EQ(Ctl({"--profile", "1", "button", "10", "--mode", "toggle"}).status, 0);
+    ASSERT_EQ(RunCtl({"--profile", "1", "button", "10", "--mode", "toggle"}).status, 0);
     ASSERT_EQ(Mouse("clear-log"), "ok");
-    CtlRun r = Ctl({"--profile", "1", "show"});
+    CtlRun r = RunCtl({"--profile", "1", "show"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* lines : {
              "Profile 1\nX resolution (DPI): 800\nY resolution (DPI): 800\n",
@@ -274,9 +255,9 @@ TEST_F(OrvanectlEditing, ShowListsTheProfileInTheLanguageOfSetupIni) {
         EXPECT_NE(r.out.find(lines), std::string::npos) << lines << "\nin\n" << r.out;
     EXPECT_EQ(ReportCount(), 0) << "show writes nothing";
 
-    ASSERT_EQ(Ctl({"--profile", "1", "button", "5", "string", "Ab1!"}).status, 0);
+    ASSERT_EQ(RunCtl({"--profile", "1", "button", "5", "string", "Ab1!"}).status, 0);
     UseLanguage("German");
-    r = Ctl({"--profile", "1", "show"});
+    r = RunCtl({"--profile", "1", "show"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* lines : {"\nButton 1: Linksklick\n  Klickmodus: normal\n",
                               "\nButton 5: Textfolge: Ab1!\n", "\nButton 8: Profil wechseln: Profil 2\n"})
@@ -286,13 +267,13 @@ TEST_F(OrvanectlEditing, ShowListsTheProfileInTheLanguageOfSetupIni) {
 TEST_F(OrvanectlEditing, ExportedConfigurationsComeBackWithImportFromAnyFolder) {
     const fs::path mine = mouse.folder / "elsewhere" / "my keys.xml";
     fs::create_directories(mine.parent_path());
-    ASSERT_EQ(Ctl({"--profile", "1", "button", "3", "key", "F5"}).status, 0);
+    ASSERT_EQ(RunCtl({"--profile", "1", "button", "3", "key", "F5"}).status, 0);
     const std::vector<uint8_t> withKey = MouseImage();
-    const CtlRun exported = Ctl({"export", mine.string()});
+    const CtlRun exported = RunCtl({"export", mine.string()});
     ASSERT_EQ(exported.status, 0) << exported.err;
-    ASSERT_EQ(Ctl({"--profile", "1", "button", "3", "off"}).status, 0);
+    ASSERT_EQ(RunCtl({"--profile", "1", "button", "3", "off"}).status, 0);
 
-    const CtlRun imported = Ctl({"--profile", "1", "import", mine.string()});
+    const CtlRun imported = RunCtl({"--profile", "1", "import", mine.string()});
     ASSERT_EQ(imported.status, 0) << imported.err;
     ExpectMouseHolds(withKey);
     ExpectMouseEqualsWorkingFile();
@@ -308,7 +289,7 @@ TEST_F(OrvanectlEditing, ImportRefusesFilesThatAreNoConfigurationOfTheModel) {
     for (const fs::path& file : {broken, otherModel, mouse.folder / "missing.xml", mouse.folder}) {
         SCOPED_TRACE(file);
         ASSERT_EQ(Mouse("clear-log"), "ok");
-        const CtlRun r = Ctl({"--profile", "1", "import", file.string()});
+        const CtlRun r = RunCtl({"--profile", "1", "import", file.string()});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
         EXPECT_EQ(ReportCount(), 0);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "CtlOptions.h"
+
+namespace orvane {
+
+// orvanectl's commands on the rules of Follow.ini: `rules` lists them, `rule add`,
+// `rule remove` and `rule otherwise` change the file line by line, keeping every
+// other line, and replace it in one rename. They never talk to the mouse; the
+// model's profile count bounds the profiles they take. Each returns the
+// process's exit status: a bad pattern or profile is kUsage and writes nothing.
+class CtlRules {
+public:
+    // The rules of Follow.ini in `dataFolder`.
+    CtlRules(const std::filesystem::path& dataFolder, int profileCount, std::ostream& out, std::ostream& err);
+
+    int Run(const CtlOptions& options);
+
+private:
+    int List();
+    int Add(std::string_view pattern, std::string_view number);
+    int Remove(std::string_view pattern);
+    int Otherwise(std::string_view value);
+
+    // Rewrites the file with `edit`, given its text or, for a missing or empty
+    // file, a commented skeleton of the two sections.
+    int Write(const std::function<std::optional<std::string>(std::string_view text)>& edit);
+    int Fail(int status, const std::string& message);
+
+    std::filesystem::path m_file;
+    int m_profileCount;
+    std::ostream& m_out;
+    std::ostream& m_err;
+};
+
+}  // namespace orvane

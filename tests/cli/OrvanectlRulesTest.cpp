@@ -1,0 +1,126 @@
+// orvanectl's rules of Follow.ini from a program folder of its own: the edits
+// keep every other line, refusals write nothing, and the mouse hears nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CtlFixture.h"
+
+using namespace orvane::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class OrvanectlRules : public CtlFixture {
+protected:
+    OrvanectlRules() : CtlFixture("orvanectl-rules") {}
+    void SetUp() override {
+        StartInProgramFolder();
+        rulesFile = folder / "Follow.ini";
+    }
+    void TearDown() override { EXPECT_EQ(Mouse("log"), "ok 0") << "a rule command talked to the mouse"; }
+
+    // The names in the program folder, to see that no temporary file is left.
+    std::vector<std::string> FolderNames() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path rulesFile;
+};
+
+TEST_F(OrvanectlRules, EditsKeepCommentsAndUnknownLines) {
+    std::ofstream(rulesFile) << "; my rules\n"
+                                "[Follow]\n"
+                                "Otherwise=keep\n"
+                                "# games first\n"
+                                "[Rules]\n"
+                                "steam_app_*=2\n"
+                                "something odd\n"
+                                "org.gimp.GIMP = 3\n"
+                                "\n"
+                                "[Extra]\n"
+                                "Kept=yes\n";
+
+    EXPECT_EQ(RunCtl({"rule", "add", "firefox", "4"}).status, 0);
+    EXPECT_EQ(RunCtl({"rule", "add", "STEAM_APP_*", "5"}).status, 0);
+    EXPECT_EQ(RunCtl({"rule", "remove", "org.gimp.gimp"}).status, 0);
+    EXPECT_EQ(RunCtl({"rule", "otherwise", "1"}).status, 0);
+
+    EXPECT_EQ(Slurp(rulesFile),
+              "; my rules\n"
+              "[Follow]\n"
+              "Otherwise=1\n"
+              "# games first\n"
+              "[Rules]\n"
+              "steam_app_*=5\n"
+              "something odd\n"
+              "firefox=4\n"
+              "\n"
+              "[Extra]\n"
+              "Kept=yes\n");
+    const CtlRun listed = RunCtl({"rules"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "steam_app_*: profile 5\nfirefox: profile 4\notherwise: profile 1\n");
+    EXPECT_EQ(listed.err, rulesFile.string() + ":7: there is no '=' in it; the line is skipped\n" +
+                              rulesFile.string() + ":10: unknown section [Extra]; its lines are skipped\n");
+}
+
+TEST_F(OrvanectlRules, FirstRuleMakesTheFile) {
+    const CtlRun none = RunCtl({"rule", "remove", "steam_app_*"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "orvanectl: there is no rule for 'steam_app_*' in " + rulesFile.string() + "\n");
+    EXPECT_FALSE(fs::exists(rulesFile));
+    EXPECT_EQ(RunCtl({"rules"}).out, "otherwise: keep\n");
+
+    EXPECT_EQ(RunCtl({"rule", "add", "steam_app_*", "2"}).status, 0);
+    EXPECT_EQ(RunCtl({"rule", "add", "org.gimp.GIMP", "3"}).status, 0);
+
+    const std::string text = Slurp(rulesFile);
+    EXPECT_TRUE(text.starts_with("; ")) << text;
+    EXPECT_TRUE(text.ends_with("[Follow]\nOtherwise=keep\n[Rules]\nsteam_app_*=2\norg.gimp.GIMP=3\n"))
+        << text;
+    const CtlRun listed = RunCtl({"rules"});
+    EXPECT_EQ(listed.out, "steam_app_*: profile 2\norg.gimp.GIMP: profile 3\notherwise: keep\n");
+    EXPECT_EQ(listed.err, "");
+}
+
+TEST_F(OrvanectlRules, RefusalsWriteNothing) {
+    const std::string before = "[Rules]\r\nsteam_app_*=2\r\n";
+    std::ofstream(rulesFile) << before;
+    const std::vector<std::string> namesBefore = FolderNames();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } refusals[] = {
+        {{"rule", "add", "steam[0-9", "2"}, 2, "the '[' at character 6 has no closing ']'"},
+        {{"rule", "add", "a=b", "2"}, 2, "a pattern cannot hold '='"},
+        {{"rule", "add", "[ab]*", "2"}, 2, "a pattern cannot begin with '['"},
+        {{"rule", "add", ";x", "2"}, 2, "a pattern cannot begin with ';' or '#'"},
+        {{"rule", "add", "", "2"}, 2, "the pattern is empty"},
+        {{"rule", "add", "foot", "6"}, 2, "a profile from 1 to 5, not '6'"},
+        {{"rule", "add", "steam_app_*", "0"}, 2, "a profile from 1 to 5, not '0'"},
+        {{"rule", "add", "foot", "two"}, 2, "not 'two'"},
+        {{"rule", "otherwise", "never"}, 2, "rule otherwise takes keep or a profile from 1 to 5"},
+        {{"rule", "otherwise", "9"}, 2, "not '9'"},
+        {{"rule", "change", "foot"}, 2, "rule takes add, remove or otherwise"},
+        {{"rule", "add", "foot"}, 2, "wrong number of arguments for rule"},
+        {{"rules", "foot"}, 2, "wrong number of arguments for rules"},
+        {{"rule", "remove", "foot"}, 1, "there is no rule for 'foot'"},
+    };
+    for (const auto& refusal : refusals) {
+        const CtlRun r = RunCtl(refusal.args);
+        EXPECT_EQ(r.status, refusal.status) << refusal.args[1];
+        EXPECT_NE(r.err.find(refusal.message), std::string::npos) << r.err;
+        EXPECT_EQ(Slurp(rulesFile), before) << refusal.args[1];
+        EXPECT_EQ(FolderNames(), namesBefore);
+    }
+}
+
+}  // namespace

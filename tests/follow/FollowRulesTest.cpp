@@ -1,0 +1,248 @@
+// The rules of Follow.ini: which profile an application's ids choose, and how
+// lines that cannot be understood are named and skipped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FollowRules.h"
+
+using namespace orvane;
+
+namespace {
+
+constexpr int kProfiles = 5;
+
+struct Parsed {
+    FollowRules rules;
+    std::vector<std::string> messages;
+};
+
+Parsed Parse(std::string_view text, int profiles = kProfiles) {
+    Parsed parsed;
+    parsed.rules = FollowRules::Parse(text, "Follow.ini", profiles, [&](const std::string& message) {
+        parsed.messages.push_back(message);
+    });
+    return parsed;
+}
+
+// The rules in their order, as "PATTERN=N".
+std::vector<std::string> Listed(const FollowRules& rules) {
+    std::vector<std::string> listed;
+    for (const auto& rule : rules.Rules())
+        listed.push_back(rule.pattern + "=" + std::to_string(rule.profile));
+    return listed;
+}
+
+constexpr std::string_view kRulesFile =
+    "; which profile for which application\n"
+    "[Follow]\n"
+    "Otherwise=keep\n"
+    "[Rules]\n"
+    "steam_app_*=2\n"
+    "org.gimp.GIMP = 3\n"
+    "*gimp*=4\n"
+    "kitty-[0-9]=1\n"
+    "term[!0-9]=5\n"
+    "a\\*b=1\n"
+    "vlc?=2\n"
+    "*[[:digit:]][[:upper:]]=3\n"
+    "Navigator=5\n";
+
+struct MatchCase {
+    const char* name;
+    std::vector<std::string> ids;
+    std::optional<int> profile;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
+
+class FollowRulesMatch : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(FollowRulesMatch, ChoosesTheFirstMatchingRule) {
+    const Parsed parsed = Parse(kRulesFile);
+    ASSERT_EQ(parsed.messages, std::vector<std::string>{});
+    EXPECT_EQ(parsed.rules.ProfileFor(GetParam().ids), GetParam().profile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Globs, FollowRulesMatch,
+                         testing::Values(MatchCase{"StarMatchesTheRest", {"steam_app_730"}, 2},
+                                         MatchCase{"StarMatchesNothingToo", {"steam_app_"}, 2},
+                                         MatchCase{"LetterCaseOfTheId", {"STEAM_App_1"}, 2},
+                                         MatchCase{"LetterCaseOfThePattern", {"org.gimp.gimp"}, 3},
+                                         MatchCase{"FirstFromTheTopWins", {"org.gimp.GIMP"}, 3},
+                                         MatchCase{"LaterRuleWhenTheFirstMisses", {"gimp-2.10"}, 4},
+                                         MatchCase{"WholeIdOnly", {"xsteam_app_1"}, std::nullopt},
+                                         MatchCase{"RangeInSet", {"kitty-7"}, 1},
+                                         MatchCase{"RangeTakesOneCharacter", {"kitty-42"}, std::nullopt},
+                                         MatchCase{"NegatedSetMatches", {"termx"}, 5},
+                                         MatchCase{"NegatedSetRefuses", {"term1"}, std::nullopt},
+                                         MatchCase{"EscapedStarIsAStar", {"a*b"}, 1},
+                                         MatchCase{"EscapedStarIsNoWildcard", {"axb"}, std::nullopt},
+                                         MatchCase{"QuestionMarkIsOneCharacter", {"vlc2"}, 2},
+                                         MatchCase{"QuestionMarkIsNotNone", {"vlc"}, std::nullopt},
+                                         MatchCase{"ClassesFoldLetterCase", {"x1a"}, 3},
+                                         // an X11 window gives its WM_CLASS instance and class
+                                         MatchCase{"EitherIdOfAWindow", {"navigator", "firefox"}, 5},
+                                         MatchCase{
+                                             "EarlierRuleForTheOtherId", {"Navigator", "steam_app_9"}, 2},
+                                         MatchCase{"NoRuleKeeps", {"xterm", "XTerm"}, std::nullopt},
+                                         MatchCase{"NoIdsKeep", {}, std::nullopt}));
+
+TEST(FollowRules, OtherwiseAppliesWhenNoRuleMatches) {
+    const Parsed numbered = Parse("[Rules]\nfoot=2\n[Follow]\nOtherwise = 4\n");
+    EXPECT_EQ(numbered.rules.ProfileFor({"foot"}), 2);
+    EXPECT_EQ(numbered.rules.ProfileFor({"bar"}), 4);
+    EXPECT_EQ(numbered.rules.ProfileFor({}), 4);
+    EXPECT_EQ(Parse("[follow]\notherwise=KEEP\n").rules.Otherwise(), std::nullopt);
+    EXPECT_EQ(Parse("").rules.Otherwise(), std::nullopt);
+    EXPECT_EQ(Parse("\xEF\xBB\xBF[Follow]\r\nOtherwise=1\r\n[Rules]\r\nfoot=2").rules.Otherwise(), 1);
+}
+
+struct BadLineCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> messages;
+    std::vector<std::string> rules;  // those left, in order
+    int profiles = kProfiles;
+};
+
+void PrintTo(const BadLineCase& c, std::ostream* out) { *out << c.name; }
+
+class FollowRulesBadLine : public testing::TestWithParam<BadLineCase> {};
+
+TEST_P(FollowRulesBadLine, IsNamedAndSkipped) {
+    const BadLineCase& c = GetParam();
+    const Parsed parsed = Parse(c.text, c.profiles);
+    EXPECT_EQ(parsed.messages, c.messages);
+    EXPECT_EQ(Listed(parsed.rules), c.rules);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FollowRulesBadLine,
+    testing::Values(
+        BadLineCase{"NoEquals",
+                    "[Rules]\na=1\nfirefox\nb=2\n",
+                    {"Follow.ini:3: there is no '=' in it; the line is skipped"},
+                    {"a=1", "b=2"}},
+        BadLineCase{"EmptyPattern",
+                    "[Rules]\n = 2\n",
+                    {"Follow.ini:2: the pattern is empty; the line is skipped"},
+                    {}},
+        BadLineCase{
+            "NotANumber",
+            "[Rules]\n\nfoot=two\n",
+            {"Follow.ini:3: the rule for 'foot' takes a profile from 1 to 5, not 'two'; the line is skipped"},
+            {}},
+        BadLineCase{
+            "NoNumber",
+            "[Rules]\nfoot=\n",
+            {"Follow.ini:2: the rule for 'foot' takes a profile from 1 to 5, not ''; the line is skipped"},
+            {}},
+        BadLineCase{
+            "ProfileZero",
+            "[Rules]\nfoot=0\n",
+            {"Follow.ini:2: the rule for 'foot' takes a profile from 1 to 5, not '0'; the line is skipped"},
+            {}},
+        BadLineCase{
+            "ProfileBeyondTheModel",
+            "[Rules]\nfoot=4\nbar=3\n",
+            {"Follow.ini:2: the rule for 'foot' takes a profile from 1 to 3, not '4'; the line is skipped"},
+            {"bar=3"},
+            3},
+        BadLineCase{
+            "NegativeProfile",
+            "[Rules]\nfoot=-1\n",
+            {"Follow.ini:2: the rule for 'foot' takes a profile from 1 to 5, not '-1'; the line is skipped"},
+            {}},
+        BadLineCase{
+            "UnclosedBracket",
+            "[Rules]\nsteam[0-9=1\nb=2\n",
+            {"Follow.ini:2: the pattern 'steam[0-9' is not a glob: the '[' at character 6 has no closing "
+             "']'; the line is skipped"},
+            {"b=2"}},
+        BadLineCase{
+            "BackwardRange",
+            "[Rules]\nx[z-a]=1\n",
+            {"Follow.ini:2: the pattern 'x[z-a]' is not a glob: the range z-a at character 4 runs backwards; "
+             "the line is skipped"},
+            {}},
+        BadLineCase{"UnknownClass",
+                    "[Rules]\nx[[:letter:]]=1\n",
+                    {"Follow.ini:2: the pattern 'x[[:letter:]]' is not a glob: there is no character class "
+                     "[:letter:] at character 3; the line is skipped"},
+                    {}},
+        BadLineCase{
+            "BackslashAtTheEnd",
+            "[Rules]\nx\\=1\n",
+            {"Follow.ini:2: the pattern 'x\\' is not a glob: the pattern ends in '\\', which stands for "
+             "nothing; the line is skipped"},
+            {}},
+        BadLineCase{"UnknownSetting",
+                    "[Follow]\nProfile=2\nOtherwise=1\n",
+                    {"Follow.ini:2: [Follow] has no setting 'Profile', only Otherwise; the line is skipped"},
+                    {}},
+        BadLineCase{"BadOtherwise",
+                    "[Follow]\nOtherwise=never\n",
+                    {"Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not 'never'; the line is "
+                     "skipped"},
+                    {}},
+        BadLineCase{"SecondOtherwise",
+                    "[Follow]\nOtherwise=1\nOtherwise=2\n",
+                    {"Follow.ini:3: Otherwise is already given on line 2; the line is skipped"},
+                    {}},
+        BadLineCase{
+            "SamePatternTwice",
+            "[Rules]\nGimp=1\nfoot=2\ngimp=3\n",
+            {"Follow.ini:4: the pattern 'gimp' already has a rule on line 2, which comes first; the line "
+             "is skipped"},
+            {"Gimp=1", "foot=2"}},
+        BadLineCase{"UnknownSection",
+                    "[Rules]\na=1\n[Colours]\nb=2\nno equals here\n[rules]\nc=3\n",
+                    {"Follow.ini:3: unknown section [Colours]; its lines are skipped"},
+                    {"a=1", "c=3"}},
+        BadLineCase{"BeforeAnySection",
+                    "a=1\n[Rules]\nb=2\n",
+                    {"Follow.ini:1: it stands before the sections [Follow] and [Rules]; the line is skipped"},
+                    {"b=2"}},
+        BadLineCase{"ControlCharacter",
+                    std::string("[Rules]\na\x01=1\r\nb=2\r\n"),
+                    {"Follow.ini:2: the pattern holds a control character; the line is skipped"},
+                    {"b=2"}},
+        BadLineCase{
+            "CommentsAndBlankLinesAreNoProblem", "; one\n  # two\n\n[Rules]\n\t\n;c=1\nd=1\n", {}, {"d=1"}}));
+
+TEST(FollowRules, LoadNamesAFileItCannotRead) {
+    char pattern[] = "/tmp/orvane-follow-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    std::filesystem::create_directory(folder / "Follow.ini");
+    std::vector<std::string> messages;
+    const auto sink = [&](const std::string& message) { messages.push_back(message); };
+
+    const FollowRules missing = FollowRules::Load(folder / "Absent.ini", kProfiles, sink);
+    EXPECT_TRUE(missing.Rules().empty());
+    EXPECT_EQ(messages, std::vector<std::string>{});
+
+    const FollowRules folderInstead = FollowRules::Load(folder / "Follow.ini", kProfiles, sink);
+    EXPECT_TRUE(folderInstead.Rules().empty());
+    EXPECT_EQ(messages,
+              std::vector<std::string>{(folder / "Follow.ini").string() +
+                                       ": cannot be read, so no rule applies: it is not a regular file"});
+
+    std::ofstream(folder / "Rules.ini") << "[Rules]\nfoot=9\nbar=2\n";
+    messages.clear();
+    const FollowRules loaded = FollowRules::Load(folder / "Rules.ini", kProfiles, sink);
+    EXPECT_EQ(Listed(loaded), std::vector<std::string>{"bar=2"});
+    EXPECT_EQ(messages,
+              std::vector<std::string>{(folder / "Rules.ini").string() +
+                                       ":2: the rule for 'foot' takes a profile from 1 to 5, not '9'; "
+                                       "the line is skipped"});
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
