@@ -41,8 +41,8 @@ public:
     InputReportReader(const InputReportReader&) = delete;
     InputReportReader& operator=(const InputReportReader&) = delete;
 
-    // Starts reading; false when no source could be opened yet (the reader keeps
-    // watching for one). Reports may already wait: call Drain() next.
+    // Starts reading, once; false when no source could be opened yet (the reader
+    // keeps watching for one). Reports may already wait: call Drain() next.
     bool Register();
 
     // Readable whenever Drain() has something to do; owned by the reader.

@@ -46,16 +46,16 @@ int main() {
         }
         if (!ready[0].revents) continue;
         switch (source->Drain()) {
-        case FocusDrain::Changed:
-            PrintFocused(source->Focused());
-            break;
-        case FocusDrain::Unchanged:
-            std::printf("unchanged\n");
-            std::fflush(stdout);
-            break;
-        case FocusDrain::Disconnected:
-            std::fprintf(stderr, "the display went away\n");
-            return 1;
+            case FocusDrain::Changed:
+                PrintFocused(source->Focused());
+                break;
+            case FocusDrain::Unchanged:
+                std::printf("unchanged\n");
+                std::fflush(stdout);
+                break;
+            case FocusDrain::Disconnected:
+                std::fprintf(stderr, "the display went away\n");
+                return 1;
         }
     }
     return 0;

@@ -13,14 +13,10 @@ TEST(ManagerWindow, KnowsTheManagerByItsX11ClassOrWaylandAppId) {
         FocusIds ids;
         bool manager;
     } cases[] = {
-        {{"Orvane2", "Orvane2"}, true},
-        {{"orvane2"}, true},
-        {{"org.orvane.Orvane2"}, true},
-        {{"steam_app_730", "Orvane2"}, true},
-        {{"orvanectl"}, false},
-        {{"Orvane2.bin"}, false},
-        {{"org.gimp.GIMP"}, false},
-        {{}, false},
+        {{"Orvane2", "Orvane2"}, true}, {{"orvane2"}, true},
+        {{"org.orvane.Orvane2"}, true}, {{"steam_app_730", "Orvane2"}, true},
+        {{"orvanectl"}, false},         {{"Orvane2.bin"}, false},
+        {{"org.gimp.GIMP"}, false},     {{}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsManagerWindow(c.ids), c.manager) << testing::PrintToString(c.ids);
 }

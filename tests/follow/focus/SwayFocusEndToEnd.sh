@@ -51,13 +51,15 @@ unset WAYLAND_DISPLAY SWAYSOCK
 on_desktop env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
   sway -c "$out/sway.config" >"$out/sway.log" 2>&1 &
 children+=($!)
+socket=''
+ipc=''
 for _ in $(seq 100); do
-  socket=$(cd "$out/run" && ls wayland-[0-9] 2>/dev/null | head -1) || true
-  ipc=$(ls "$out"/run/sway-ipc.*.sock 2>/dev/null | head -1) || true
+  socket=$(find "$out/run" -maxdepth 1 -name 'wayland-[0-9]' -printf '%f\n' | head -1)
+  ipc=$(find "$out/run" -maxdepth 1 -name 'sway-ipc.*.sock' | head -1)
   [ -n "$socket" ] && [ -n "$ipc" ] && break
   sleep 0.1
 done
-[ -n "$socket" ] && [ -n "$ipc" ] || fail "sway did not start"
+if [ -z "$socket" ] || [ -z "$ipc" ]; then fail "sway did not start"; fi
 export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc
 
 for app in org.example.Alpha beta-tool; do
