@@ -89,8 +89,11 @@ quiet_before=$(wc -l <"$out/watch.log")
 sleep 1.5
 [ "$(wc -l <"$out/watch.log")" = "$quiet_before" ] || fail "the watcher woke while nothing happened"
 
-# the manager (here its message that no mouse is attached) is known as such
-on_desktop env QT_QPA_PLATFORM=wayland TAMSEL_DEVICE="virtual:$out/no-mouse" "$program/Orvane2" >"$out/manager.log" 2>&1 &
+# the manager (here its message that no mouse is attached) is known as such; it
+# runs from a copy, so it does not touch the build's working file
+cp -r "$program" "$out/Orvane2"
+on_desktop env QT_QPA_PLATFORM=wayland TAMSEL_DEVICE="virtual:$out/no-mouse" "$out/Orvane2/Orvane2" \
+  >"$out/manager.log" 2>&1 &
 children+=($!)
 for _ in $(seq 300); do grep -q '^focused.* manager$' "$out/watch.log" && break; sleep 0.05; done
 grep -q '^focused.* manager$' "$out/watch.log" || fail "the manager's window was not recognised"

@@ -64,12 +64,17 @@ quiet_before=$(wc -l <"$out/watch.log")
 sleep 1.5
 [ "$(wc -l <"$out/watch.log")" = "$quiet_before" ] || fail "the watcher woke while nothing happened"
 
-# the manager (here its message that no mouse is attached) is known as such
-TAMSEL_DEVICE="virtual:$out/no-mouse" "$program/Orvane2" >"$out/manager.log" 2>&1 &
+# the manager (here its message that no mouse is attached) is known as such; it
+# runs from a copy with a runtime folder of its own, so it neither touches the
+# build's working file nor replaces a manager that another test runs
+cp -r "$program" "$out/Orvane2"
+mkdir -m 700 "$out/run"
+XDG_RUNTIME_DIR="$out/run" TAMSEL_DEVICE="virtual:$out/no-mouse" "$out/Orvane2/Orvane2" >"$out/manager.log" 2>&1 &
 children+=($!)
 for _ in $(seq 300); do grep -q '^focused.* manager$' "$out/watch.log" && break; sleep 0.05; done
 grep -q '^focused.* manager$' "$out/watch.log" || fail "the manager's window was not recognised"
 "$program/orvanectl" focused | grep -q "(the Orvane2 manager" || fail "orvanectl focused does not name the manager"
 
 exec 3>&-
+rm -rf "$out/Orvane2"
 echo "X11 focus followed: $(grep -c '^focused' "$out/watch.log") focus reports"
