@@ -31,11 +31,13 @@ std::optional<DeviceAddress> ParseDevice(const std::string& text) {
     return DeviceAddress{*vendor, *product};
 }
 
-const std::set<std::string> kCommands = {"status", "apply",    "write-all", "read",  "profile",
-                                         "dump",   "firmware", "logo",      "show",  "button",
-                                         "dpi",    "export",   "import",    "rules", "rule"};
+const std::set<std::string> kCommands = {"status", "apply",    "write-all", "read",  "profile", "dump",
+                                         "firmware", "logo",   "show",      "button", "dpi",  "export",
+                                         "import",   "rules",  "rule",      "focused", "follow"};
 
 const std::set<std::string> kRuleActions = {"add", "remove", "otherwise"};
+
+constexpr uint32_t kLongestWaitSeconds = 3600;
 
 std::optional<ClickMode> ParseMode(const std::string& text) {
     if (text == "normal") return ClickMode::Normal;
@@ -86,7 +88,7 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
             o.help = true;
             continue;
         }
-        if (arg == "--device" || arg == "--profile" || arg == "--mode") {
+        if (arg == "--device" || arg == "--profile" || arg == "--mode" || arg == "--wait") {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
                 return std::nullopt;
@@ -100,6 +102,14 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
                     return std::nullopt;
                 }
                 o.device = *device;
+            } else if (arg == "--wait") {
+                const auto seconds = ParseDecimal(value);
+                if (!seconds || *seconds > kLongestWaitSeconds) {
+                    error = "--wait takes whole seconds from 0 to " + std::to_string(kLongestWaitSeconds) +
+                            ", not '" + value + "'";
+                    return std::nullopt;
+                }
+                o.waitSeconds = int(*seconds);
             } else if (arg == "--mode") {
                 o.mode = ParseMode(value);
                 if (!o.mode) {
@@ -146,6 +156,10 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
     }
     if (o.command == "rule" && (o.arguments.empty() || !kRuleActions.count(o.arguments[0]))) {
         error = "rule takes add, remove or otherwise";
+        return std::nullopt;
+    }
+    if (o.waitSeconds && o.command != "focused") {
+        error = "--wait is only for focused";
         return std::nullopt;
     }
     if (!ArgumentCountFits(o)) {

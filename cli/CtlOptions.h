@@ -20,6 +20,7 @@ struct CtlOptions {
     std::optional<int> profile;  // 1-based as typed
     bool allProfiles = false;    // --profile all, for logo
     std::optional<ClickMode> mode;  // --mode, for button
+    std::optional<int> waitSeconds;  // --wait, for focused
     bool help = false;
 };
 

@@ -1,12 +1,14 @@
 // orvanectl: checks, applies, reads, verifies and edits a mouse from the command
 // line, working from its own folder exactly as the manager does.
+#include <unistd.h>
+
 #include <iostream>
 #include <vector>
 
-#include <unistd.h>
-
 #include "CtlDownloads.h"
 #include "CtlEditing.h"
+#include "CtlFollow.h"
+#include "CtlFocused.h"
 #include "CtlOptions.h"
 #include "CtlProfileFiles.h"
 #include "CtlRules.h"
@@ -45,6 +47,10 @@ constexpr const char* kUsage =
     "                path) into the mouse, also when it is found only in loader mode\n"
     "  logo FILE     download the logo picture FILE (128 x 32, 1 bit per pixel; a name in\n"
     "                the model folder, or a path) into the profile --profile N, or all\n"
+    "  focused [--wait S]\n"
+    "                after S seconds (default 0), print the ids of the application in focus\n"
+    "                as following the focus sees it (X11: WM_CLASS instance and class;\n"
+    "                Wayland: app_id); exit status 1 when the desktop does not show it\n"
     "\n"
     "Editing: show lists the profile --profile N of the working file; button and dpi\n"
     "change it and then apply it as apply does, writing nothing when they refuse:\n"
@@ -75,12 +81,19 @@ constexpr const char* kUsage =
     "                remove the rule with that pattern (exit status 1 when there is none)\n"
     "  rule otherwise N|keep\n"
     "                the profile when no rule matches, or keep to leave it as it is\n"
+    "  follow        until SIGTERM or SIGINT: when an application keeps the focus for\n"
+    "                150 ms, select its rule's profile on the mouse (one report; no page\n"
+    "                is written); print a line for each switch (\"steam_app_730: profile 2\")\n"
+    "                and problems on standard error; the manager's windows and windows\n"
+    "                without an id switch nothing, and a profile chosen with the mouse's\n"
+    "                button stands until the focus moves to another application\n"
     "\n"
     "  --device VID:PID  the mouse's identifiers in hexadecimal (default 1209:0001)\n"
     "  --profile N       the profile apply selects and the edits change (default: the\n"
     "                    mouse's active one)\n"
     "  --profile all     logo: every profile\n"
     "  --mode MODE       button: the click mode\n"
+    "  --wait S          focused: the seconds to wait first, 0 to 3600\n"
     "\n"
     "A file debug.xml in the data folder switches on the page dump files. The data folder is the\n"
     "program folder when you may write there, else $XDG_DATA_HOME/orvane2 (~/.local/share/orvane2).\n"
@@ -102,6 +115,9 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return CtlSession::kOk;
     }
+    // the desktop alone answers this one: no mouse, no program folder
+    if (options->command == "focused")
+        return ShowFocused(options->waitSeconds.value_or(0), std::cout, std::cerr);
     // the store resolves its files against the current directory: the data folder
     const auto folders = PrepareProgramFolders(ExecutableFolder(), error);
     if (!folders) {
@@ -145,8 +161,8 @@ int main(int argc, char** argv) {
         const DeviceCommands commands(modules.Hid());
         CtlSession session(*record, transfer, commands, dumps, std::cout, std::cerr);
         if (options->command == "firmware" || options->command == "logo") {
-            CtlDownloads::Context context{modules.Hid(), sleeper,     *record,    transfer,
-                                          commands,      folder,      startFolder, isatty(STDOUT_FILENO) != 0};
+            CtlDownloads::Context context{modules.Hid(), sleeper, *record,     transfer,
+                                          commands,      folder,  startFolder, isatty(STDOUT_FILENO) != 0};
             status = CtlDownloads(context, std::cout, std::cerr).Run(*options);
         } else if (options->command == "export" || options->command == "import") {
             status = CtlProfileFiles(*record, session, startFolder, std::cout, std::cerr).Run(*options);
@@ -154,6 +170,8 @@ int main(int argc, char** argv) {
             CtlEditing::Context context{*record, session, modules.CreateXml(), folders->StringFolder(),
                                         ReadLanguage(folder / "Setup.ini")};
             status = CtlEditing(context, std::cout, std::cerr).Run(*options);
+        } else if (options->command == "follow") {
+            status = RunFollowCommand(*record, modules.Hid(), folder, std::cout, std::cerr);
         } else if (options->command == "rules" || options->command == "rule") {
             status = CtlRules(folder, record->ProfileNum(), std::cout, std::cerr).Run(*options);
         } else {

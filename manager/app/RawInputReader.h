@@ -1,33 +1,21 @@
-// Input reports from the mouse's notification collection (usage page 0x0008,
-// usage 0x00EE), as raw input delivers them: each report with the name of the
-// device that sent it.
-//
-// Without TAMSEL_DEVICE every hidraw node whose report descriptor opens the
-// collection is read, named "/DEV/HIDRAWN#VID_VVVV&PID_PPPP" (upper case). Of a
-// mouse that shows several interfaces (a boot mouse, a keyboard, its vendor
-// interface) that is the vendor interface alone. A node whose read fails has
-// gone with its mouse and is let go; the device folder announces new nodes
-// (inotify), so a mouse plugged in, or back on a new node after a re-plug, is
-// picked up when its node is made or when udev grants access to it.
-//
-// With TAMSEL_DEVICE=virtual:PATH the reports come from the virtual mouse's
-// input-report stream on PATH, named "VIRTUAL:VID_VVVV&PID_PPPP". A socket
-// announces nothing when its listener comes back, so while the virtual mouse
-// is away the reader asks to subscribe again every two seconds.
+// Input reports from the mouse's notification collection, as raw input
+// delivers them: each report with the name of the device that sent it, on the
+// window's thread. A thin wrapper that lets the Qt event loop drive the
+// reader of the device layer (InputReportReader), which says where the
+// reports come from and how re-plugs are followed.
 #pragma once
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <map>
 #include <memory>
 
-class QTimer;
+class QSocketNotifier;
 
 namespace orvane {
 
-class WatchedDescriptor;
+class InputReportReader;
 
 class RawInputReader : public QObject {
 public:
@@ -42,25 +30,11 @@ public:
     bool Register();
 
 private:
-    struct HidrawNode;
-    struct VirtualStream;
-
-    void WatchDeviceFolder();
-    void ReadDeviceFolderEvents();
-    bool ScanHidraw();
-    // Opens the node when it is one of the notification collection and not open yet.
-    void TryHidraw(const QString& entry);
-    void ReadHidraw(const QString& devicePath);
-    bool SubscribeVirtual(const QString& socketPath);
-    void ReadVirtual();
+    void Deliver();
 
     Delivery m_deliver;
-    QString m_hidrawClassFolder;
-    QString m_deviceFolder;
-    std::unique_ptr<WatchedDescriptor> m_deviceFolderEvents;  // inotify
-    std::map<QString, std::unique_ptr<HidrawNode>> m_nodes;   // by /dev path
-    std::unique_ptr<QTimer> m_resubscribe;
-    std::unique_ptr<VirtualStream> m_virtual;
+    std::unique_ptr<InputReportReader> m_reader;
+    QSocketNotifier* m_notifier = nullptr;
 };
 
 }  // namespace orvane

@@ -23,6 +23,9 @@ TEST(CtlOptions, OptionsStandBeforeOrAfterTheCommandWord) {
         EXPECT_EQ(o->device, (DeviceAddress{0x12AB, 0x00CD}));
         EXPECT_EQ(o->profile, 3);
     }
+    const auto focused = Parse({"focused", "--wait", "5"});
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->waitSeconds, 5);
     const auto defaults = Parse({"status"});
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->device, kDefaultDevice);
@@ -67,6 +70,12 @@ TEST(CtlOptions, BadCommandLinesAreRefusedWithAReason) {
         {"rule"},
         {"rule", "remove"},
         {"rule", "otherwise", "1", "2"},
+        {"focused", "--wait"},
+        {"focused", "--wait", "-1"},
+        {"focused", "--wait", "1.5"},
+        {"focused", "--wait", "3601"},
+        {"focused", "now"},
+        {"status", "--wait", "5"},
     };
     for (const auto& args : bad) {
         std::string error;

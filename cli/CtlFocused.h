@@ -1,0 +1,14 @@
+// orvanectl focused: the application in focus as following the focus sees it,
+// so that a user can click into a game and learn what to write in a rule.
+#pragma once
+
+#include <ostream>
+
+namespace orvane {
+
+// Waits `waitSeconds`, then prints the ids of the application in focus on one
+// line. Returns 0, or 1 with the reason on `err` when the desktop offers no
+// way to see the focus.
+int ShowFocused(int waitSeconds, std::ostream& out, std::ostream& err);
+
+}  // namespace orvane

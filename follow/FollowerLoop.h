@@ -1,0 +1,36 @@
+// orvanectl follow: switches the mouse's profile to the rule of the application
+// in focus until SIGTERM or SIGINT. One poll() over the focus source, the rules
+// file's watcher, the mouse's input reports, a signal descriptor and a one-shot
+// settle timer armed only after the focus moved: with the focus staying put
+// nothing wakes it.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <iosfwd>
+
+#include "DeviceCommands.h"
+
+namespace orvane {
+
+class DeviceRecord;
+class FocusSource;
+class InputReportReader;
+
+struct FollowerSetup {
+    FocusSource& focus;
+    InputReportReader& input;
+    DeviceRecord& record;  // the model: its profile count, its identifiers
+    const DeviceCommands& commands;
+    const HidEntryPoints& hid;
+    std::filesystem::path rulesFile;
+    // alt-tab passes windows quickly: a switch waits for the focus to stay
+    std::chrono::milliseconds settle{150};
+};
+
+// Runs until SIGTERM or SIGINT (0) or until the focus source's display goes
+// away (1). Prints one line per switch on `out` ("steam_app_730: profile 2"),
+// and problems (a bad rule line, a busy mouse) on `err`.
+int RunFollower(const FollowerSetup& setup, std::ostream& out, std::ostream& err);
+
+}  // namespace orvane

@@ -1,0 +1,36 @@
+// What application has the keyboard focus on the desktop, seen through one
+// desktop technology (an X display, a Wayland compositor). The owner waits on
+// Fd() with poll() and calls Drain() when it is readable; nothing else wakes
+// it, so with the focus staying put the owner sleeps.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// The ids of one application: an X11 window's WM_CLASS instance and class, or
+// a Wayland window's app_id. Empty when no window has the focus or it has no id.
+using FocusIds = std::vector<std::string>;
+
+enum class FocusDrain {
+    Unchanged,    // events came, but the same application has the focus
+    Changed,      // another application (or none) has the focus
+    Disconnected  // the display went away; Focused() stays as it was
+};
+
+class FocusSource {
+public:
+    virtual ~FocusSource() = default;
+
+    // The connection to wait on for input; owned by the source.
+    virtual int Fd() const = 0;
+    // Handles every pending event without blocking.
+    virtual FocusDrain Drain() = 0;
+    // The application in focus after the last Drain() (or since opening).
+    virtual const FocusIds& Focused() const = 0;
+    // "X11" or "Wayland", for messages.
+    virtual const char* Kind() const = 0;
+};
+
+}  // namespace orvane

@@ -1,0 +1,37 @@
+#include "FocusSourceChoice.h"
+
+#include <cstdlib>
+
+#include "WaylandFocusSource.h"
+#include "X11FocusSource.h"
+
+namespace orvane {
+
+namespace {
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+}  // namespace
+
+std::unique_ptr<FocusSource> OpenFocusSource(std::string& error) {
+    if (!IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY")) {
+        error = "no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set";
+        return nullptr;
+    }
+    std::string why;
+    if (IsSet("WAYLAND_DISPLAY")) {
+        if (auto source = WaylandFocusSource::Open({}, why)) return source;
+        error = why;
+    }
+    if (IsSet("DISPLAY")) {
+        if (auto source = X11FocusSource::Open({}, why)) return source;
+        error += (error.empty() ? "" : "; ") + why;
+    }
+    error = "cannot see which application has the focus: " + error;
+    return nullptr;
+}
+
+}  // namespace orvane

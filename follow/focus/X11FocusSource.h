@@ -1,0 +1,49 @@
+// The focus on an X display, as its EWMH window manager publishes it: the
+// root window's _NET_ACTIVE_WINDOW, watched through PropertyNotify, and the
+// WM_CLASS of that window. Under a Wayland desktop the X display of XWayland
+// shows the X clients (most games) the same way.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <memory>
+
+#include "FocusSource.h"
+
+namespace orvane {
+
+class X11FocusSource : public FocusSource {
+public:
+    // Connects to `display` (DISPLAY when empty) and checks that an EWMH window
+    // manager runs and publishes the active window; none with `error` saying
+    // what is missing.
+    static std::unique_ptr<X11FocusSource> Open(const std::string& display, std::string& error);
+    ~X11FocusSource() override;
+
+    X11FocusSource(const X11FocusSource&) = delete;
+    X11FocusSource& operator=(const X11FocusSource&) = delete;
+
+    int Fd() const override;
+    FocusDrain Drain() override;
+    const FocusIds& Focused() const override { return m_focused; }
+    const char* Kind() const override { return "X11"; }
+
+private:
+    struct Atoms {
+        xcb_atom_t activeWindow;
+        xcb_atom_t supportingWmCheck;
+        xcb_atom_t supported;
+    };
+
+    X11FocusSource(xcb_connection_t* connection, xcb_window_t root, Atoms atoms);
+    // Empty when the window manager's check fails; else what is missing.
+    std::string MissingWindowManager();
+    void ReadFocused();
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root;
+    Atoms m_atoms;
+    FocusIds m_focused;
+};
+
+}  // namespace orvane
