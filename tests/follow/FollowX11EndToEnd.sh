@@ -49,7 +49,7 @@ for _ in $(seq 50); do [ -S "$socket" ] && break; sleep 0.1; done
 openbox --sm-disable >"$out/openbox.log" 2>&1 &
 children+=($!)
 for _ in $(seq 100); do "$program/orvanectl" focused >/dev/null 2>&1 && break; sleep 0.1; done
-for name in alpha:xeyes beta:xlogo gamma:xclock; do
+for name in alpha:xeyes beta:xlogo gamma:xcalc; do
   "${name#*:}" -name "${name%%:*}" -xrm '*input: true' >"$out/${name%%:*}.log" 2>&1 &
   children+=($!)
   activate "${name%%:*}"
