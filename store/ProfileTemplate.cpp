@@ -171,7 +171,7 @@ int ProfileTemplate::Save(const std::string& templatePath, const std::string& pa
     m_filled.assign(image, image + size);
     if (!m_cut) return m_document.SaveDocument(path) ? 1 : 0;
     const std::string& text = m_text.Text();
-    return ReplaceFileAtomically(path, [&text](int fd) { return WriteAll(fd, text); }) ? 1 : 0;
+    return orvane::WriteFileReplacing(path, text, std::nullopt) ? 1 : 0;
 }
 
 }  // namespace caspel
