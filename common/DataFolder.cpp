@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "AtomicFile.h"
 
@@ -53,7 +54,8 @@ std::optional<uint64_t> Fingerprint(const fs::path& file) {
     uint64_t hash = 0xcbf29ce484222325ULL;
     char buffer[8192];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i) hash = (hash ^ uint8_t(buffer[i])) * 0x100000001b3ULL;
+        for (std::streamsize i = 0; i < in.gcount(); ++i)
+            hash = (hash ^ uint8_t(buffer[i])) * 0x100000001b3ULL;
     }
     return hash;
 }
@@ -94,13 +96,10 @@ public:
     }
     bool Save() const {
         if (!m_changed) return true;
-        const fs::path temporary = m_file.string() + ".new";
-        {
-            std::ofstream out(temporary, std::ios::trunc);
-            for (const auto& [name, fingerprint] : m_entries) out << name << '\t' << std::hex << fingerprint << '\n';
-            if (!out.flush()) return false;
-        }
-        return std::rename(temporary.c_str(), m_file.c_str()) == 0;
+        std::ostringstream text;
+        for (const auto& [name, fingerprint] : m_entries)
+            text << name << '\t' << std::hex << fingerprint << '\n';
+        return WriteFileReplacing(m_file, text.str(), std::nullopt);
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "AtomicFile.h"
 #include "IniLineEditor.h"
 
 namespace orvane {
@@ -24,7 +25,6 @@ public:
         if (m_fd >= 0) ::close(m_fd);
     }
     int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
@@ -43,22 +43,6 @@ bool readAll(int fd, std::string& out) {
     }
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-mode_t modeForNewFile() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 }  // namespace
 
 IniFileWriter::IniFileWriter(std::filesystem::path path) : m_path(std::move(path)) {}
@@ -72,7 +56,8 @@ std::string IniFileWriter::write(std::string_view section, std::string_view key,
 std::string IniFileWriter::rewrite(
     const std::function<std::optional<std::string>(std::string_view)>& edit) const {
     std::string text;
-    mode_t mode = modeForNewFile();
+    // a new file gets what the umask leaves, an existing one keeps its mode
+    std::optional<mode_t> mode;
     // A linked settings file is changed where the link points, and the link stays.
     std::error_code unresolved;
     const std::filesystem::path path = std::filesystem::weakly_canonical(m_path, unresolved);
@@ -90,17 +75,15 @@ std::string IniFileWriter::rewrite(
 
     const std::optional<std::string> updated = edit(text);
     if (!updated) return {};
-    std::string temporaryName = path.string() + ".XXXXXX";
-    FileDescriptor temporary(::mkstemp(temporaryName.data()));
-    if (temporary.get() < 0) return systemError("cannot create a file beside it");
-    const bool written = writeAll(temporary.get(), *updated) && ::fchmod(temporary.get(), mode) == 0 &&
-                         ::fsync(temporary.get()) == 0 && ::close(temporary.release()) == 0;
-    if (!written || ::rename(temporaryName.c_str(), path.c_str()) != 0) {
-        const std::string reason = systemError("cannot write it");
-        ::unlink(temporaryName.c_str());
-        return reason;
+    switch (ReplaceFile(path, mode, [&updated](int fd) { return WriteAll(fd, *updated); })) {
+        case Replacement::Done:
+            return {};
+        case Replacement::NotCreated:
+            return systemError("cannot create a file beside it");
+        case Replacement::NotWritten:
+            break;
     }
-    return {};
+    return systemError("cannot write it");
 }
 
 }  // namespace orvane

@@ -31,7 +31,7 @@ public:
     void write(const void* data, size_t size) override {
         if (m_used + size > m_block.size()) Flush();
         if (size >= m_block.size()) {
-            m_ok = m_ok && WriteAll(m_fd, std::string_view(static_cast<const char*>(data), size));
+            m_ok = m_ok && orvane::WriteAll(m_fd, std::string_view(static_cast<const char*>(data), size));
             return;
         }
         std::memcpy(m_block.data() + m_used, data, size);
@@ -45,7 +45,7 @@ public:
 
 private:
     void Flush() {
-        m_ok = m_ok && WriteAll(m_fd, std::string_view(m_block.data(), m_used));
+        m_ok = m_ok && orvane::WriteAll(m_fd, std::string_view(m_block.data(), m_used));
         m_used = 0;
     }
 
@@ -111,7 +111,9 @@ std::string CXmlDocumentWrapper::SavedText() {
     DeclareUtf8();
     class StringWriter : public pugi::xml_writer {
     public:
-        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+        void write(const void* data, size_t size) override {
+            text.append(static_cast<const char*>(data), size);
+        }
         std::string text;
     } writer;
     m_document.save(writer, "\t", kSaveOptions, pugi::encoding_utf8);
@@ -122,11 +124,12 @@ bool CXmlDocumentWrapper::SaveDocument(const std::string& path) {
     const std::string& target = path.empty() ? m_loadedFrom : path;
     if (target.empty()) return false;
     DeclareUtf8();
-    return ReplaceFileAtomically(target, [this](int fd) {
+    const auto written = orvane::ReplaceFile(target, std::nullopt, [this](int fd) {
         FileWriter writer(fd);
         m_document.save(writer, "\t", kSaveOptions, pugi::encoding_utf8);
         return writer.Finish();
     });
+    return written == orvane::Replacement::Done;
 }
 
 CXmlNodeWrapper CXmlDocumentWrapper::RootElement() const {

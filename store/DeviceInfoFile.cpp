@@ -49,16 +49,6 @@ constexpr TextAttribute kFixedTexts[] = {
     {"Type", offsetof(DeviceDescription, Type), 16},
 };
 
-// Stores a number truncated to its field's width, little-endian.
-void StoreNumber(uint8_t* at, size_t width, uint32_t value) {
-    if (width == 2) {
-        const uint16_t narrow = uint16_t(value);
-        std::memcpy(at, &narrow, 2);
-    } else {
-        std::memcpy(at, &value, 4);
-    }
-}
-
 // Stores a text cut to its field; goes through a local copy since fields of the
 // caller's block need not be aligned.
 void StoreText(uint8_t* at, size_t chars, const std::string& utf8) {

@@ -1,5 +1,7 @@
 #include "NumberText.h"
 
+#include <cstring>
+
 namespace caspel {
 namespace {
 
@@ -45,6 +47,29 @@ uint32_t ReadHexNumber(const char* text) {
     size_t length = 0;
     while (length < kNumberTextChars && text[length] != '\0') ++length;
     return ReadHexNumber(std::string_view(text, length));
+}
+
+void StoreNumber(uint8_t* at, size_t width, uint32_t value) {
+    if (width == 1) {
+        *at = uint8_t(value);
+    } else if (width == 2) {
+        const uint16_t narrow = uint16_t(value);
+        std::memcpy(at, &narrow, sizeof narrow);
+    } else {
+        std::memcpy(at, &value, sizeof value);
+    }
+}
+
+uint32_t LoadNumber(const uint8_t* at, size_t width) {
+    if (width == 1) return *at;
+    if (width == 2) {
+        uint16_t narrow;
+        std::memcpy(&narrow, at, sizeof narrow);
+        return narrow;
+    }
+    uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
 }
 
 HexText::HexText(uint32_t value, int minimumDigits) {

@@ -1,6 +1,7 @@
 // Number texts of the XML files: every number is hexadecimal text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -14,6 +15,12 @@ namespace caspel {
 uint32_t ReadHexNumber(std::string_view text);
 // The same for a zero-terminated text, which is never measured past those 7 characters.
 uint32_t ReadHexNumber(const char* text);
+
+// Stores a number truncated to a field of 1, 2 or 4 bytes, little-endian. Goes
+// through memcpy since the fields of the caller's block need not be aligned.
+void StoreNumber(uint8_t* at, size_t width, uint32_t value);
+// The number in a field of 1, 2 or 4 bytes, little-endian.
+uint32_t LoadNumber(const uint8_t* at, size_t width);
 
 // The text of one formatted number, held by value so that the thousands of
 // attributes of a profile file are written without an allocation each.

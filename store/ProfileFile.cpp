@@ -3,14 +3,10 @@
 #include <algorithm>
 
 #include "NumberText.h"
+#include "ProfileFields.h"
 
 namespace caspel {
 namespace {
-
-using orvane::ButtonHeader;
-using orvane::DeviceHeader;
-using orvane::ProfileHeader;
-using orvane::UsageRecord;
 
 // The image's shape. Slots beyond these counts lie outside the image and are
 // never touched, whatever the file holds.
@@ -25,92 +21,24 @@ ImageShape ShapeOf(const orvane::DeviceDescription& description) {
 
 std::string ProfileElementName(int number) { return "Profile" + std::to_string(number); }
 
-// Calls `take(i, value)` for every attribute named names[i], with its number.
-template <size_t N, typename Take>
-void ForEachNumber(const CXmlNodeWrapper& node, const std::string_view (&names)[N], Take take) {
-    node.ForEachNamedAttribute(names, [&](size_t i, const char* text) { take(i, ReadHexNumber(text)); });
-}
-
-void ReadDeviceHeader(const CXmlNodeWrapper& node, DeviceHeader& header) {
-    static constexpr std::string_view kNames[] = {"VendorID", "ProductID", "FirmwareVer", "HardwareVer"};
-    ForEachNumber(node, kNames, [&](size_t i, uint32_t value) {
-        switch (i) {
-            case 0:
-                header.VendorID = uint16_t(value);
-                break;
-            case 1:
-                header.ProductID = uint16_t(value);
-                break;
-            case 2:
-                header.FirmwareVer = uint8_t(value);
-                break;
-            default:
-                header.HardwareVer = uint8_t(value);
-                break;
-        }
+// Reads the node's attributes that the table names into their fields of
+// `record`; reserved bytes are written only, never read.
+template <const auto& Fields>
+void ReadFields(const CXmlNodeWrapper& node, void* record) {
+    static constexpr auto kNames = AttributeNames(Fields);
+    uint8_t* const bytes = static_cast<uint8_t*>(record);
+    node.ForEachNamedAttribute(kNames, [bytes](size_t i, const char* text) {
+        const ProfileField& field = Fields[i];
+        if (field.format != FieldFormat::Bytes)
+            StoreNumber(bytes + field.offset, field.width, ReadHexNumber(text));
     });
 }
 
-void ReadProfileHeader(const CXmlNodeWrapper& node, ProfileHeader& header) {
-    static constexpr std::string_view kNames[] = {"ProfileIndex", "DPI", "SensorPollRate", "X_Rate",
-                                                  "Y_Rate"};
-    ForEachNumber(node, kNames, [&](size_t i, uint32_t value) {
-        switch (i) {
-            case 0:
-                header.ProfileIndex = uint8_t(value);
-                break;
-            case 1:
-                header.DPI = uint8_t(value);
-                break;
-            case 2:
-                header.SensorPollRate = uint8_t(value);
-                break;
-            case 3:
-                header.X_Rate = uint8_t(value);
-                break;
-            default:
-                header.Y_Rate = uint8_t(value);
-                break;
-        }
-    });
-}
-
-void ReadButton(const CXmlNodeWrapper& node, ButtonHeader& button) {
-    static constexpr std::string_view kButtonNames[] = {"BtnIndex", "FunID", "FunExt", "ButtonSize"};
-    ForEachNumber(node, kButtonNames, [&](size_t i, uint32_t value) {
-        switch (i) {
-            case 0:
-                button.BtnIndex = uint8_t(value);
-                break;
-            case 1:
-                button.FunID = uint8_t(value);
-                break;
-            case 2:
-                button.FunExt = uint8_t(value);
-                break;
-            default:
-                button.ButtonSize = uint8_t(value);
-                break;
-        }
-    });
-    static constexpr std::string_view kStepNames[] = {"UsageID", "Usage", "MiniSec"};
+void ReadButton(const CXmlNodeWrapper& node, orvane::ButtonHeader& button) {
+    ReadFields<kButtonFields>(node, &button);
     CXmlNodeWrapper child = node.FirstChild();
-    for (int u = 0; u < orvane::kStepsPerButton && child.IsValid(); ++u, child = child.NextSibling()) {
-        UsageRecord& step = button.Steps[u];
-        ForEachNumber(child, kStepNames, [&](size_t i, uint32_t value) {
-            switch (i) {
-                case 0:
-                    step.UsageID = uint8_t(value);
-                    break;
-                case 1:
-                    step.Usage = uint8_t(value);
-                    break;
-                default:
-                    step.MiniSec = uint16_t(value);
-                    break;
-            }
-        });
-    }
+    for (int u = 0; u < orvane::kStepsPerButton && child.IsValid(); ++u, child = child.NextSibling())
+        ReadFields<kStepFields>(child, &button.Steps[u]);
 }
 
 }  // namespace
@@ -131,8 +59,8 @@ int LoadProfile(CXmlDocumentWrapper& document, const std::string& path,
     int headerPosition = 0;
     for (int k = 0; k < count; ++k) {
         const CXmlNodeWrapper child = root.ChildAt(k);
-        if (child.LocalName() == "DeviceHeader") {
-            ReadDeviceHeader(child, *orvane::DeviceHeaderOf(image));
+        if (child.LocalName() == kDeviceHeaderElement) {
+            ReadFields<kDeviceHeaderFields>(child, orvane::DeviceHeaderOf(image));
             headerPosition = k;
             break;
         }
@@ -143,10 +71,10 @@ int LoadProfile(CXmlDocumentWrapper& document, const std::string& path,
         const int slot = ProfileSlotOf(profile, k, shape.profiles);
         if (slot < 0) continue;
         const CXmlNodeWrapper hardware = profile.ChildAt(0);
-        if (hardware.LocalName() != "HardWareDesc") return 0;
-        ReadProfileHeader(hardware, *orvane::ProfileHeaderOf(image, shape.buttons, slot));
+        if (hardware.LocalName() != kProfileHeaderElement) return 0;
+        ReadFields<kProfileHeaderFields>(hardware, orvane::ProfileHeaderOf(image, shape.buttons, slot));
         const CXmlNodeWrapper buttons = profile.ChildAt(1);
-        if (buttons.LocalName() != "Buttons") return 0;
+        if (buttons.LocalName() != kButtonListElement) return 0;
         const int present = std::min(shape.buttons, buttons.ChildCount());
         for (int b = 0; b < present; ++b) {
             ReadButton(buttons.ChildAt(b), *orvane::ButtonHeaderOf(image, shape.buttons, slot, b));

@@ -8,81 +8,35 @@
 
 #include "AtomicFile.h"
 #include "NumberText.h"
+#include "ProfileFields.h"
 #include "ProfileFile.h"
 
 namespace caspel {
 namespace {
 
-using Format = ProfileTemplate::Format;
 using Slots = std::vector<ProfileTemplate::Slot>;
 
-// An attribute the fill writes and the image field behind it.
-struct Field {
-    std::string_view name;
-    const void* source;
-    uint8_t width;
-    Format format;
-};
-
-// Finds the fields' attributes on the node, creating the missing ones, and adds
-// their slots. Offsets are taken from this image; every image of the same shape
-// has its fields at the same offsets.
-void AddSlots(CXmlNodeWrapper& node, std::span<const Field> fields, const uint8_t* image, Slots& slots) {
-    constexpr size_t kMostFields = 8;
-    std::string_view names[kMostFields];
-    pugi::xml_attribute found[kMostFields];
-    for (size_t i = 0; i < fields.size(); ++i) names[i] = fields[i].name;
-    node.FindAttributes({names, fields.size()}, {found, fields.size()});
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const auto offset = uint32_t(static_cast<const uint8_t*>(fields[i].source) - image);
-        slots.push_back({found[i], offset, fields[i].width, fields[i].format});
-    }
-}
-
-void AddDeviceHeader(CXmlNodeWrapper& node, const orvane::DeviceHeader& h, const uint8_t* image,
-                     Slots& slots) {
-    const Field fields[] = {
-        {"VendorID", &h.VendorID, 2, Format::Hex},         {"ProductID", &h.ProductID, 2, Format::Hex},
-        {"FirmwareVer", &h.FirmwareVer, 1, Format::Hex},   {"HardwareVer", &h.HardwareVer, 1, Format::Hex},
-        {"Dummy", h.Dummy, sizeof h.Dummy, Format::Bytes},
-    };
-    AddSlots(node, fields, image, slots);
-}
-
-void AddProfileHeader(CXmlNodeWrapper& node, const orvane::ProfileHeader& h, const uint8_t* image,
-                      Slots& slots) {
-    const Field fields[] = {
-        {"ProfileIndex", &h.ProfileIndex, 1, Format::Hex},
-        {"DPI", &h.DPI, 1, Format::Hex},
-        {"SensorPollRate", &h.SensorPollRate, 1, Format::Hex},
-        {"X_Rate", &h.X_Rate, 1, Format::Hex},
-        {"Y_Rate", &h.Y_Rate, 1, Format::Hex},
-        {"Dummy", h.Dummy, sizeof h.Dummy, Format::Bytes},
-    };
-    AddSlots(node, fields, image, slots);
+// Finds the attributes of the table's fields on the node, creating the missing
+// ones, and adds their slots for the record at `record` of this image. Every
+// image of the same shape has its fields at the same offsets.
+template <const auto& Fields>
+void AddSlots(CXmlNodeWrapper& node, const void* record, const uint8_t* image, Slots& slots) {
+    static constexpr auto kNames = AttributeNames(Fields);
+    pugi::xml_attribute found[std::size(Fields)];
+    node.FindAttributes(kNames, found);
+    const auto base = uint32_t(static_cast<const uint8_t*>(record) - image);
+    for (size_t i = 0; i < std::size(Fields); ++i)
+        slots.push_back({found[i], base + Fields[i].offset, Fields[i].width, Fields[i].format});
 }
 
 // Elements without any attribute are placeholders of the template and stay as they are.
 void AddButton(CXmlNodeWrapper& node, const orvane::ButtonHeader& button, const uint8_t* image,
                Slots& slots) {
     if (!node.HasAttributes()) return;
-    const Field header[] = {
-        {"BtnIndex", &button.BtnIndex, 1, Format::Hex},
-        {"FunID", &button.FunID, 1, Format::Hex},
-        {"FunExt", &button.FunExt, 1, Format::Hex},
-        {"ButtonSize", &button.ButtonSize, 1, Format::Hex},
-    };
-    AddSlots(node, header, image, slots);
+    AddSlots<kButtonFields>(node, &button, image, slots);
     CXmlNodeWrapper step = node.FirstChild();
     for (int u = 0; u < orvane::kStepsPerButton && step.IsValid(); ++u, step = step.NextSibling()) {
-        if (!step.HasAttributes()) continue;
-        const orvane::UsageRecord& record = button.Steps[u];
-        const Field fields[] = {
-            {"UsageID", &record.UsageID, 1, Format::TwoDigits},
-            {"Usage", &record.Usage, 1, Format::TwoDigits},
-            {"MiniSec", &record.MiniSec, 2, Format::TwoDigits},
-        };
-        AddSlots(step, fields, image, slots);
+        if (step.HasAttributes()) AddSlots<kStepFields>(step, &button.Steps[u], image, slots);
     }
 }
 
@@ -95,8 +49,8 @@ bool FindSlots(const CXmlDocumentWrapper& document, int profiles, int buttons, c
     int position = 0;
     for (CXmlNodeWrapper child = root.FirstChild(); child.IsValid();
          child = child.NextSibling(), ++position) {
-        if (child.LocalName() == "DeviceHeader") {
-            AddDeviceHeader(child, *orvane::DeviceHeaderOf(image), image, slots);
+        if (child.LocalName() == kDeviceHeaderElement) {
+            AddSlots<kDeviceHeaderFields>(child, orvane::DeviceHeaderOf(image), image, slots);
             headerPosition = position;
         }
     }
@@ -107,10 +61,10 @@ bool FindSlots(const CXmlDocumentWrapper& document, int profiles, int buttons, c
         const int slot = ProfileSlotOf(child, position, profiles);
         if (slot < 0) continue;
         CXmlNodeWrapper hardware = child.ChildAt(0);
-        if (hardware.LocalName() != "HardWareDesc") return false;
-        AddProfileHeader(hardware, *orvane::ProfileHeaderOf(image, buttons, slot), image, slots);
+        if (hardware.LocalName() != kProfileHeaderElement) return false;
+        AddSlots<kProfileHeaderFields>(hardware, orvane::ProfileHeaderOf(image, buttons, slot), image, slots);
         const CXmlNodeWrapper list = child.ChildAt(1);
-        if (list.LocalName() != "Buttons") return false;
+        if (list.LocalName() != kButtonListElement) return false;
         CXmlNodeWrapper button = list.FirstChild();
         for (int b = 0; b < buttons && button.IsValid(); ++b, button = button.NextSibling())
             AddButton(button, *orvane::ButtonHeaderOf(image, buttons, slot, b), image, slots);
@@ -129,14 +83,9 @@ std::string BytesText(std::span<const uint8_t> bytes) {
 // The text of the slot's field in the image.
 std::string ValueText(const ProfileTemplate::Slot& slot, const uint8_t* image) {
     const uint8_t* field = image + slot.offset;
-    if (slot.format == Format::Bytes) return BytesText({field, slot.width});
-    uint32_t value = field[0];
-    if (slot.width == 2) {
-        uint16_t word;
-        std::memcpy(&word, field, sizeof word);
-        value = word;
-    }
-    const HexText text = slot.format == Format::TwoDigits ? FormatHexTwoDigits(value) : FormatHex(value);
+    if (slot.format == FieldFormat::Bytes) return BytesText({field, slot.width});
+    const uint32_t value = LoadNumber(field, slot.width);
+    const HexText text = slot.format == FieldFormat::TwoDigits ? FormatHexTwoDigits(value) : FormatHex(value);
     return std::string(text.View());
 }
 
@@ -222,7 +171,7 @@ int ProfileTemplate::Save(const std::string& templatePath, const std::string& pa
     m_filled.assign(image, image + size);
     if (!m_cut) return m_document.SaveDocument(path) ? 1 : 0;
     const std::string& text = m_text.Text();
-    return ReplaceFileAtomically(path, [&text](int fd) { return WriteAll(fd, text); }) ? 1 : 0;
+    return orvane::WriteFileReplacing(path, text, std::nullopt) ? 1 : 0;
 }
 
 }  // namespace caspel

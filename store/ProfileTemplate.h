@@ -15,6 +15,7 @@
 #include "CXmlDocumentWrapper.h"
 #include "FilledText.h"
 #include "OrvaneRecords.h"
+#include "ProfileFields.h"
 
 namespace caspel {
 
@@ -26,13 +27,12 @@ public:
     int Save(const std::string& templatePath, const std::string& path,
              const orvane::DeviceDescription& description, const uint8_t* image);
 
-    enum class Format : uint8_t { Hex, TwoDigits, Bytes };
     // One attribute the fill writes: the image bytes its number or text comes from.
     struct Slot {
         pugi::xml_attribute attribute;
-        uint32_t offset;
-        uint8_t width;  // 1 or 2 for numbers (little-endian), the byte count for Bytes
-        Format format;
+        uint32_t offset;  // in the image
+        uint8_t width;    // as the field's
+        FieldFormat format;
     };
 
 private:

@@ -100,6 +100,25 @@ TEST_P(SampleModels, FactoryConfigurationIsSoundAndRoundTrips) {
         << "the template's comment passes into saved files";
 }
 
+// Loading an installed file and saving the image gives the file back, but for
+// the space the store's writer puts before "/>": every field of the format goes
+// through both directions with its own width and text form.
+TEST_P(SampleModels, ProfileFilesSaveBackByteForByte) {
+    const Model& model = GetParam();
+    auto store = MakePelmar(kVendor, model.productId);
+    const auto shape = Shape(model.profiles, model.buttons);
+    const fs::path folder = base.DeviceFolder(kVendor, model.productId);
+    for (const char16_t* name : {u"__default.xml", u"__working.xml"}) {
+        GuardedImage image(model.profiles, model.buttons);
+        ASSERT_EQ(store->LoadPelmarProfile(&shape, image.Data(), name), 1);
+        ASSERT_EQ(store->SavePelmarProfile(&shape, image.Data(), u"copy.xml"), 1);
+        std::string expected = ReadText(folder / Narrow(name));
+        for (size_t at = expected.find("\"/>"); at != std::string::npos; at = expected.find("\"/>", at + 3))
+            expected.insert(at + 1, " ");
+        EXPECT_EQ(ReadText(folder / "copy.xml"), expected) << Narrow(name);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Installed, SampleModels, ::testing::ValuesIn(kModels),
                          [](const auto& info) { return std::string(info.param.name).substr(7); });
 
