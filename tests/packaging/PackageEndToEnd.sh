@@ -42,8 +42,9 @@ done
 debug_package=$(ls "$packages"/orvane2-dbgsym_*.ddeb)
 build_id=$(readelf -n "$program/Orvane2" | sed -n 's/.*Build ID: \([0-9a-f]*\)/\1/p')
 debug_file=usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
-dpkg-deb -c "$debug_package" | grep -q " ./$debug_file$" || fail "the debug package lacks the manager's debug information"
-dpkg-deb -I "$debug_package" md5sums | grep -q "^[0-9a-f]*  $debug_file$" || fail "the debug package's md5sums"
+grep -q " ./$debug_file$" <<<"$(dpkg-deb -c "$debug_package")" ||
+  fail "the debug package lacks the manager's debug information"
+grep -q "^[0-9a-f]*  $debug_file$" <<<"$(dpkg-deb -I "$debug_package" md5sums)" || fail "the debug package's md5sums"
 
 installed_state() { (cd "$program" && find . -printf '%p %m %s %T@\n' | sort | sha256sum); }
 before=$(installed_state)
