@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# The Debian package as an ordinary user meets it: CPack builds the package from
-# this build's install rules, it is unpacked into a scratch root, and a user
-# without any rights on it (nobody, with a fresh home folder) drives orvanectl
-# and the manager against the vmouse program of the package. The user's data
-# must land in the home folder and the installed folder must stay as it was.
+# The Debian package as an ordinary user meets it: the package is unpacked into
+# a scratch root, and a user without any rights on it (nobody, with a fresh home
+# folder) drives orvanectl and the manager against the vmouse program of the
+# package. The user's data must land in the home folder and the installed folder
+# must stay as it was. Everything the user runs lies in the scratch folder, so
+# the checkout and the build may be private to root.
 #
-#   PackageEndToEnd.sh BUILD_FOLDER        (run as root, under no X server)
+#   PackageEndToEnd.sh PACKAGE_FOLDER TESTS_FOLDER     (run as root, under no X server)
 set -euo pipefail
-build=$1
+packages=$1
+tests=$2
 out=$(mktemp -d /tmp/orvane-package.XXXXXX)
 chmod 755 "$out"
+# the user's programs start here rather than in a build folder they may not enter
+cd "$out"
 user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 
 fail() {
@@ -17,24 +21,30 @@ fail() {
   exit 1
 }
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out/package" >"$out/cpack.log" 2>&1 ||
-  { cat "$out/cpack.log"; fail "cpack did not make the package"; }
-deb=$(ls "$out"/package/orvane2_*.deb)
+deb=$(ls "$packages"/orvane2_*.deb)
 echo "package: $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libqt6widgets6* && "$depends" == *libhidapi-hidraw0* ]] ||
   fail "dependencies not worked out from the binaries: $depends"
 dpkg-deb -e "$deb" "$out/control"
-grep -q 'Wendrel Install' "$out/control/postinst" || fail "postinst does not record the language"
-grep -q 'Wendrel Uninstall' "$out/control/prerm" || fail "prerm does not clean up on removal"
+grep -q 'Wendrel" Install' "$out/control/postinst" || fail "postinst does not record the language"
+grep -q 'Wendrel" Uninstall' "$out/control/prerm" || fail "prerm does not clean up on removal"
 dpkg-deb -x "$deb" "$out/root"
-program=$out/root/opt/orvane2
+program=$out/root/usr/lib/orvane2
 for f in usr/bin/orvane2 usr/bin/orvanectl usr/share/applications/org.orvane.Orvane2.desktop \
   usr/share/metainfo/org.orvane.Orvane2.metainfo.xml usr/share/icons/hicolor/128x128/apps/org.orvane.Orvane2.png \
-  usr/lib/udev/rules.d/70-orvane2.rules; do
+  usr/lib/udev/rules.d/70-orvane2.rules usr/share/man/man1/orvane2.1.gz usr/share/man/man1/orvanectl.1.gz \
+  usr/share/doc/orvane2/copyright usr/share/doc/orvane2/changelog.Debian.gz; do
   [ -e "$out/root/$f" ] || [ -L "$out/root/$f" ] || fail "the package lacks /$f"
 done
-[ "$(readlink "$out/root/usr/bin/orvanectl")" = /opt/orvane2/orvanectl ] || fail "orvanectl launcher"
+[ "$(readlink -f "$out/root/usr/bin/orvanectl")" = "$program/orvanectl" ] || fail "orvanectl launcher"
+# the debug information is in a package of its own, found by build id
+debug_package=$(ls "$packages"/orvane2-dbgsym_*.ddeb)
+build_id=$(readelf -n "$program/Orvane2" | sed -n 's/.*Build ID: \([0-9a-f]*\)/\1/p')
+debug_file=usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+grep -q " ./$debug_file$" <<<"$(dpkg-deb -c "$debug_package")" ||
+  fail "the debug package lacks the manager's debug information"
+grep -q "^[0-9a-f]*  $debug_file$" <<<"$(dpkg-deb -I "$debug_package" md5sums)" || fail "the debug package's md5sums"
 
 installed_state() { (cd "$program" && find . -printf '%p %m %s %T@\n' | sort | sha256sum); }
 before=$(installed_state)
@@ -71,11 +81,15 @@ grep -q 'ProfileIndex="0x0" .*X_Rate="0x10"' "$working" || fail "the user's work
 as_user "$program/orvanectl" read || fail "orvanectl read"
 as_user "$program/orvanectl" status || fail "the mouse and the working file differ after read"
 
-# the window, on a display of the user's own
-mkdir -p "$out/window"
+# the window, on a display of the user's own, driven by copies of the scripts
+# that the user may read
+mkdir -p "$out/window" "$out/scripts/manager/main"
+cp -r "$tests/support" "$out/scripts"
+cp "$tests/manager/main/ManagerEndToEnd.sh" "$out/scripts/manager/main"
+chmod -R a+rX "$out/scripts"
 chown 65534:65534 "$out/window"
 XAUTHORITY= DISPLAY= as_user xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$(dirname "$0")/../manager/main/ManagerEndToEnd.sh" --installed "$program" "$out/window/run" "$data" ||
+  "$out/scripts/manager/main/ManagerEndToEnd.sh" --installed "$program" "$out/window/run" "$data" ||
   fail "the manager's window under the user"
 
 [ "$(installed_state)" = "$before" ] || fail "the installed folder changed"

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The package's maintainer scripts, run by dpkg in a scratch root: installing it
+# over a version that kept its program folder in /opt/orvane2 leaves nothing
+# there, installing records a language, and removing it leaves nothing of it.
+#
+#   PackageLifecycle.sh PACKAGE_FOLDER       (run as root)
+set -euo pipefail
+deb=$(ls "$1"/orvane2_*.deb)
+out=$(mktemp -d /tmp/orvane-lifecycle.XXXXXX)
+trap 'rm -rf "$out"' EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+root=$out/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$out/run"
+touch "$root/var/lib/dpkg/status"
+chmod 700 "$out/run"
+# The scripts honour DPKG_ROOT, so they run here without a chroot; their own
+# runtime folder keeps a manager of another test out of their reach.
+in_root() {
+  XDG_RUNTIME_DIR="$out/run" dpkg --root="$root" --force-script-chrootless --force-depends "$@" \
+    >"$out/dpkg.log" 2>&1 || { cat "$out/dpkg.log"; fail "dpkg $*"; }
+}
+
+# a package of the earlier layout, its program folder in /opt/orvane2
+old=$out/old
+mkdir -p "$old/DEBIAN" "$old/opt/orvane2/Database/VID1209_PID0001" "$old/usr/bin"
+printf '[SystemInfo.Desc]\nLanguage=English\n' >"$old/opt/orvane2/Setup.ini"
+echo '<Profiles/>' >"$old/opt/orvane2/Database/VID1209_PID0001/__working.xml"
+ln -s /opt/orvane2/Orvane2 "$old/usr/bin/orvane2"
+cat >"$old/DEBIAN/control" <<EOF
+Package: orvane2
+Version: 2.0.0
+Architecture: $(dpkg --print-architecture)
+Maintainer: Orvane <support@orvane.example.org>
+Description: Settings of Orvane programmable gaming mice
+EOF
+dpkg-deb --root-owner-group -b "$old" "$out/old.deb" >/dev/null
+in_root -i "$out/old.deb"
+# what the programs wrote into that folder when root ran them
+echo '<Profiles/>' >"$root/opt/orvane2/Database/VID1209_PID0001/Saved.xml"
+: >"$root/opt/orvane2/debug.xml"
+
+# the language comes from the locale of the system installed into
+mkdir -p "$root/etc/default"
+echo 'LANG=de_DE.UTF-8' >"$root/etc/default/locale"
+in_root -i "$deb"
+[ ! -e "$root/opt/orvane2" ] || fail "the upgrade left $(find "$root/opt/orvane2" | head -5)"
+[ "$(readlink -f "$root/usr/bin/orvane2")" = "$root/usr/lib/orvane2/Orvane2" ] || fail "the orvane2 launcher"
+grep -q '^Language=German' "$root/usr/lib/orvane2/Setup.ini" || fail "installing did not record the locale's language"
+rm -r "$root/etc"
+
+in_root -r orvane2
+# /opt itself belongs to the base system, which this root lacks
+left=$(cd "$root" && find . -mindepth 1 -not -path './var*' -not -path ./opt)
+[ -z "$left" ] || fail "the removal left $left"
+echo "passed"
