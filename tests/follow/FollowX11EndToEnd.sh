@@ -5,7 +5,8 @@
 # SetActiveProfile reports: none for a focus that passes in less than the settle
 # time, none for the manager's window, none when the mouse holds the rule's
 # profile already; a profile chosen with the mouse's button stands until the
-# focus moves on. No page is written and no report comes early.
+# focus moves on. The follower writes no page; beside orvanectl write-all it
+# waits its turn, and no report comes early.
 #
 #   FollowX11EndToEnd.sh PROGRAM_FOLDER OUT
 set -euo pipefail
@@ -17,7 +18,6 @@ program=$out/Orvane2
 rm -f "$program/debug.xml"
 export XDG_RUNTIME_DIR=$out/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-socket=$out/vmouse.sock
 unset WAYLAND_DISPLAY
 children=()
 trap '[ ${#children[@]} -eq 0 ] || kill "${children[@]}" 2>/dev/null || true' EXIT
@@ -27,24 +27,10 @@ fail() {
   for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
   exit 1
 }
-send() { "$program/vmouse" --socket "$socket" --send "$1"; }
+run_as() { "$@"; }
+source "$(dirname "$0")/follow-checks.sh"
 activate() { xdotool search --sync --classname "^$1\$" windowactivate --sync >/dev/null 2>&1; }
-# Waits for the follower's line $1, at most 5 seconds.
-await_switch() {
-  for _ in $(seq 100); do
-    grep -qx "$1" "$out/follow.log" && return 0
-    sleep 0.05
-  done
-  fail "the follower did not print '$1'"
-}
-# The profile indexes of the SetActiveProfile reports since the last clear-log.
-switches() { send log | sed -n 's/^[0-9]* set 0509fe\(..\).*/\1/p' | tr '\n' ' '; }
-
-"$program/vmouse" --socket "$socket" --state "$out/vmouse.state" \
-  --from-profile "$program/Database/VID1209_PID0001/__working.xml" >"$out/vmouse.log" 2>&1 &
-children+=($!)
-for _ in $(seq 50); do [ -S "$socket" ] && break; sleep 0.1; done
-[ "$(send 'strict on')" = ok ] || fail "vmouse did not start"
+start_strict_mouse
 
 openbox --sm-disable >"$out/openbox.log" 2>&1 &
 children+=($!)
@@ -54,17 +40,16 @@ for name in alpha:xeyes beta:xlogo gamma:xcalc; do
   children+=($!)
   activate "${name%%:*}"
 done
-printf '; which profile for which window\n[Rules]\nalpha=2\nbeta=3\ngamma=3\n' >"$program/Follow.ini"
+write_rules alpha beta gamma
 
 activate alpha
-send clear-log >/dev/null
-TAMSEL_DEVICE="virtual:$socket" "$program/orvanectl" follow >"$out/follow.log" 2>"$out/follow.err" &
-follower=$!
-children+=($follower)
+start_follower
 await_switch "alpha: profile 2"
 
 # alt-tab over beta and back, quicker than the settle time
-xdotool search --classname '^beta$' windowactivate search --classname '^alpha$' windowactivate >/dev/null 2>&1
+alpha=$(xdotool search --classname '^alpha$' | head -n1)
+beta=$(xdotool search --classname '^beta$' | head -n1)
+xdotool windowactivate "$beta" windowactivate "$alpha" >/dev/null 2>&1
 sleep 0.5
 # the manager's window (its message that no mouse is attached) switches nothing
 TAMSEL_DEVICE="virtual:$out/no-mouse" XDG_RUNTIME_DIR="$out/run" "$program/Orvane2" >"$out/manager.log" 2>&1 &
@@ -81,17 +66,17 @@ sleep 0.5
 send "profile-report 3" >/dev/null
 sleep 0.5
 activate beta
-for _ in $(seq 100); do [ "$(grep -c '^beta: profile 3$' "$out/follow.log")" -eq 2 ] && break; sleep 0.05; done
-
-kill -TERM "$follower"
-wait "$follower" || fail "orvanectl follow ended with status $? on SIGTERM"
-seen=$(switches)
-echo "switches (profile indexes): $seen"
-echo "follower said: $(tr '\n' '|' <"$out/follow.log")"
-[ "$seen" = "01 02 02 " ] || fail "the mouse took the profiles '$seen', not '01 02 02 '"
-counters=$(send counters)
-echo "mouse: $counters"
-[[ "$counters" == *" early=0 refused=0 "* ]] || fail "reports came early: $counters"
-if send log | grep -q ' set 0507'; then fail "a page was written"; fi
-[ ! -s "$out/follow.err" ] || fail "the follower complained: $(cat "$out/follow.err")"
+await_switch "beta: profile 3" 2
+check_mouse_took "01 02 02 "
+# while orvanectl writes every page, the focus moves: the follower waits for
+# the mouse, then switches; the pages stay those of the working file
+run_as env TAMSEL_DEVICE="virtual:$socket" "$program/orvanectl" write-all >"$out/write-all.log" 2>&1 &
+writer=$!
+for _ in $(seq 100); do grep -q "orvanectl write-all" "$socket.lock" 2>/dev/null && break; sleep 0.05; done
+activate alpha
+wait "$writer" || fail "orvanectl write-all failed beside the follower: $(cat "$out/write-all.log")"
+await_switch "alpha: profile 2" 2
+run_as env TAMSEL_DEVICE="virtual:$socket" "$program/orvanectl" status >"$out/status.log" 2>&1 \
+  || fail "the mouse differs from the working file: $(cat "$out/status.log")"
+end_follower
 echo passed

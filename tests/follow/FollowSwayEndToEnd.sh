@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# orvanectl follow under a wlroots compositor (sway, headless) against a strict
+# vmouse: three Wayland windows with their own app_ids and the rules
+# org.example.Alpha=2, beta-tool=3, gamma-tool=3; the focus is moved with
+# swaymsg. The same expectations as on X11: exactly the expected
+# SetActiveProfile reports, none for a focus that passes quickly, for the
+# manager's window or for the profile the mouse holds already; the mouse's own
+# choice stands until the focus moves on; no page written, no early report.
+#
+#   FollowSwayEndToEnd.sh PROGRAM_FOLDER FOCUS_CLIENT
+set -euo pipefail
+out=$(mktemp -d /tmp/orvane-follow-sway.XXXXXX)
+children=()
+cleanup() {
+  [ ${#children[@]} -eq 0 ] || kill "${children[@]}" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$out"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*" >&2
+  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
+  exit 1
+}
+source "$(dirname "$0")/../support/sway-session.sh"
+run_as() { on_desktop "$@"; }
+source "$(dirname "$0")/follow-checks.sh"
+
+start_sway_session
+# the checkout may be private: nobody runs copies, and writes in its own
+desktop_copy "$1" Orvane2
+desktop_copy "$2" focus_client
+program=$out/Orvane2
+rm -f "$program/debug.xml"
+start_strict_mouse
+for app in org.example.Alpha beta-tool gamma-tool; do open_window "$out/focus_client" "$app"; done
+write_rules org.example.Alpha beta-tool gamma-tool
+
+focus org.example.Alpha
+start_follower
+await_switch "org.example.Alpha: profile 2"
+
+# over beta-tool and back, quicker than the settle time
+on_desktop swaymsg '[app_id="beta-tool"] focus; [app_id="org.example.Alpha"] focus' >/dev/null
+sleep 0.5
+# the manager's window (its message that no mouse is attached) switches nothing
+on_desktop env QT_QPA_PLATFORM=wayland TAMSEL_DEVICE="virtual:$out/no-mouse" "$program/Orvane2" \
+  >"$out/manager.log" 2>&1 &
+children+=($!)
+for _ in $(seq 100); do on_desktop swaymsg -t get_tree | grep -q '"app_id": "Orvane2"' && break; sleep 0.1; done
+sleep 0.5
+focus beta-tool
+await_switch "beta-tool: profile 3"
+# gamma-tool's rule is the profile the mouse holds already
+focus gamma-tool
+sleep 0.5
+# the mouse's own button chooses profile 4; beta-tool's rule takes over when
+# the focus moves there
+send "profile-report 3" >/dev/null
+sleep 0.5
+focus beta-tool
+await_switch "beta-tool: profile 3" 2
+check_mouse_took "01 02 02 "
+end_follower
+echo passed
