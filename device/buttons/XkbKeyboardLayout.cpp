@@ -134,6 +134,12 @@ std::unique_ptr<KeyboardLayout> OpenXkbKeyboardLayout() {
     const KeymapPtr us = KeymapFromNames(context.get(), "us", {});
     if (!us) return nullptr;
     if (auto server = LayoutOfXServer(context.get(), us.get())) return server;
+    // no X server (a Wayland session without XWayland): the layout that wlroots
+    // compositors such as sway also take when their configuration names none
+    if (const char* layout = std::getenv("XKB_DEFAULT_LAYOUT"); layout && *layout) {
+        const char* variant = std::getenv("XKB_DEFAULT_VARIANT");
+        if (auto named = OpenXkbKeyboardLayout(layout, variant ? variant : "")) return named;
+    }
     const StatePtr state(xkb_state_new(us.get()));
     return state ? LayoutOf(us.get(), state.get(), us.get()) : nullptr;
 }

@@ -13,8 +13,9 @@
 
 namespace orvane {
 
-// The X server's layout when DISPLAY names one that answers, else xkbcommon's "us"
-// keymap. Nothing when xkbcommon finds no keymap data (see OpenKeyboardLayout). The
+// The X server's layout when DISPLAY names one that answers (on Wayland desktops,
+// XWayland's copy of the compositor's layout), else the layout and variant named
+// by XKB_DEFAULT_LAYOUT and XKB_DEFAULT_VARIANT, else xkbcommon's "us" keymap. Nothing when xkbcommon finds no keymap data (see OpenKeyboardLayout). The
 // layout is read once: a layout switched later needs a new object.
 std::unique_ptr<KeyboardLayout> OpenXkbKeyboardLayout();
 

@@ -22,10 +22,15 @@ constexpr QRgb kNoPictureFace = qRgb(0x12, 0x14, 0x18);
 }
 
 CSkinDialog::CSkinDialog(QWidget* parent, SkinKind kind) : QDialog(parent), m_kind(kind) {
-    if (kind == SkinKind::ChildPanel)
+    if (kind == SkinKind::ChildPanel) {
         setWindowFlags(Qt::Widget);
-    else
+    } else {
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        // on Wayland the mask only shapes where the window takes clicks; the holes
+        // are seen through when they are transparent pixels, never painted
+        if (QGuiApplication::platformName() == QLatin1String("wayland"))
+            setAttribute(Qt::WA_TranslucentBackground);
+    }
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_fontSkin = SkinFont(kSkinFontHeight);
     setFont(m_fontSkin);
@@ -75,7 +80,12 @@ void CSkinDialog::ShapeToBackground(const QRegion& shape) {
     if (m_hBkBitmap.isNull()) {
         clearMask();
     } else {
-        resize(m_bmBk);
+        // a window of its own tells the desktop its size is fixed: tiling window
+        // managers (sway, i3) then float it whole instead of squeezing it into a tile
+        if (m_kind == SkinKind::ChildPanel)
+            resize(m_bmBk);
+        else
+            setFixedSize(m_bmBk);
         setMask(shape);
     }
     update();
@@ -166,8 +176,12 @@ void CSkinDialog::paintEvent(QPaintEvent* event) {
     }
     // The shaped window and its child panels leave a clip of many rectangles,
     // through which Qt draws a picture span by span on helper threads. Drawn one
-    // rectangle of the clip at a time, each draw is a plain copy of rows.
-    for (const QRect& part : event->region()) {
+    // rectangle of the clip at a time, each draw is a plain copy of rows. A see-
+    // through window (Wayland) is given the whole window to paint: the holes stay
+    // unpainted.
+    const QRegion region =
+        testAttribute(Qt::WA_TranslucentBackground) ? event->region().intersected(mask()) : event->region();
+    for (const QRect& part : region) {
         painter.setClipRect(part);
         m_hBkBitmap.Draw(painter, part);
     }

@@ -1,10 +1,11 @@
 #include "KeyboardHook.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include "PhysicalKeyCode.h"
 #include "UserMessageEvent.h"
+#include "WaylandKeymap.h"
 
 namespace cravel {
 
@@ -17,9 +18,16 @@ bool isAlt(uint8_t vk) { return vk == kVkLeftAlt || vk == kVkRightAlt; }
 
 }  // namespace
 
+KeyboardHook::KeyboardHook() = default;
+KeyboardHook::~KeyboardHook() = default;
+
 bool KeyboardHook::start(QObject* target) {
     if (!target || !QCoreApplication::instance()) return false;
-    if (!m_active) QCoreApplication::instance()->installEventFilter(this);
+    if (!m_active) {
+        QCoreApplication::instance()->installEventFilter(this);
+        if (QGuiApplication::platformName() == QLatin1String("wayland"))
+            m_waylandKeymap = WaylandKeymap::Connect();
+    }
     m_active = true;
     m_target = target;
     m_held.reset();
@@ -34,6 +42,7 @@ void KeyboardHook::stop() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
     m_active = false;
     m_target = nullptr;
+    m_waylandKeymap.reset();
 }
 
 bool KeyboardHook::eventFilter(QObject*, QEvent* event) {
@@ -53,7 +62,7 @@ bool KeyboardHook::eventFilter(QObject*, QEvent* event) {
 
 void KeyboardHook::deliver(const QKeyEvent& key) {
     if (key.isAutoRepeat()) return;
-    const uint8_t vk = VirtualKeyFromXkbKeycode(key.nativeScanCode());
+    const uint8_t vk = virtualKeyOf(key);
     if (vk == 0) return;
     const bool press = key.type() == QEvent::KeyPress;
     if (press && isHeld(vk)) return;  // a repeat the platform did not mark as such
@@ -83,6 +92,13 @@ uintptr_t KeyboardHook::keyboardMessage(uint8_t vk, bool press) const {
         system = !ctrl && (altHeld || vk == kVkF10);
     if (press) return system ? kWmSysKeyDown : kWmKeyDown;
     return system ? kWmSysKeyUp : kWmKeyUp;
+}
+
+// Qt's native scan code is the xkb key code on X11 and on Wayland alike; on
+// Wayland the compositor's keymap in force says which key it is.
+uint8_t KeyboardHook::virtualKeyOf(const QKeyEvent& key) {
+    return m_waylandKeymap ? m_waylandKeymap->VirtualKeyOf(key.nativeScanCode())
+                           : VirtualKeyFromXkbKeycode(key.nativeScanCode());
 }
 
 uint16_t KeyboardHook::millisecondsSincePrevious(uint32_t now) {

@@ -6,11 +6,14 @@
 #include <QPointer>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QKeyEvent;
 
 namespace cravel {
+
+class WaylandKeymap;
 
 // Windows keyboard messages carried in wParam.
 inline constexpr uintptr_t kWmKeyDown = 0x100;
@@ -24,6 +27,9 @@ inline constexpr uintptr_t kWmSysKeyUp = 0x105;
 // delivered key event << 16). Auto-repeated presses of a held key are not delivered.
 class KeyboardHook : public QObject {
 public:
+    KeyboardHook();
+    ~KeyboardHook() override;
+
     // Starts (or restarts, for another target) delivery. Needs a running
     // QCoreApplication; returns false without one or without a target.
     bool start(QObject* target);
@@ -38,6 +44,7 @@ private:
     void deliver(const QKeyEvent& key);
     uintptr_t keyboardMessage(uint8_t vk, bool press) const;
     uint16_t millisecondsSincePrevious(uint32_t now);
+    uint8_t virtualKeyOf(const QKeyEvent& key);
     bool isHeld(uint8_t vk) const { return m_held.test(vk); }
 
     bool m_active = false;
@@ -46,6 +53,7 @@ private:
     bool m_altAlone = false;  // Alt is down and no other key went down since
     std::optional<uint32_t> m_previous;
     QElapsedTimer m_clock;
+    std::unique_ptr<WaylandKeymap> m_waylandKeymap;  // on Wayland, while active
 };
 
 }  // namespace cravel

@@ -92,4 +92,32 @@ uint8_t VirtualKeyFromXkbKeycode(uint32_t xkbKeycode) {
     return kVirtualKeyByInputCode[xkbKeycode - kXkbOffset];
 }
 
+namespace {
+
+// The key of `keymap`'s first group typing `symbol` at `level`; XKB_KEYCODE_INVALID for none.
+xkb_keycode_t KeyTyping(xkb_keymap* keymap, xkb_keysym_t symbol, xkb_level_index_t level) {
+    for (xkb_keycode_t key = xkb_keymap_min_keycode(keymap); key <= xkb_keymap_max_keycode(keymap); ++key) {
+        const xkb_keysym_t* symbols = nullptr;
+        const int count = xkb_keymap_key_get_syms_by_level(keymap, key, 0, level, &symbols);
+        for (int i = 0; i < count; ++i)
+            if (symbols[i] == symbol) return key;
+    }
+    return XKB_KEYCODE_INVALID;
+}
+
+}  // namespace
+
+uint8_t VirtualKeyInKeymap(xkb_keymap* keymap, xkb_keycode_t key, xkb_keymap* us) {
+    const char* name = xkb_keymap_key_get_name(keymap, key);
+    if (name == nullptr) return 0;
+    if (const xkb_keycode_t physical = xkb_keymap_key_by_name(us, name); physical != XKB_KEYCODE_INVALID)
+        return VirtualKeyFromXkbKeycode(physical);
+    const xkb_keysym_t* symbols = nullptr;
+    if (xkb_keymap_key_get_syms_by_level(keymap, key, 0, 0, &symbols) < 1) return 0;
+    for (xkb_level_index_t level : {0u, 1u})
+        if (const xkb_keycode_t typing = KeyTyping(us, symbols[0], level); typing != XKB_KEYCODE_INVALID)
+            return VirtualKeyFromXkbKeycode(typing);
+    return 0;
+}
+
 }  // namespace cravel

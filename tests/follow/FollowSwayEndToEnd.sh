@@ -22,7 +22,7 @@ fail() {
   for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
   exit 1
 }
-source "$(dirname "$0")/../support/sway-session.sh"
+source "$(dirname "$0")/../support/sway-desktop.sh"
 run_as() { on_desktop "$@"; }
 source "$(dirname "$0")/follow-checks.sh"
 

@@ -1,6 +1,7 @@
-# Sourced by the end-to-end scripts that drive the real manager on an X display:
-# the vmouse program holding the working file's configuration, the manager on it,
-# and what a user does to them.
+# Sourced by the end-to-end scripts that drive the real manager on a desktop: the
+# vmouse program holding the working file's configuration, the manager on it, and
+# what a user does to them. The desktop is sway when SWAYSOCK names one (the
+# manager then runs on Wayland; see sway-session.sh), else the X display.
 #
 #   start_manager_session PROGRAM_FOLDER OUT
 #       runs a copy of PROGRAM_FOLDER in OUT; the copy holds the working file
@@ -8,7 +9,8 @@
 #       runs an installed program folder in place; its user's working file is in
 #       DATA_FOLDER
 #
-# It sets program, working, socket and window, and ends both programs on exit.
+# It sets program, working and socket, checks that the main window shows whole at
+# the size of its skin, and ends both programs on exit.
 
 fail() {
   echo "FAILED: $*" >&2
@@ -21,10 +23,60 @@ page() {
   reply=$(send "page $1")
   echo "${reply#ok }"
 }
-click() {
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-  sleep 0.5
-}
+
+if [ -n "${SWAYSOCK:-}" ]; then
+  # Sets window_x, window_y, window_width and window_height to the main window's
+  # content on the sway desktop, and window_floats; fails while there is none.
+  locate_main_window() {
+    local found
+    found=$(swaymsg -t get_tree | python3 -c '
+import json, sys
+def visit(node):
+    if node.get("name") == "Orvane II" and node.get("pid"):
+        r, w = node["rect"], node["window_rect"]
+        print(r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"], node["type"] == "floating_con")
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        visit(child)
+visit(json.load(sys.stdin))')
+    [ -n "$found" ] || return 1
+    read -r window_x window_y window_width window_height window_floats <<<"$found"
+  }
+  click() {
+    swaymsg -q "seat - cursor set $((window_x + $1)) $((window_y + $2))"
+    swaymsg -q "seat - cursor press button1"
+    swaymsg -q "seat - cursor release button1"
+    sleep 0.5
+  }
+  # each wtype run brings a virtual keyboard of its own: press and release in one run
+  type_key() {
+    wtype -P "$1" -s 100 -p "$1"
+    sleep 0.1
+  }
+  screenshot() { grim "$1"; }
+else
+  # Sets window (its X id), window_x, window_y, window_width and window_height;
+  # fails while there is none.
+  locate_main_window() {
+    window=$(xdotool search --name '^Orvane II$' 2>/dev/null | head -1) || return 1
+    [ -n "$window" ] || return 1
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    window_x=$X
+    window_y=$Y
+    window_width=$WIDTH
+    window_height=$HEIGHT
+  }
+  click() {
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    sleep 0.5
+  }
+  type_key() {
+    xdotool keydown "$1"
+    sleep 0.1
+    xdotool keyup "$1"
+    sleep 0.1
+  }
+  screenshot() { import -window root "$1"; }
+fi
 
 start_manager_session() {
   local installed=0
@@ -61,14 +113,23 @@ start_manager_session() {
 
   TAMSEL_DEVICE="virtual:$socket" "$program/Orvane2" &
   manager_pid=$!
-  window=
   for _ in $(seq 100); do
-    window=$(xdotool search --name '^Orvane II$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
+    locate_main_window && break
     sleep 0.1
   done
-  [ -n "$window" ] || fail "the main window did not appear"
+  locate_main_window || fail "the main window did not appear"
   sleep 1
+  # whole: at its skin's size once the desktop has settled it, and on sway floating
+  locate_main_window
+  local skin corner
+  skin=$(identify -format '%wx%h' "$program/Resource/central/800_600.png")
+  [ "${window_width}x$window_height" = "$skin" ] ||
+    fail "the main window is ${window_width}x$window_height, its skin $skin"
+  [ "${window_floats:-True}" = True ] || fail "sway tiles the main window"
+  # the skin's corner holds the colour key: a hole, which shows the desktop
+  screenshot "$out/opened.png"
+  corner=$(convert "$out/opened.png" -format "%[pixel:p{$window_x,$window_y}]" info:)
+  [ "$corner" != "srgb(128,128,128)" ] || fail "the colour key is painted instead of seen through"
 }
 
 end_manager_session() {

@@ -1,56 +1,82 @@
-# Sourced by the end-to-end scripts that need a wlroots desktop: sway without a
-# screen (headless backend, pixman renderer). sway refuses to run as root, so
-# as root everything on the desktop runs as nobody, with a home and a runtime
-# folder of its own in the scratch folder $out. The checkout may be private:
-# what nobody runs is copied into $out first (desktop_copy).
+#!/usr/bin/env bash
+# Runs an end-to-end script of the manager (one that sources manager-session.sh)
+# under sway on its headless backend, the manager on Qt's Wayland platform, a
+# pointer device from the virtual-pointer helper and keys from wtype.
 #
-#   start_sway_session        starts sway; sets WAYLAND_DISPLAY and SWAYSOCK
-#   on_desktop CMD [ARG...]   runs CMD as the desktop's user, in its environment
-#   desktop_copy FROM TO      copies FROM to $out/TO, owned by the desktop's user
+#   sway-session.sh VIRTUAL_POINTER SCRIPT PROGRAM_FOLDER OUT
 #
-# The caller sets $out and the array children (ended by the caller's trap), and
-# defines fail.
+# sway refuses to run as root: started as root, everything runs as nobody. That
+# user may not reach the checkout or the build, so the script, the session
+# helpers, the program folder and the pointer helper are copied into a scratch
+# folder of its own; what SCRIPT leaves in its OUT (screenshots) comes back to OUT.
+set -euo pipefail
+pointer_helper=$1
+script=$2
+program_source=$3
+out=$4
+tests=$(cd "$(dirname "$0")/.." && pwd)
 
-desktop_user=()
-start_sway_session() {
-  chmod 755 "$out"
-  mkdir -m 700 "$out/run" "$out/home"
-  if [ "$(id -u)" -eq 0 ]; then
-    desktop_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    chown 65534:65534 "$out/run" "$out/home"
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+scratch=$(mktemp -d /tmp/orvane-sway-session.XXXXXX)
+chmod 755 "$scratch"
+script_in_tests=$(realpath --relative-to="$tests" "$script")
+(cd "$tests" && cp --parents support/manager-session.sh "$script_in_tests" "$scratch/")
+cp -r "$program_source" "$scratch/Orvane2"
+cp "$pointer_helper" "$scratch/virtual-pointer"
+cat >"$scratch/sway.config" <<'EOF'
+output HEADLESS-1 mode 1280x1024
+xwayland disable
+EOF
+mkdir -m 700 "$scratch/run"
+user=()
+if [ "$(id -u)" = 0 ]; then
+  chown -R 65534:65534 "$scratch"
+  user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+run=$scratch/run
+# a plain command, so that a background one's $! is the program's own process
+as_user=(env -i PATH=/usr/bin:/bin HOME="$scratch" XDG_RUNTIME_DIR="$run" "${user[@]}")
+
+helper_pids=()
+finish() {
+  # the keyboard holder sleeps through the compositor's end: it is ended too
+  if [ ${#helper_pids[@]} -gt 0 ]; then kill "${helper_pids[@]}" 2>/dev/null || true; fi
+  rm -rf "$out"
+  if [ -d "$scratch/out" ]; then
+    cp -r "$scratch/out" "$out"
+    echo "the run's screenshots are in $out"
   fi
-  : >"$out/sway.config"
-  unset WAYLAND_DISPLAY SWAYSOCK
-  on_desktop env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    sway -c "$out/sway.config" >"$out/sway.log" 2>&1 &
-  children+=($!)
-  local socket='' ipc=''
-  for _ in $(seq 100); do
-    socket=$(find "$out/run" -maxdepth 1 -name 'wayland-[0-9]' -printf '%f\n' | head -1)
-    ipc=$(find "$out/run" -maxdepth 1 -name 'sway-ipc.*.sock' | head -1)
-    [ -n "$socket" ] && [ -n "$ipc" ] && break
-    sleep 0.1
-  done
-  if [ -z "$socket" ] || [ -z "$ipc" ]; then fail "sway did not start"; fi
-  export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc
+  rm -rf "$scratch"
 }
+trap finish EXIT
+"${as_user[@]}" env WLR_BACKENDS=headless WLR_RENDERER=pixman sway -c "$scratch/sway.config" >"$scratch/sway.log" 2>&1 &
+helper_pids+=($!)
+swaysock=
+for _ in $(seq 100); do
+  swaysock=$(ls "$run"/sway-ipc.*.sock 2>/dev/null | head -1 || true)
+  [ -n "$swaysock" ] && [ -S "$run/wayland-1" ] && break
+  sleep 0.1
+done
+[ -n "$swaysock" ] || { cat "$scratch/sway.log"; fail "sway did not start"; }
 
-on_desktop() {
-  env -i PATH=/usr/bin:/bin HOME="$out/home" XDG_RUNTIME_DIR="$out/run" ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} \
-    ${SWAYSOCK:+SWAYSOCK=$SWAYSOCK} "${desktop_user[@]}" "$@"
-}
+# the session helpers move XDG_RUNTIME_DIR for the manager's own sockets: the
+# display is named by its full path
+desktop=(env WAYLAND_DISPLAY="$run/wayland-1" SWAYSOCK="$swaysock" QT_QPA_PLATFORM=wayland)
+"${as_user[@]}" "${desktop[@]}" "$scratch/virtual-pointer" >"$run/pointer.out" 2>&1 &
+helper_pids+=($!)
+for _ in $(seq 50); do
+  grep -q ready "$run/pointer.out" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q ready "$run/pointer.out" || fail "no pointer device on the sway desktop"
+# a keyboard for the whole session, as a desk has: each wtype run adds a keyboard
+# of its own, and a seat that gained its first keyboard with that run would have
+# its clients asking for the keyboard while the first key is already sent
+"${as_user[@]}" "${desktop[@]}" wtype -s 600000 >/dev/null 2>&1 &
+helper_pids+=($!)
 
-desktop_copy() {
-  cp -r "$1" "$out/$2"
-  [ ${#desktop_user[@]} -eq 0 ] || chown -R 65534:65534 "$out/$2"
-}
-
-# Starts a Wayland window with app_id $2 from the client program $1 and waits
-# until sway shows it.
-open_window() {
-  on_desktop env QT_QPA_PLATFORM=wayland "$1" "$2" >"$out/client-$2.log" 2>&1 &
-  children+=($!)
-  for _ in $(seq 100); do on_desktop swaymsg -t get_tree | grep -q "\"app_id\": \"$2\"" && return 0; sleep 0.1; done
-  fail "the window $2 did not appear"
-}
-focus() { on_desktop swaymsg "[app_id=\"$1\"] focus" >/dev/null; }
+"${as_user[@]}" "${desktop[@]}" "$scratch/$script_in_tests" "$scratch/Orvane2" "$scratch/out"

@@ -22,19 +22,32 @@ protected:
     }
 };
 
-// Keeps the test off any X server of the session.
-class WithoutDisplay {
+// Sets (or with nullptr unsets) an environment variable for the scope of a test.
+class ScopedVariable {
 public:
-    WithoutDisplay() {
-        if (const char* display = std::getenv("DISPLAY")) m_saved = display;
-        unsetenv("DISPLAY");
+    ScopedVariable(const char* name, const char* value) : m_name(name) {
+        if (const char* saved = std::getenv(name)) m_saved = saved;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
-    ~WithoutDisplay() {
-        if (m_saved) setenv("DISPLAY", m_saved->c_str(), 1);
+    ~ScopedVariable() {
+        if (m_saved)
+            setenv(m_name.c_str(), m_saved->c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
     }
 
 private:
+    std::string m_name;
     std::optional<std::string> m_saved;
+};
+
+// Keeps the test off any X server of the session.
+class WithoutDisplay : ScopedVariable {
+public:
+    WithoutDisplay() : ScopedVariable("DISPLAY", nullptr) {}
 };
 
 void ExpectSameKeysAsBuiltInUs(const KeyboardLayout& layout) {
@@ -81,9 +94,24 @@ TEST_F(XkbLayout, UnknownLayoutsOpenNothing) { EXPECT_FALSE(OpenXkbKeyboardLayou
 
 TEST_F(XkbLayout, WithoutAnXServerTheUsKeymapIsUsed) {
     const WithoutDisplay noDisplay;
+    const ScopedVariable noLayout("XKB_DEFAULT_LAYOUT", nullptr);
     const auto layout = OpenXkbKeyboardLayout();
     ASSERT_TRUE(layout);
     ExpectSameKeysAsBuiltInUs(*layout);
+}
+
+// A Wayland session without XWayland: the layout the compositor's environment names.
+TEST_F(XkbLayout, WithoutAnXServerTheEnvironmentsLayoutIsUsed) {
+    const WithoutDisplay noDisplay;
+    const ScopedVariable german("XKB_DEFAULT_LAYOUT", "de"), noVariant("XKB_DEFAULT_VARIANT", nullptr);
+    const auto layout = OpenXkbKeyboardLayout();
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->KeyFor(U'y').virtualKey, 0x5A);
+
+    const ScopedVariable unknown("XKB_DEFAULT_LAYOUT", "no-such-layout");
+    const auto fallback = OpenXkbKeyboardLayout();
+    ASSERT_TRUE(fallback);
+    ExpectSameKeysAsBuiltInUs(*fallback);
 }
 
 TEST(KeyboardLayoutOpening, AlwaysGivesALayout) {

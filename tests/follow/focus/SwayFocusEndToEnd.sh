@@ -20,7 +20,7 @@ cleanup() {
   rm -rf "$out"
 }
 trap cleanup EXIT
-source "$(dirname "$0")/../../support/sway-session.sh"
+source "$(dirname "$0")/../../support/sway-desktop.sh"
 
 fail() {
   echo "FAILED: $*" >&2

@@ -1,30 +1,23 @@
 #!/usr/bin/env bash
-# A macro recorded from real key events: on a real X display, a user selects the
+# A macro recorded from real key events: on a real desktop, a user selects the
 # tenth button (a keyboard macro) of the first profile, clicks Record, types a and
-# then b with xdotool, clicks Record again and Apply. The button page that reached
-# the vmouse program must hold exactly those steps, and nothing else of the page
-# may change. Screenshots stay in OUT.
+# then b, clicks Record again and Apply. The button page that reached the vmouse
+# program must hold exactly those steps, and nothing else of the page may change.
+# Screenshots stay in OUT.
 #
-#   MacroRecordingEndToEnd.sh PROGRAM_FOLDER OUT      (run under xvfb-run)
+#   MacroRecordingEndToEnd.sh PROGRAM_FOLDER OUT      (run under xvfb-run or sway-session.sh)
 set -euo pipefail
 source "$(dirname "$0")/../../support/manager-session.sh"
 start_manager_session "$@"
 
-# the keys reach the window under the pointer, which rests on Record
-type_key() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
-  sleep 0.1
-}
 before=$(page 2)
 click 550 252   # row 10 of the button list (panel at 500, 70; list at 10, 25; rows of 15)
 click 290 224   # Record (macro editor at 10, 70; Record at 230, 145)
 type_key a
 type_key b
-import -window root "$out/recording.png"
+screenshot "$out/recording.png"
 click 290 224   # Record again: the steps go into the button
-import -window root "$out/recorded.png"
+screenshot "$out/recorded.png"
 click 700 710   # Apply
 after=$(page 2)
 

@@ -34,7 +34,7 @@ choose() {
 click 205 129   # X up of the basic settings: 800 to 900 DPI
 click 700 660   # Advanced
 click 268 266   # Save configuration
-import -window root "$out/advanced.png"
+screenshot "$out/advanced.png"
 choose mine
 grep -q 'ProfileIndex="0x0" .*X_Rate="0x9"' "$model/mine.xml" || fail "mine.xml lacks the changed X rate"
 click 268 291   # Reset to defaults
@@ -53,7 +53,7 @@ for _ in $(seq 60); do
   [ "$(send 'firmware-block 5' | sed -n 's/^ok //p' | tr a-f A-F)" = "$(cat "$out/block5.expected")" ] && break
   sleep 0.5
 done
-import -window root "$out/firmware.png"
+screenshot "$out/firmware.png"
 for block in 4 5; do
   held=$(send "firmware-block $block" | sed -n 's/^ok //p' | tr a-f A-F)
   [ "$held" = "$(cat "$out/block$block.expected")" ] || fail "firmware block $block holds $held"
@@ -65,7 +65,7 @@ for _ in $(seq 40); do
 done
 [[ "$(send state)" == *"bus=1209:0001 "*"mode=normal"* ]] || fail "the mouse did not come back: $(send state)"
 sleep 2
-import -window root "$out/finished.png"
+screenshot "$out/finished.png"
 click 399 320   # OK of the finished message
 click 400 368   # OK of the advanced settings
 kill -0 "$manager_pid" || fail "the manager ended"

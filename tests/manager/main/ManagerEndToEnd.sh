@@ -12,12 +12,12 @@
 set -euo pipefail
 source "$(dirname "$0")/../../support/manager-session.sh"
 start_manager_session "$@"
-import -window root "$out/start.png"
+screenshot "$out/start.png"
 
 click 175 35    # profile tab 2 (100 + 50, 10; 50 x 50)
 click 205 129   # X up of the basic settings (panel at 10, 70; button at 150, 50; 90 x 18)
 click 700 710   # Apply (650, 700; 100 x 20)
-import -window root "$out/applied.png"
+screenshot "$out/applied.png"
 
 state=$(send state)
 [[ "$state" == *"active=1"* ]] || fail "the mouse's active profile: $state"

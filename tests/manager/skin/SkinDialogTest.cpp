@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 
 #include "CBitmapDlg.h"
 #include "CButtonST.h"
@@ -166,6 +167,20 @@ TEST_F(SkinWindowTest, PopupsAlwaysDrag) {
 
     CSkinDialog menu(nullptr, SkinKind::ComposedPopup);
     EXPECT_FALSE(menu.DragsOnPress()) << "a composed popup drags only in debug mode";
+}
+
+// Tiling desktops (sway, i3) float a window whose smallest and largest sizes
+// agree and squeeze any other into a tile, cutting the skin off.
+TEST_F(SkinWindowTest, WindowsOfTheirOwnTellTheDesktopTheSkinsSizeIsFixed) {
+    for (SkinKind kind : {SkinKind::Popup, SkinKind::ComposedPopup}) {
+        CSkinDialog window(nullptr, kind);
+        window.SetBackground(Picture(QSize(120, 80)));
+        window.SetBackground(Picture(QSize(100, 60)));  // a new skin, a new size
+        window.show();
+        ASSERT_NE(window.windowHandle(), nullptr);
+        EXPECT_EQ(window.windowHandle()->minimumSize(), QSize(100, 60));
+        EXPECT_EQ(window.windowHandle()->maximumSize(), QSize(100, 60));
+    }
 }
 
 TEST_F(SkinWindowTest, ColourKeyPixelsAreHolesInBothLayouts) {

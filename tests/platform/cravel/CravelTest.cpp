@@ -3,6 +3,8 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,6 +149,57 @@ TEST(PhysicalKeyCode, NamesKeysByTheirUsLayoutVirtualKey) {
         {0, 0},      {7, 0},      {255, 0},    {100000, 0},
     };
     for (const auto& [xkb, vk] : cases) EXPECT_EQ(cravel::VirtualKeyFromXkbKeycode(xkb), vk) << "X key code " << xkb;
+}
+
+// A keymap as a virtual keyboard sends it (wtype makes one per run): keys numbered
+// from the lowest code in the order of need, named freely, one symbol each. One key
+// keeps the name of a place on the keyboard, which says more than its symbol.
+constexpr char kVirtualKeyboardKeymap[] = R"keymap(xkb_keymap {
+xkb_keycodes "(unnamed)" { minimum = 8; maximum = 14; <K1> = 9; <K2> = 10; <K3> = 11; <K4> = 12; <AC01> = 13; };
+xkb_types "(unnamed)" { include "complete" };
+xkb_compatibility "(unnamed)" { include "complete" };
+xkb_symbols "(unnamed)" {
+key <K1> { [ a ] }; key <K2> { [ B ] }; key <K3> { [ Return ] }; key <K4> { [ eacute ] }; key <AC01> { [ q ] };
+};
+};)keymap";
+
+struct KeymapRelease {
+    void operator()(xkb_context* p) const { xkb_context_unref(p); }
+    void operator()(xkb_keymap* p) const { xkb_keymap_unref(p); }
+};
+
+TEST(PhysicalKeyCode, NamesKeysOfAnyKeymapByPlaceElseBySymbol) {
+    if (!std::filesystem::exists("/usr/share/X11/xkb/symbols/us")) GTEST_SKIP() << "no xkb keymap data";
+    const std::unique_ptr<xkb_context, KeymapRelease> context(
+        xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    const auto fromNames = [&](const char* layout) {
+        const xkb_rule_names names{"evdev", "pc105", layout, "", nullptr};
+        return std::unique_ptr<xkb_keymap, KeymapRelease>(
+            xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    };
+    const auto us = fromNames("us"), de = fromNames("de");
+    const std::unique_ptr<xkb_keymap, KeymapRelease> virtualKeyboard(xkb_keymap_new_from_string(
+        context.get(), kVirtualKeyboardKeymap, XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    ASSERT_TRUE(us && de && virtualKeyboard);
+
+    const struct {
+        xkb_keymap* keymap;
+        xkb_keycode_t key;
+        uint8_t vk;
+        const char* what;
+    } cases[] = {
+        {us.get(), 38, 0x41, "A on a US keyboard"},
+        {de.get(), 52, 0x5A, "the key typing y on a German keyboard is the US Z"},
+        {de.get(), 50, 0xA0, "left Shift"},
+        {virtualKeyboard.get(), 9, 0x41, "a virtual key typing a"},
+        {virtualKeyboard.get(), 10, 0x42, "a virtual key typing B, found shifted"},
+        {virtualKeyboard.get(), 11, 0x0D, "a virtual key typing Return"},
+        {virtualKeyboard.get(), 12, 0, "a virtual key typing what no US key types"},
+        {virtualKeyboard.get(), 13, 0x41, "a virtual key named after a place"},
+        {virtualKeyboard.get(), 200, 0, "a key code the keymap lacks"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cravel::VirtualKeyInKeymap(c.keymap, c.key, us.get()), c.vk) << c.what;
 }
 
 }  // namespace
