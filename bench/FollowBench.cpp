@@ -63,6 +63,8 @@ void FollowSwitchLatency(benchmark::State& state) {
     }
     state.counters["added_ms_mean"] = Mean(added);
     state.counters["added_ms_median"] = Median(added);
+    // below zero would mean that the start of the measure is wrong
+    state.counters["added_ms_min"] = *std::min_element(added.begin(), added.end());
     state.counters["added_ms_max"] = *std::max_element(added.begin(), added.end());
     state.counters["window_manager_ms_mean"] = Mean(published);
 }
@@ -100,6 +102,8 @@ void FollowIdleCpu(benchmark::State& state) {
     FollowerSession session;
     std::string error;
     if (!session.Start(error)) return state.SkipWithError(error.c_str());
+    // the first switch's last writes are not idleness
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     for (auto _ : state) {
         const Usage before = UsageOf(session.Pid());
         std::this_thread::sleep_for(kIdle);

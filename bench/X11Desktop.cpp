@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr auto kWindowManagerStart = std::chrono::seconds(10);
 constexpr auto kFirstActivation = std::chrono::seconds(5);
+constexpr auto kAskAgainAfter = std::chrono::milliseconds(500);
+constexpr auto kLongestEventAge = std::chrono::milliseconds(1000);
 
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
@@ -109,36 +112,60 @@ std::optional<X11Desktop::Activation> X11Desktop::Activate(xcb_window_t window, 
     message.type = m_activeWindow;
     message.data.data32[0] = 2;  // from a pager: obeyed without focus-stealing prevention
     message.data.data32[1] = XCB_CURRENT_TIME;
+    // what earlier activations left in the queue is not this one's
+    LastQueuedChange();
     Activation when;
-    when.requested = Clock::now();
-    xcb_send_event(m_connection, 0, m_root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(m_connection);
-    const auto deadline = when.requested + timeout;
-    when.published = when.requested;
-    while (ActiveWindow() != window) {
-        const auto changed = AwaitActiveChange(deadline);
-        if (!changed) return std::nullopt;
-        when.published = *changed;
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        // openbox now and then lets a request pass while it finishes the last
+        // change of focus; it is asked again, and the time counts from the new request
+        when.requested = Clock::now();
+        when.published = when.requested;
+        xcb_send_event(m_connection, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(m_connection);
+        const auto askAgain = std::min(deadline, when.requested + kAskAgainAfter);
+        for (;;) {
+            const bool active = ActiveWindow() == window;
+            // the server sends the events of the changes it made before it answers,
+            // so the last of them is in the queue now
+            if (const auto changed = LastQueuedChange())
+                // a change stamped before the request (to the stamp's millisecond) was not its answer
+                if (*changed + std::chrono::milliseconds(1) >= when.requested) when.published = *changed;
+            if (active) return when;
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(askAgain - Clock::now()).count();
+            pollfd readable{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+            if (xcb_connection_has_error(m_connection)) return std::nullopt;
+            if (left <= 0 || poll(&readable, 1, int(left)) <= 0) break;
+        }
+        if (Clock::now() >= deadline) return std::nullopt;
     }
-    return when;
 }
 
-std::optional<X11Desktop::Clock::time_point> X11Desktop::AwaitActiveChange(Clock::time_point deadline) {
-    for (;;) {
-        const auto received = Clock::now();
-        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-            const bool active = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY &&
-                                reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == m_activeWindow;
-            std::free(event);
-            if (active) return received;
+std::optional<X11Desktop::Clock::time_point> X11Desktop::LastQueuedChange() {
+    std::optional<Clock::time_point> last;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+            const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (property->atom == m_activeWindow) last = WhenChanged(property->time);
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd readable{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-        if (left <= 0 || poll(&readable, 1, int(left)) <= 0 || xcb_connection_has_error(m_connection))
-            return std::nullopt;
+        std::free(event);
     }
+    return last;
+}
+
+X11Desktop::Clock::time_point X11Desktop::WhenChanged(xcb_timestamp_t serverTime) {
+    // the X server stamps events with the low 32 bits of its monotonic clock in
+    // milliseconds, the clock we read too; a stamp that does not fit it was made
+    // some other way, and then the event's arrival is the best we know
+    const auto now = Clock::now();
+    const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const uint32_t age = uint32_t(nowMs) - serverTime;
+    if (age > kLongestEventAge.count()) return now;
+    // the stamp cuts the time down to the millisecond: the change came within the one after it
+    return Clock::time_point(std::chrono::milliseconds(nowMs - age)) + std::chrono::microseconds(500);
 }
 
 }  // namespace orvane::bench

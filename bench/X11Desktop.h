@@ -34,15 +34,17 @@ public:
                                           std::string& error);
     // Sends _NET_ACTIVE_WINDOW for `window` to the root window and waits until the
     // window manager sets the root's _NET_ACTIVE_WINDOW to it; `published` is when
-    // the PropertyNotify that told so arrived.
+    // the window manager changed the property, by the X server's stamp on the event.
     std::optional<Activation> Activate(xcb_window_t window, std::chrono::milliseconds timeout);
 
 private:
     bool HasWindowManager();
     std::optional<xcb_window_t> ActiveWindow();
-    // Waits for a PropertyNotify of the root's _NET_ACTIVE_WINDOW: when it came
-    // (the follower hears it at the same moment), none on timeout.
-    std::optional<Clock::time_point> AwaitActiveChange(Clock::time_point deadline);
+    // Empties the event queue: when the last PropertyNotify of the root's
+    // _NET_ACTIVE_WINDOW in it says the property changed, if there was one.
+    std::optional<Clock::time_point> LastQueuedChange();
+    // The moment of a change that the X server stamped `serverTime`.
+    static Clock::time_point WhenChanged(xcb_timestamp_t serverTime);
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
