@@ -1,6 +1,6 @@
 // The follower on an X desktop (FollowerSession).
-// FollowSwitchLatency: from the moment the window manager's PropertyNotify of
-// _NET_ACTIVE_WINDOW reaches us (the follower hears the same event) to the
+// FollowSwitchLatency: from the window manager's change of the root's
+// _NET_ACTIVE_WINDOW (the X server's stamp on its PropertyNotify) to the
 // SetActiveProfile report's arrival at the mouse; the settle time is part of it,
 // the counters give what the follower adds to it.
 // FollowIdleCpu: the follower's CPU time and context switches over a minute

@@ -5,7 +5,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,7 +18,6 @@ namespace {
 
 constexpr auto kWindowManagerStart = std::chrono::seconds(10);
 constexpr auto kFirstActivation = std::chrono::seconds(5);
-constexpr auto kAskAgainAfter = std::chrono::milliseconds(500);
 constexpr auto kLongestEventAge = std::chrono::milliseconds(1000);
 
 struct FreeDeleter {
@@ -115,32 +113,26 @@ std::optional<X11Desktop::Activation> X11Desktop::Activate(xcb_window_t window, 
     // what earlier activations left in the queue is not this one's
     LastQueuedChange();
     Activation when;
-    const auto deadline = Clock::now() + timeout;
+    when.requested = Clock::now();
+    when.published = when.requested;
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(m_connection);
+    const auto deadline = when.requested + timeout;
     for (;;) {
-        // openbox now and then lets a request pass while it finishes the last
-        // change of focus; it is asked again, and the time counts from the new request
-        when.requested = Clock::now();
-        when.published = when.requested;
-        xcb_send_event(m_connection, 0, m_root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(m_connection);
-        const auto askAgain = std::min(deadline, when.requested + kAskAgainAfter);
-        for (;;) {
-            const bool active = ActiveWindow() == window;
-            // the server sends the events of the changes it made before it answers,
-            // so the last of them is in the queue now
-            if (const auto changed = LastQueuedChange())
-                // a change stamped before the request (to the stamp's millisecond) was not its answer
-                if (*changed + std::chrono::milliseconds(1) >= when.requested) when.published = *changed;
-            if (active) return when;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(askAgain - Clock::now()).count();
-            pollfd readable{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-            if (xcb_connection_has_error(m_connection)) return std::nullopt;
-            if (left <= 0 || poll(&readable, 1, int(left)) <= 0) break;
-        }
-        if (Clock::now() >= deadline) return std::nullopt;
+        const bool active = ActiveWindow() == window;
+        // the server sends the events of the changes it made before it answers,
+        // so they are in the queue now, perhaps with one made after the answer
+        const auto changed = LastQueuedChange();
+        // a change stamped before the request (to the stamp's millisecond) was not its answer
+        if (changed && *changed + std::chrono::milliseconds(1) >= when.requested) when.published = *changed;
+        if (active) return when;
+        // a change after the answer is not seen by it: ask again before waiting
+        if (changed) continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd readable{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        if (left <= 0 || poll(&readable, 1, int(left)) <= 0 || xcb_connection_has_error(m_connection))
+            return std::nullopt;
     }
 }
 

@@ -149,9 +149,10 @@ def follow(runs):
         most = fastest_counter(runs, "FollowSwitchLatency", "added_ms_max")
         print(f"focus change to SetActiveProfile at vmouse, added to the 150 ms settle time: mean {mean:.2f} ms, "
               f"median {median_added:.2f} ms (target <= 10, {verdict(median_added, 10)}), worst {most:.2f} ms")
-        print(f"    from the window manager's PropertyNotify; the window manager took "
+        print(f"    timed from the X server's stamp on the window manager's change of _NET_ACTIVE_WINDOW "
+              f"(best {fastest_counter(runs, 'FollowSwitchLatency', 'added_ms_min'):.2f} ms); the window manager took "
               f"{fastest_counter(runs, 'FollowSwitchLatency', 'window_manager_ms_mean'):.2f} ms "
-              "from the activation request to it")
+              "from the activation request to that change")
     cpu = fastest_counter(runs, "FollowIdleCpu", "cpu_ms")
     if cpu is None:
         print("follower idle for 60 s: not measured")
