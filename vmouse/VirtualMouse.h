@@ -61,6 +61,8 @@ public:
     // ---- what tests and people see ----
     const std::vector<ReportLogEntry>& Log() const { return m_log; }
     const ReportCounters& Counters() const { return m_counters; }
+    // What the log's arrival times count from.
+    Clock::time_point Started() const { return m_start; }
     void ClearLog();
     Page PageAt(int page) const;
     const std::map<int, Page>& Pages() const { return m_pages; }
