@@ -10,10 +10,9 @@
 #   FollowSwayEndToEnd.sh PROGRAM_FOLDER FOCUS_CLIENT
 set -euo pipefail
 out=$(mktemp -d /tmp/orvane-follow-sway.XXXXXX)
-children=()
+source "$(dirname "$0")/../support/background.sh"
 cleanup() {
-  [ ${#children[@]} -eq 0 ] || kill "${children[@]}" 2>/dev/null || true
-  wait 2>/dev/null || true
+  end_children
   rm -rf "$out"
 }
 trap cleanup EXIT

@@ -19,8 +19,8 @@ rm -f "$program/debug.xml"
 export XDG_RUNTIME_DIR=$out/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
-children=()
-trap '[ ${#children[@]} -eq 0 ] || kill "${children[@]}" 2>/dev/null || true' EXIT
+source "$(dirname "$0")/../support/background.sh"
+trap end_children EXIT
 
 fail() {
   echo "FAILED: $*" >&2

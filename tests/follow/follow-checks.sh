@@ -1,8 +1,8 @@
 # Sourced by the end-to-end scripts of orvanectl follow: a strict vmouse, the
 # follower's lines, and what the mouse's log must show at the end. The caller
-# sets $out, $program (a program folder the follower's user may write to) and
-# the array children, and defines fail and run_as (how the desktop's programs
-# are run: directly on X11, as the desktop's user under sway).
+# sets $out and $program (a program folder the follower's user may write to),
+# sources background.sh, and defines fail and run_as (how the desktop's
+# programs are run: directly on X11, as the desktop's user under sway).
 
 send() { run_as "$program/vmouse" --socket "$socket" --send "$1"; }
 

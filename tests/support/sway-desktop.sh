@@ -8,8 +8,8 @@
 #   on_desktop CMD [ARG...]   runs CMD as the desktop's user, in its environment
 #   desktop_copy FROM TO      copies FROM to $out/TO, owned by the desktop's user
 #
-# The caller sets $out and the array children (ended by the caller's trap), and
-# defines fail.
+# The caller sets $out, sources background.sh (its children are ended by the
+# caller's trap) and defines fail.
 
 desktop_user=()
 start_sway_session() {

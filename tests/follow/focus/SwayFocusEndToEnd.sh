@@ -13,10 +13,9 @@ program=$1
 watch=$2
 client=$3
 out=$(mktemp -d /tmp/orvane-sway.XXXXXX)
-children=()
+source "$(dirname "$0")/../../support/background.sh"
 cleanup() {
-  [ ${#children[@]} -eq 0 ] || kill "${children[@]}" 2>/dev/null || true
-  wait 2>/dev/null || true
+  end_children
   rm -rf "$out"
 }
 trap cleanup EXIT

@@ -14,8 +14,8 @@ out=$3
 rm -rf "$out"
 mkdir -p "$out"
 unset WAYLAND_DISPLAY
-children=()
-trap '[ ${#children[@]} -eq 0 ] || kill "${children[@]}" 2>/dev/null || true' EXIT
+source "$(dirname "$0")/../../support/background.sh"
+trap end_children EXIT
 
 fail() {
   echo "FAILED: $*" >&2
