@@ -87,7 +87,7 @@ void Follower::CheckMouse() {
     const bool arrived = attached && !m_attached;
     m_attached = attached;
     if (!arrived) return;
-    m_decide.MouseArrived();
+    m_decide.ForgetMouse();
     if (const auto lock = Lock()) {
         const auto active = m_setup.commands.GetActiveProfile(m_setup.record);
         if (active) m_decide.MouseHolds(*active + 1);
@@ -100,6 +100,12 @@ void Follower::Switch(int profile) {
     if (!lock) return;
     const std::string& id = m_decide.Application().front();
     if (!m_setup.commands.SetActiveProfile(m_setup.record, profile - 1)) {
+        // a mouse that left meanwhile gets the profile when it is back
+        if (!m_setup.commands.Attached(m_setup.record)) {
+            m_attached = false;
+            m_decide.ForgetMouse();
+            return;
+        }
         m_err << "orvanectl: " << id << ": selecting profile " << profile << " on the mouse failed" << std::endl;
         return;
     }

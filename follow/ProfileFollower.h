@@ -30,9 +30,10 @@ public:
     // its own button chose it. It stands until the focus moves to another
     // application.
     void MouseHolds(int profile) { m_mouseHolds = profile; }
-    // The mouse came (back): what it holds is unknown until it is asked or set,
-    // and the application in focus has its rule applied again (Settled).
-    void MouseArrived() {
+    // The mouse came (back), or left: what it holds is unknown until it is asked
+    // or set, and the application in focus has its rule applied again (Settled)
+    // once the mouse is there.
+    void ForgetMouse() {
         m_mouseHolds.reset();
         m_settled = false;
     }

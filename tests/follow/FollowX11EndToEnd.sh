@@ -5,8 +5,9 @@
 # SetActiveProfile reports: none for a focus that passes in less than the settle
 # time, none for the manager's window, none when the mouse holds the rule's
 # profile already; a profile chosen with the mouse's button stands until the
-# focus moves on. The follower writes no page; beside orvanectl write-all it
-# waits its turn, and no report comes early.
+# focus moves on; a mouse that comes back gets the profile of the application
+# in focus. The follower writes no page; beside orvanectl write-all it waits
+# its turn, and no report comes early.
 #
 #   FollowX11EndToEnd.sh PROGRAM_FOLDER OUT
 set -euo pipefail
@@ -78,5 +79,14 @@ wait "$writer" || fail "orvanectl write-all failed beside the follower: $(cat "$
 await_switch "alpha: profile 2" 2
 run_as env TAMSEL_DEVICE="virtual:$socket" "$program/orvanectl" status >"$out/status.log" 2>&1 \
   || fail "the mouse differs from the working file: $(cat "$out/status.log")"
+# the mouse goes away; the focus moves meanwhile; when the mouse is back it
+# gets the profile of the application in focus
+send quit >/dev/null
+activate beta
+sleep 0.5
+start_strict_mouse
+send clear-log >/dev/null
+await_switch "beta: profile 3" 3
+check_mouse_took "02 "
 end_follower
 echo passed

@@ -69,9 +69,9 @@ TEST(ProfileFollowerTest, AMouseThatComesBackGetsTheRuleOfTheApplicationInFocus)
     ProfileFollower f = Follower();
     f.FocusMoved(kGame);
     f.MouseHolds(*f.Settled());
-    f.MouseArrived();
+    f.ForgetMouse();
     EXPECT_EQ(f.Settled(), 2);
-    f.MouseArrived();
+    f.ForgetMouse();
     f.MouseHolds(2);  // it said it holds it already
     EXPECT_EQ(f.Settled(), std::nullopt);
 }
