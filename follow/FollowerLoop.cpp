@@ -59,6 +59,9 @@ private:
     }
     // Asks the mouse's profile when it has just come, then applies the rule.
     void CheckMouse();
+    // The settled application's rule, when the mouse needs it.
+    void ApplyRule();
+    // Sends the rule's profile; the caller holds the lock.
     void Switch(int profile);
     std::optional<MouseLock> Lock();
     void TakeInput();
@@ -88,16 +91,20 @@ void Follower::CheckMouse() {
     m_attached = attached;
     if (!arrived) return;
     m_decide.ForgetMouse();
-    if (const auto lock = Lock()) {
-        const auto active = m_setup.commands.GetActiveProfile(m_setup.record);
-        if (active) m_decide.MouseHolds(*active + 1);
-    }
+    const auto lock = Lock();
+    if (!lock) return;
+    if (const auto active = m_setup.commands.GetActiveProfile(m_setup.record)) m_decide.MouseHolds(*active + 1);
     if (const auto profile = m_decide.Settled()) Switch(*profile);
 }
 
+void Follower::ApplyRule() {
+    if (!m_attached) return;
+    const auto profile = m_decide.Settled();
+    if (!profile) return;
+    if (const auto lock = Lock()) Switch(*profile);
+}
+
 void Follower::Switch(int profile) {
-    const auto lock = Lock();
-    if (!lock) return;
     const std::string& id = m_decide.Application().front();
     if (!m_setup.commands.SetActiveProfile(m_setup.record, profile - 1)) {
         // a mouse that left meanwhile gets the profile when it is back
@@ -153,8 +160,7 @@ int Follower::Run() {
         }
         if (fds[kSettle].revents) {
             uint64_t expirations = 0;
-            if (read(settle.Get(), &expirations, sizeof expirations) > 0 && m_attached)
-                if (const auto profile = m_decide.Settled()) Switch(*profile);
+            if (read(settle.Get(), &expirations, sizeof expirations) > 0) ApplyRule();
         }
         if (fds[kInput].revents) TakeInput();
         if (fds[kRules].revents && rulesWatcher->TakeChanges()) m_decide.SetRules(LoadRules());
