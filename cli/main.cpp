@@ -143,14 +143,11 @@ int main(int argc, char** argv) {
     // other program's write in between
     std::optional<MouseLock> lock;
     if (HoldsMouseLock(options->command)) {
-        lock = MouseLock::Acquire(options->device, "orvanectl " + options->command, MouseLock::ConfiguredWait(),
-                                  error);
+        lock = TakeMouse(modules.Hid(), options->device, "orvanectl " + options->command, error);
         if (!lock) {
             std::cerr << "orvanectl: " << error << "\n";
             return CtlSession::kFailed;
         }
-        PreciseSleeper settle;
-        if (lock->HolderDied()) FinishInterruptedTransfer(modules.Hid(), options->device, settle);
     }
     int status;
     {

@@ -1,6 +1,7 @@
 #include "InterruptedTransfer.h"
 
 #include "MouseProtocol.h"
+#include "PreciseSleeper.h"
 
 namespace orvane {
 
@@ -12,6 +13,16 @@ void FinishInterruptedTransfer(const HidEntryPoints& hid, DeviceAddress address,
         hid.SetReport(address.vendor, address.product, empty.data());
         sleeper.Pause(kReportPauseMs);
     }
+}
+
+std::optional<MouseLock> TakeMouse(const HidEntryPoints& hid, DeviceAddress model, const std::string& holder,
+                                   std::string& whyNot) {
+    auto lock = MouseLock::Acquire(model, holder, MouseLock::ConfiguredWait(), whyNot);
+    if (lock && lock->HolderDied()) {
+        PreciseSleeper sleeper;
+        FinishInterruptedTransfer(hid, model, sleeper);
+    }
+    return lock;
 }
 
 }  // namespace orvane

@@ -3,8 +3,12 @@
 // would take our first reports as the rest of that segment's data.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "DeviceAddress.h"
 #include "HidEntryPoints.h"
+#include "MouseLock.h"
 #include "Sleeper.h"
 
 namespace orvane {
@@ -16,5 +20,11 @@ namespace orvane {
 // written again: the page checksums show it, and writing the working file mends
 // it. Failures are ignored; the work that follows reports its own.
 void FinishInterruptedTransfer(const HidEntryPoints& hid, DeviceAddress address, Sleeper& sleeper);
+
+// The lock of the mouse `model` (MouseLock::Acquire, waiting as configured),
+// with the transfer a holder that died may have left open finished first: how
+// every program of ours takes its turn at the mouse.
+std::optional<MouseLock> TakeMouse(const HidEntryPoints& hid, DeviceAddress model, const std::string& holder,
+                                   std::string& whyNot);
 
 }  // namespace orvane

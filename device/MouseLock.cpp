@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "PrivateRuntimeFolder.h"
+#include "VirtualMouseSocket.h"
 
 namespace orvane {
 
@@ -54,10 +55,7 @@ std::chrono::milliseconds MouseLock::ConfiguredWait() {
 }
 
 std::optional<std::filesystem::path> MouseLock::PathFor(DeviceAddress model) {
-    const char* device = std::getenv("TAMSEL_DEVICE");
-    constexpr std::string_view kVirtual = "virtual:";
-    if (device && std::string_view(device).substr(0, kVirtual.size()) == kVirtual)
-        return std::string(device + kVirtual.size()) + ".lock";
+    if (const auto socket = VirtualMouseSocket()) return *socket + ".lock";
     const auto folder = PrivateRuntimeFolder();
     if (!folder) return std::nullopt;
     char name[32];

@@ -15,7 +15,6 @@
 #include "InterruptedTransfer.h"
 #include "MouseLock.h"
 #include "OwnedDescriptor.h"
-#include "PreciseSleeper.h"
 #include "ProfileAnnouncement.h"
 #include "ProfileFollower.h"
 
@@ -75,13 +74,8 @@ private:
 
 std::optional<MouseLock> Follower::Lock() {
     std::string whyNot;
-    auto lock = MouseLock::Acquire(m_setup.record.Model(), "orvanectl follow", MouseLock::ConfiguredWait(), whyNot);
-    if (!lock) {
-        m_err << "orvanectl: " << whyNot << std::endl;
-        return lock;
-    }
-    PreciseSleeper sleeper;
-    if (lock->HolderDied()) FinishInterruptedTransfer(m_setup.hid, m_setup.record.Model(), sleeper);
+    auto lock = TakeMouse(m_setup.hid, m_setup.record.Model(), "orvanectl follow", whyNot);
+    if (!lock) m_err << "orvanectl: " << whyNot << std::endl;
     return lock;
 }
 

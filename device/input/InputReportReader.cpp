@@ -19,6 +19,7 @@
 
 #include "LocalSocket.h"
 #include "ReportDescriptor.h"
+#include "VirtualMouseSocket.h"
 
 namespace orvane {
 
@@ -31,13 +32,6 @@ constexpr size_t kLongestReport = 64;
 constexpr int kSubscribeTimeoutMs = 1000;
 constexpr size_t kLongestLine = 4096;        // the stream's lines are short; more is not the virtual mouse
 constexpr size_t kLongestDescriptor = 4096;  // the kernel's limit for a report descriptor
-
-std::string VirtualSocketPath() {
-    const char* device = std::getenv("TAMSEL_DEVICE");
-    const std::string_view prefix = "virtual:";
-    if (!device || std::string_view(device).substr(0, prefix.size()) != prefix) return {};
-    return device + prefix.size();
-}
 
 std::string Upper(std::string text) {
     for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -146,7 +140,7 @@ void InputReportReader::Watch(int fd) {
 
 bool InputReportReader::Register() {
     if (!m_ready) return false;
-    m_socketPath = VirtualSocketPath();
+    m_socketPath = VirtualMouseSocket().value_or("");
     if (!m_socketPath.empty()) {
         m_resubscribe.Reset(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
         if (m_resubscribe) Watch(m_resubscribe.Get());

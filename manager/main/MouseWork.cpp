@@ -6,7 +6,6 @@
 
 #include "BusyCursor.h"
 #include "InterruptedTransfer.h"
-#include "PreciseSleeper.h"
 
 namespace orvane {
 
@@ -45,11 +44,7 @@ std::optional<MouseLock> MouseWork::Lock(const HidEntryPoints& hid, DeviceAddres
     std::optional<MouseLock> lock;
     std::string whyNot;
     const std::string holder = std::string("Orvane2 ") + operation;
-    Run([&] {
-        lock = MouseLock::Acquire(model, holder, MouseLock::ConfiguredWait(), whyNot);
-        PreciseSleeper sleeper;
-        if (lock && lock->HolderDied()) FinishInterruptedTransfer(hid, model, sleeper);
-    });
+    Run([&] { lock = TakeMouse(hid, model, holder, whyNot); });
     return lock;
 }
 
