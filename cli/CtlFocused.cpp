@@ -6,6 +6,7 @@
 
 #include "FocusSourceChoice.h"
 #include "ManagerWindow.h"
+#include "PrintableText.h"
 
 namespace orvane {
 
@@ -34,7 +35,7 @@ int ShowFocused(int waitSeconds, std::ostream& out, std::ostream& err) {
         out << "no application in focus (no window, or one without an id)\n";
         return 0;
     }
-    for (size_t i = 0; i < ids.size(); ++i) out << (i ? " " : "") << ids[i];
+    for (size_t i = 0; i < ids.size(); ++i) out << (i ? " " : "") << Printable(ids[i]);
     if (IsManagerWindow(ids)) out << "  (the Orvane2 manager, which following the focus leaves alone)";
     out << "\n";
     return 0;

@@ -2,13 +2,13 @@
 
 #include <ostream>
 
-#include "CommandWords.h"
 #include "CtlSession.h"
 #include "FollowRules.h"
 #include "IniFileWriter.h"
 #include "IniLineEditor.h"
 #include "IniLines.h"
 #include "OrvaneRecords.h"
+#include "PrintableText.h"
 
 namespace orvane {
 
@@ -49,7 +49,7 @@ int CtlRules::List() {
     const FollowRules rules = FollowRules::Load(
         m_file, m_profileCount, [this](const std::string& message) { m_err << message << "\n"; });
     for (const FollowRules::Rule& rule : rules.Rules())
-        m_out << rule.pattern << ": profile " << rule.profile << "\n";
+        m_out << Printable(rule.pattern) << ": profile " << rule.profile << "\n";
     const auto otherwise = rules.Otherwise();
     m_out << "otherwise: " << (otherwise ? "profile " + std::to_string(*otherwise) : std::string(kKeepWord))
           << "\n";
@@ -76,7 +76,8 @@ int CtlRules::Remove(std::string_view pattern) {
         return without;
     });
     if (status != CtlSession::kOk || found) return status;
-    return Fail(CtlSession::kFailed, "there is no rule for " + Quoted(pattern) + " in " + m_file.string());
+    return Fail(CtlSession::kFailed,
+                "there is no rule for " + PrintableQuoted(pattern) + " in " + m_file.string());
 }
 
 int CtlRules::Otherwise(std::string_view value) {

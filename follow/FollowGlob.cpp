@@ -1,6 +1,9 @@
 #include "FollowGlob.h"
 
 #include <array>
+#include <limits>
+
+#include "PrintableText.h"
 
 namespace orvane {
 
@@ -89,8 +92,8 @@ private:
             const auto high = ReadCharacter(why);
             if (!high) return false;
             if (*high < *low) {
-                why = "the range " + std::string(1, char(*low)) + "-" + std::string(1, char(*high)) +
-                      At(dash) + " runs backwards";
+                why = "the range " + Printable(std::string{char(*low), '-', char(*high)}) + At(dash) +
+                      " runs backwards";
                 return false;
             }
             for (unsigned c = *low; c <= *high; ++c) AddFolded(set, static_cast<unsigned char>(c));
@@ -116,7 +119,7 @@ private:
             m_p = close + 2;
             return true;
         }
-        why = "there is no character class [:" + std::string(name) + ":]" + At(m_p);
+        why = "there is no character class [:" + Printable(name) + ":]" + At(m_p);
         return false;
     }
 
@@ -137,31 +140,49 @@ private:
 
 std::optional<FollowGlob> FollowGlob::Compile(std::string_view pattern, std::string& why) {
     std::vector<Token> tokens;
+    std::vector<std::bitset<256>> sets;
     for (size_t p = 0; p < pattern.size();) {
         const char c = pattern[p];
         if (c == '*') {
-            if (tokens.empty() || tokens.back().kind != Token::kStar) tokens.push_back({Token::kStar, {}});
+            if (tokens.empty() || tokens.back().kind != Token::kStar) tokens.push_back({Token::kStar});
             ++p;
         } else if (c == '?') {
-            tokens.push_back({Token::kAny, {}});
+            tokens.push_back({Token::kAny});
             ++p;
         } else if (c == '[') {
             SetReader reader(pattern, p);
             const auto set = reader.Read(why);
             if (!set) return std::nullopt;
-            tokens.push_back({Token::kOne, *set});
+            if (sets.size() > std::numeric_limits<uint16_t>::max()) {
+                why = "the pattern has more than " + std::to_string(sets.size()) + " sets";
+                return std::nullopt;
+            }
+            tokens.push_back({Token::kSet, 0, uint16_t(sets.size())});
+            sets.push_back(*set);
             p = reader.End();
         } else {
             if (c == '\\' && ++p >= pattern.size()) {
                 why = "the pattern ends in '\\', which stands for nothing";
                 return std::nullopt;
             }
-            Token one{Token::kOne, {}};
-            AddFolded(one.bytes, static_cast<unsigned char>(pattern[p++]));
-            tokens.push_back(one);
+            tokens.push_back({Token::kByte, Lower(static_cast<unsigned char>(pattern[p++]))});
         }
     }
-    return FollowGlob(std::move(tokens));
+    return FollowGlob(std::move(tokens), std::move(sets));
+}
+
+bool FollowGlob::TokenTakes(const Token& token, unsigned char c) const {
+    switch (token.kind) {
+        case Token::kByte:
+            return token.byte == Lower(c);
+        case Token::kSet:
+            return m_sets[token.set].test(c);
+        case Token::kAny:
+            return true;
+        case Token::kStar:
+            break;
+    }
+    return false;
 }
 
 bool FollowGlob::Matches(std::string_view id) const {
@@ -175,8 +196,7 @@ bool FollowGlob::Matches(std::string_view id) const {
         if (t < m_tokens.size() && m_tokens[t].kind == Token::kStar) {
             star = t++;
             starFrom = i;
-        } else if (t < m_tokens.size() && (m_tokens[t].kind == Token::kAny ||
-                                           m_tokens[t].bytes.test(static_cast<unsigned char>(id[i])))) {
+        } else if (t < m_tokens.size() && TokenTakes(m_tokens[t], static_cast<unsigned char>(id[i]))) {
             ++t;
             ++i;
         } else if (star) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,14 +26,19 @@ public:
     bool Matches(std::string_view id) const;
 
 private:
+    // Four bytes per character of the pattern, and a set's bytes beside.
     struct Token {
-        enum Kind { kOne, kAny, kStar } kind = kOne;
-        std::bitset<256> bytes;  // for kOne: the bytes it stands for, both letter cases
+        enum Kind : unsigned char { kByte, kSet, kAny, kStar } kind = kByte;
+        unsigned char byte = 0;  // for kByte, in lower case
+        uint16_t set = 0;        // for kSet, an index into m_sets
     };
 
-    explicit FollowGlob(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
+    FollowGlob(std::vector<Token> tokens, std::vector<std::bitset<256>> sets)
+        : m_tokens(std::move(tokens)), m_sets(std::move(sets)) {}
+    bool TokenTakes(const Token& token, unsigned char c) const;
 
     std::vector<Token> m_tokens;
+    std::vector<std::bitset<256>> m_sets;  // the bytes each '[...]' stands for, both letter cases
 };
 
 }  // namespace orvane

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 
 #include "IniLines.h"
+#include "PrintableText.h"
 
 namespace orvane {
 
@@ -17,7 +19,17 @@ namespace {
 // Far more than any hand-written list of rules; a larger file is a mistake.
 constexpr off_t kMaxFileBytes = 1 << 20;
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+// Longer than any application id a window gives; a longer pattern is a mistake,
+// and each one is kept compiled for as long as the rules stand.
+constexpr size_t kMaxPatternBytes = 1024;
+
+// Section, key and pattern names match without regard to ASCII letter case.
+std::string FoldedName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return folded;
+}
 
 // The whole of a regular file no larger than kMaxFileBytes; nothing, with `why`,
 // otherwise. Never waits on a pipe or device put in the file's place.
@@ -81,7 +93,7 @@ private:
                         : ini::sameName(*name, kRulesSection) ? Section::kRules
                                                               : Section::kUnknown;
             if (m_section == Section::kUnknown)
-                Tell("unknown section [" + std::string(*name) + "]; its lines are skipped");
+                Tell("unknown section [" + Printable(*name) + "]; its lines are skipped");
             return;
         }
         if (m_section == Section::kUnknown) return;
@@ -96,7 +108,7 @@ private:
 
     void ReadSetting(std::string_view key, std::string_view value) {
         if (!ini::sameName(key, kOtherwiseKey))
-            return Skip("[Follow] has no setting " + Quoted(key) + ", only Otherwise");
+            return Skip("[Follow] has no setting " + PrintableQuoted(key) + ", only Otherwise");
         if (m_otherwiseLine)
             return Skip("Otherwise is already given on line " + std::to_string(m_otherwiseLine));
         std::string why;
@@ -111,13 +123,11 @@ private:
         std::string why = RulePatternProblem(pattern);
         if (!why.empty()) return Skip(why);
         const auto profile = ParseRuleProfile(value, m_profileCount, why);
-        if (!profile) return Skip("the rule for " + Quoted(pattern) + " takes " + why);
-        const auto same = std::find_if(m_rules.m_rules.begin(), m_rules.m_rules.end(), [&](const Rule& rule) {
-            return ini::sameName(rule.pattern, pattern);
-        });
-        if (same != m_rules.m_rules.end())
-            return Skip("the pattern " + Quoted(pattern) + " already has a rule on line " +
-                        std::to_string(same->line) + ", which comes first");
+        if (!profile) return Skip("the rule for " + PrintableQuoted(pattern) + " takes " + why);
+        const auto [same, first] = m_patternLines.try_emplace(FoldedName(pattern), m_line);
+        if (!first)
+            return Skip("the pattern " + PrintableQuoted(pattern) + " already has a rule on line " +
+                        std::to_string(same->second) + ", which comes first");
         auto glob = FollowGlob::Compile(pattern, why);
         m_rules.m_rules.push_back(Rule{std::string(pattern), *profile, m_line, std::move(*glob)});
     }
@@ -134,6 +144,7 @@ private:
     Section m_section = Section::kNone;
     int m_line = 0;
     int m_otherwiseLine = 0;
+    std::unordered_map<std::string, int> m_patternLines;  // folded pattern -> its rule's line
 };
 
 FollowRules FollowRules::Parse(std::string_view text, std::string_view fileName, int profileCount,
@@ -165,6 +176,9 @@ std::optional<int> FollowRules::ProfileFor(const std::vector<std::string>& ids) 
 
 std::string RulePatternProblem(std::string_view pattern) {
     if (pattern.empty()) return "the pattern is empty";
+    if (pattern.size() > kMaxPatternBytes)
+        return "the pattern is " + std::to_string(pattern.size()) +
+               " characters long; a pattern has at most " + std::to_string(kMaxPatternBytes);
     if (std::any_of(pattern.begin(), pattern.end(),
                     [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; }))
         return "the pattern holds a control character";
@@ -177,7 +191,7 @@ std::string RulePatternProblem(std::string_view pattern) {
         return "a pattern cannot begin with '[', which makes the line a section header (begin it with '*')";
     std::string why;
     if (!FollowGlob::Compile(pattern, why))
-        return "the pattern " + Quoted(pattern) + " is not a glob: " + why;
+        return "the pattern " + PrintableQuoted(pattern) + " is not a glob: " + why;
     return {};
 }
 
@@ -187,7 +201,7 @@ std::optional<int> ParseRuleProfile(std::string_view word, int profileCount, std
                         std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int profile = digits ? std::stoi(std::string(word)) : 0;
     if (profile < 1 || profile > profileCount) {
-        why = range + ", not " + Quoted(word);
+        why = range + ", not " + PrintableQuoted(word);
         return std::nullopt;
     }
     return profile;

@@ -214,7 +214,40 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Follow.ini:2: the pattern holds a control character; the line is skipped"},
                     {"b=2"}},
         BadLineCase{
+            "OverlongPattern",
+            "[Rules]\n" + std::string(1025, 'a') + "=1\n" + std::string(1024, 'b') + "=2\n",
+            {"Follow.ini:2: the pattern is 1025 characters long; a pattern has at most 1024; the line "
+             "is skipped"},
+            {std::string(1024, 'b') + "=2"}},
+        // what the file holds is named with its control characters escaped
+        BadLineCase{
+            "ControlCharactersInMessages",
+            "[Col\x1B]2Jours]\n[Follow]\nOtherwise=\xC2\x9B"
+            "1\n[Rules]\nx\xC2\x9B[z-a]=1\n",
+            {"Follow.ini:1: unknown section [Col\\x1B]; its lines are skipped",
+             "Follow.ini:3: Otherwise takes keep or a profile from 1 to 5, not '\\xC2\\x9B1'; the line "
+             "is skipped",
+             "Follow.ini:5: the pattern 'x\\xC2\\x9B[z-a]' is not a glob: the range z-a at character 6 "
+             "runs backwards; the line is skipped"},
+            {}},
+        BadLineCase{
             "CommentsAndBlankLinesAreNoProblem", "; one\n  # two\n\n[Rules]\n\t\n;c=1\nd=1\n", {}, {"d=1"}}));
+
+// A file of many rules, each pattern given twice, reads every rule once and names each repeat.
+TEST(FollowRules, ManyRulesKeepTheFirstOfEachPattern) {
+    constexpr int kPatterns = 2000;
+    std::string text = "[Rules]\n";
+    for (int i = 0; i < kPatterns; ++i) text += "app" + std::to_string(i) + "=1\n";
+    for (int i = 0; i < kPatterns; ++i) text += "APP" + std::to_string(i) + "=2\n";
+    const Parsed parsed = Parse(text);
+    EXPECT_EQ(parsed.rules.Rules().size(), size_t(kPatterns));
+    ASSERT_EQ(parsed.messages.size(), size_t(kPatterns));
+    EXPECT_EQ(parsed.messages.back(), "Follow.ini:" + std::to_string(2 * kPatterns + 1) +
+                                          ": the pattern 'APP" + std::to_string(kPatterns - 1) +
+                                          "' already has a rule on line " + std::to_string(kPatterns + 1) +
+                                          ", which comes first; the line is skipped");
+    EXPECT_EQ(parsed.rules.ProfileFor({"app1999"}), 1);
+}
 
 TEST(FollowRules, LoadNamesAFileItCannotRead) {
     char pattern[] = "/tmp/orvane-follow-XXXXXX";
