@@ -1,6 +1,7 @@
 #include "IniFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +63,15 @@ std::string IniFileWriter::rewrite(
     std::error_code unresolved;
     const std::filesystem::path path = std::filesystem::weakly_canonical(m_path, unresolved);
     if (unresolved) return "cannot resolve its path: " + unresolved.message();
+    // Two writers at once would each replace the file with their own edit of the
+    // same old text, and one edit would be lost: they take turns on a lock of the
+    // folder (not of the file, which the rename replaces), held from the
+    // reading to the replacing. The kernel lets go of it should we die.
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    FileDescriptor turn(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (turn.get() < 0) return systemError("cannot open its folder");
+    while (::flock(turn.get(), LOCK_EX) != 0)
+        if (errno != EINTR) return systemError("cannot lock its folder");
     FileDescriptor existing(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (existing.get() >= 0) {
         struct stat info {};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CtlFixture.h"
+#include "ProgramRun.h"
 
 using namespace orvane::test;
 namespace fs = std::filesystem;
@@ -121,6 +122,33 @@ TEST_F(OrvanectlRules, RefusalsWriteNothing) {
         EXPECT_EQ(Slurp(rulesFile), before) << refusal.args[1];
         EXPECT_EQ(FolderNames(), namesBefore);
     }
+}
+
+TEST_F(OrvanectlRules, RulesAddedAtOnceAreAllKept) {
+    constexpr int kWriters = 24;
+    const ProgramResult r = RunProgram(
+        "/bin/sh",
+        {"-c",
+         "for i in $(seq " + std::to_string(kWriters) + "); do \"$0\" rule add \"app$i\" 2 & done; wait",
+         (folder / "orvanectl").string()},
+        {"TAMSEL_DEVICE=virtual:" + mouse.Socket().string(), "DISPLAY="});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string listed = RunCtl({"rules"}).out;
+    for (int i = 1; i <= kWriters; ++i)
+        EXPECT_NE(listed.find("app" + std::to_string(i) + ": profile 2\n"), std::string::npos) << i << listed;
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"Database", "Follow.ini", "libCaspel.so",
+                                                       "libTamsel.so", "orvanectl"}));
+}
+
+TEST_F(OrvanectlRules, WhatTheFileHoldsIsPrintedWithControlCharactersEscaped) {
+    std::ofstream(rulesFile) << "[Rules]\nterm\xC2\x9B"
+                                "2J=2\n[Ex\x1B[2Jtra]\n";
+    const CtlRun listed = RunCtl({"rules"});
+    EXPECT_EQ(listed.out, "term\\xC2\\x9B2J: profile 2\notherwise: keep\n");
+    EXPECT_EQ(listed.err,
+              rulesFile.string() + ":3: unknown section [Ex\\x1B[2Jtra]; its lines are skipped\n");
+    const CtlRun removed = RunCtl({"rule", "remove", "a\x1B[2J"});
+    EXPECT_NE(removed.err.find("there is no rule for 'a\\x1B[2J'"), std::string::npos) << removed.err;
 }
 
 }  // namespace
