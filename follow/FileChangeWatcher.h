@@ -1,15 +1,20 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orvane {
 
-// Tells when one file changes on disk, without polling: an inotify watch on
-// its folder sees the file written in place and closed, replaced by a rename
-// (as the project's writers and most editors save), moved away or deleted.
-// Changes to other files of the folder are not reported.
+// Tells when one file changes on disk, without polling: inotify watches on
+// folders see the file written in place and closed, replaced by a rename (as
+// the project's writers and most editors save), made, moved away or deleted.
+// The file may be a link to a file elsewhere (as a dotfiles manager makes):
+// the target is watched too, where writers change it. The watches follow the
+// folders: a folder removed and made again, or a link pointed elsewhere, is
+// watched anew. Changes to other files of the folders are not reported.
 class FileChangeWatcher {
 public:
     // The watcher of `file`, whose folder must exist; nothing, with `error`
@@ -25,14 +30,18 @@ public:
     int Descriptor() const { return m_fd; }
 
     // Takes every waiting event without blocking; true when one was about the
-    // file (or the kernel dropped events, so one might have been).
+    // file, its link's target or a folder on their way (or the kernel dropped
+    // events, so one might have been).
     bool TakeChanges();
 
 private:
-    FileChangeWatcher(int fd, std::string fileName) : m_fd(fd), m_fileName(std::move(fileName)) {}
+    FileChangeWatcher(int fd, std::filesystem::path file) : m_fd(fd), m_file(std::move(file)) {}
+    // Sets the watches for the file's path as it is now.
+    void Arm();
 
     int m_fd;
-    std::string m_fileName;
+    std::filesystem::path m_file;
+    std::map<int, std::vector<std::string>> m_watches;  // watch -> the names in its folder that count
 };
 
 }  // namespace orvane

@@ -70,6 +70,51 @@ TEST_F(FileChangeWatcherTest, SeesEveryWayTheFileIsSaved) {
     }
 }
 
+TEST(FileChangeWatcher, KeepsSeeingAFolderRemovedAndMadeAgain) {
+    char pattern[] = "/tmp/orvane-watch-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path home = pattern;
+    const fs::path data = home / "share" / "Orvane2";
+    fs::create_directories(data);
+    std::string error;
+    const auto watcher = FileChangeWatcher::Watch(data / "Follow.ini", error);
+    ASSERT_TRUE(watcher) << error;
+    const auto seesChange = [&] {
+        pollfd wait{watcher->Descriptor(), POLLIN, 0};
+        return ::poll(&wait, 1, 1000) == 1 && watcher->TakeChanges();
+    };
+    for (const fs::path& removed : {data, home / "share"}) {
+        fs::remove_all(removed);
+        EXPECT_TRUE(seesChange()) << removed;
+        fs::create_directories(data);
+        watcher->TakeChanges();
+        std::ofstream(data / "Follow.ini") << "[Rules]\na=1\n";
+        EXPECT_TRUE(seesChange()) << "the file in " << removed << " made again";
+    }
+    fs::remove_all(home);
+}
+
+TEST_F(FileChangeWatcherTest, SeesTheTargetOfALinkChange) {
+    // a dotfiles manager's link: the writers change the file it points to
+    const fs::path elsewhere = folder / "dotfiles" / "orvane";
+    fs::create_directories(elsewhere);
+    Write(elsewhere / "Follow.ini", "[Rules]\n");
+    fs::remove(file);
+    fs::create_symlink("dotfiles/orvane/Follow.ini", file);
+    EXPECT_TRUE(SeesChange()) << "the link made";
+    Write(elsewhere / "Follow.ini", "[Rules]\na=1\n");
+    EXPECT_TRUE(SeesChange()) << "the target written in place";
+    Write(elsewhere / "Follow.ini.tmp", "[Rules]\nb=2\n");
+    fs::rename(elsewhere / "Follow.ini.tmp", elsewhere / "Follow.ini");
+    EXPECT_TRUE(SeesChange()) << "the target replaced by a rename";
+    Write(elsewhere / "Other.ini", "x");
+    EXPECT_FALSE(watcher->TakeChanges()) << "another file beside the target";
+    fs::remove(file);
+    EXPECT_TRUE(SeesChange()) << "the link removed";
+    Write(elsewhere / "Follow.ini", "[Rules]\nc=3\n");
+    EXPECT_FALSE(watcher->TakeChanges()) << "the old target is no longer the file";
+}
+
 TEST_F(FileChangeWatcherTest, OtherFilesOfTheFolderAreNotTheFile) {
     Write(folder / "Setup.ini", "[SystemInfo.Desc]\n");
     Write(folder / "Follow.ini.tmp", "[Rules]\n");
