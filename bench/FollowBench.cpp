@@ -3,16 +3,22 @@
 // _NET_ACTIVE_WINDOW (the X server's stamp on its PropertyNotify) to the
 // SetActiveProfile report's arrival at the mouse; the settle time is part of it,
 // the counters give what the follower adds to it.
+// FollowSwitchLatencyBusyDesktop: the same while another client changes a
+// property of the root window every 40 ms (as a panel's clock or a window's
+// progress in its title wakes the follower), which must not hold the switch back.
 // FollowIdleCpu: the follower's CPU time and context switches over a minute
 // without focus changes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <numeric>
 #include <sstream>
 #include <thread>
@@ -29,6 +35,7 @@ namespace {
 constexpr auto kSettle = std::chrono::milliseconds(150);
 constexpr auto kIdle = std::chrono::seconds(60);
 constexpr int kFocusChanges = 40;
+constexpr auto kNoiseEvery = std::chrono::milliseconds(40);
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -42,10 +49,41 @@ double Mean(const std::vector<double>& values) {
     return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
 }
 
-void FollowSwitchLatency(benchmark::State& state) {
+// Another client of the display, changing a property of the root window every
+// kNoiseEvery until it is destroyed.
+class RootPropertyNoise {
+public:
+    RootPropertyNoise() : m_thread([this] { Run(); }) {}
+    ~RootPropertyNoise() {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void Run() {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const char name[] = "_ORVANE_BENCH_NOISE";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+        for (uint32_t value = 0; atom && !m_stop; ++value) {
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_CARDINAL, 32, 1, &value);
+            xcb_flush(c);
+            std::this_thread::sleep_for(kNoiseEvery);
+        }
+        std::free(atom);
+        xcb_disconnect(c);
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+void MeasureSwitches(benchmark::State& state, bool busyDesktop) {
     FollowerSession session;
     std::string error;
     if (!session.Start(error)) return state.SkipWithError(error.c_str());
+    const auto noise = busyDesktop ? std::make_unique<RootPropertyNoise>() : nullptr;
     std::vector<double> added, published;
     int next = 0;
     for (auto _ : state) {
@@ -68,6 +106,9 @@ void FollowSwitchLatency(benchmark::State& state) {
     state.counters["added_ms_max"] = *std::max_element(added.begin(), added.end());
     state.counters["window_manager_ms_mean"] = Mean(published);
 }
+
+void FollowSwitchLatency(benchmark::State& state) { MeasureSwitches(state, false); }
+void FollowSwitchLatencyBusyDesktop(benchmark::State& state) { MeasureSwitches(state, true); }
 
 // utime + stime of every thread of `pid`, in milliseconds, and its context switches.
 struct Usage {
@@ -115,6 +156,10 @@ void FollowIdleCpu(benchmark::State& state) {
 }
 
 BENCHMARK(FollowSwitchLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kFocusChanges);
+BENCHMARK(FollowSwitchLatencyBusyDesktop)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kFocusChanges);
 BENCHMARK(FollowIdleCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

@@ -16,13 +16,18 @@ void FinishInterruptedTransfer(const HidEntryPoints& hid, DeviceAddress address,
 }
 
 std::optional<MouseLock> TakeMouse(const HidEntryPoints& hid, DeviceAddress model, const std::string& holder,
-                                   std::string& whyNot) {
-    auto lock = MouseLock::Acquire(model, holder, MouseLock::ConfiguredWait(), whyNot);
+                                   std::chrono::milliseconds wait, std::string& whyNot) {
+    auto lock = MouseLock::Acquire(model, holder, wait, whyNot);
     if (lock && lock->HolderDied()) {
         PreciseSleeper sleeper;
         FinishInterruptedTransfer(hid, model, sleeper);
     }
     return lock;
+}
+
+std::optional<MouseLock> TakeMouse(const HidEntryPoints& hid, DeviceAddress model, const std::string& holder,
+                                   std::string& whyNot) {
+    return TakeMouse(hid, model, holder, MouseLock::ConfiguredWait(), whyNot);
 }
 
 }  // namespace orvane

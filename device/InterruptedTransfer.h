@@ -21,9 +21,12 @@ namespace orvane {
 // it. Failures are ignored; the work that follows reports its own.
 void FinishInterruptedTransfer(const HidEntryPoints& hid, DeviceAddress address, Sleeper& sleeper);
 
-// The lock of the mouse `model` (MouseLock::Acquire, waiting as configured),
+// The lock of the mouse `model` (MouseLock::Acquire, waiting up to `wait`),
 // with the transfer a holder that died may have left open finished first: how
 // every program of ours takes its turn at the mouse.
+std::optional<MouseLock> TakeMouse(const HidEntryPoints& hid, DeviceAddress model, const std::string& holder,
+                                   std::chrono::milliseconds wait, std::string& whyNot);
+// TakeMouse waiting as configured (MouseLock::ConfiguredWait).
 std::optional<MouseLock> TakeMouse(const HidEntryPoints& hid, DeviceAddress model, const std::string& holder,
                                    std::string& whyNot);
 

@@ -5,7 +5,10 @@
 #include <sys/timerfd.h>
 
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "DeviceRecord.h"
 #include "FileChangeWatcher.h"
@@ -15,12 +18,16 @@
 #include "InterruptedTransfer.h"
 #include "MouseLock.h"
 #include "OwnedDescriptor.h"
+#include "PrintableText.h"
 #include "ProfileAnnouncement.h"
 #include "ProfileFollower.h"
 
 namespace orvane {
 
 namespace {
+
+// A switch that found the mouse busy tries again this often, only while it waits.
+constexpr std::chrono::milliseconds kLockRetry{100};
 
 // SIGTERM and SIGINT as a descriptor; they are blocked for the process, so
 // they arrive only there.
@@ -33,15 +40,22 @@ OwnedDescriptor SignalDescriptor() {
     return OwnedDescriptor(signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK));
 }
 
+timespec Timespec(std::chrono::milliseconds after) {
+    return {time_t(after.count() / 1000), long(after.count() % 1000) * 1000000};
+}
+
 // Starts the one-shot settle timer again, or stops it.
 void SetTimer(int timer, ProfileFollower::Settle settle, std::chrono::milliseconds after) {
     if (settle == ProfileFollower::Settle::Keep) return;
     itimerspec when{};
-    if (settle == ProfileFollower::Settle::Restart) {
-        when.it_value.tv_sec = after.count() / 1000;
-        when.it_value.tv_nsec = (after.count() % 1000) * 1000000;
-    }
+    if (settle == ProfileFollower::Settle::Restart) when.it_value = Timespec(after);
     timerfd_settime(timer, 0, &when, nullptr);
+}
+
+// Whether a timer expired since it was last read; reading rearms its descriptor.
+bool Expired(int timer) {
+    uint64_t expirations = 0;
+    return read(timer, &expirations, sizeof expirations) > 0;
 }
 
 class Follower {
@@ -52,31 +66,46 @@ public:
     int Run();
 
 private:
+    // One descriptor of the loop and what is done when it is readable: nothing
+    // to go on, or the follower's exit status.
+    struct Source {
+        int fd;
+        std::function<std::optional<int>()> ready;
+    };
+
     FollowRules LoadRules() {
         return FollowRules::Load(m_setup.rulesFile, m_setup.record.ProfileNum(),
                                  [this](const std::string& message) { m_err << message << std::endl; });
     }
-    // Asks the mouse's profile when it has just come, then applies the rule.
+    std::optional<int> TakeFocus();
+    // Notes a mouse that came or left.
     void CheckMouse();
-    // The settled application's rule, when the mouse needs it.
-    void ApplyRule();
+    // Does what waits for the mouse (asking a mouse that came what it holds,
+    // the due rule) if its lock is free now, else tries again shortly.
+    void Serve();
     // Sends the rule's profile; the caller holds the lock.
     void Switch(int profile);
-    std::optional<MouseLock> Lock();
+    void RetryIn(std::chrono::milliseconds after);
     void TakeInput();
 
     const FollowerSetup& m_setup;
     std::ostream& m_out;
     std::ostream& m_err;
     ProfileFollower m_decide;
+    OwnedDescriptor m_settle{timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)};
+    OwnedDescriptor m_retry{timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)};
     bool m_attached = false;
+    bool m_askMouse = false;  // the mouse came: what it holds is to be asked
+    bool m_waiting = false;   // the mouse's lock was refused; the retry timer runs
 };
 
-std::optional<MouseLock> Follower::Lock() {
-    std::string whyNot;
-    auto lock = TakeMouse(m_setup.hid, m_setup.record.Model(), "orvanectl follow", whyNot);
-    if (!lock) m_err << "orvanectl: " << whyNot << std::endl;
-    return lock;
+std::optional<int> Follower::TakeFocus() {
+    if (m_setup.focus.Drain() == FocusDrain::Disconnected) {
+        m_err << "orvanectl: the " << m_setup.focus.Kind() << " display went away" << std::endl;
+        return 1;
+    }
+    SetTimer(m_settle.Get(), m_decide.FocusMoved(m_setup.focus.Focused()), m_setup.settle);
+    return std::nullopt;
 }
 
 void Follower::CheckMouse() {
@@ -85,21 +114,40 @@ void Follower::CheckMouse() {
     m_attached = attached;
     if (!arrived) return;
     m_decide.ForgetMouse();
-    const auto lock = Lock();
-    if (!lock) return;
-    if (const auto active = m_setup.commands.GetActiveProfile(m_setup.record)) m_decide.MouseHolds(*active + 1);
-    if (const auto profile = m_decide.Settled()) Switch(*profile);
+    m_askMouse = true;
 }
 
-void Follower::ApplyRule() {
-    if (!m_attached) return;
-    const auto profile = m_decide.Settled();
-    if (!profile) return;
-    if (const auto lock = Lock()) Switch(*profile);
+void Follower::Serve() {
+    std::optional<int> due = m_attached ? m_decide.Due() : std::nullopt;
+    if (!m_attached || (!m_askMouse && !due)) return RetryIn({});
+    // the loop never waits for the lock: signals, the focus and the rules stay heard
+    std::string whyNot;
+    const auto lock = TakeMouse(m_setup.hid, m_setup.record.Model(), "orvanectl follow",
+                                std::chrono::milliseconds(0), whyNot);
+    if (!lock) {
+        if (!m_waiting)
+            m_out << (due ? Printable(m_decide.Application().front()) + ": " : std::string())
+                  << "waits for the mouse (" << whyNot << ")" << std::endl;
+        return RetryIn(kLockRetry);
+    }
+    RetryIn({});
+    if (m_askMouse) {
+        m_askMouse = false;
+        if (const auto active = m_setup.commands.GetActiveProfile(m_setup.record))
+            m_decide.MouseHolds(*active + 1);
+        due = m_decide.Due();
+    }
+    if (due) Switch(*due);
+}
+
+void Follower::RetryIn(std::chrono::milliseconds after) {
+    m_waiting = after.count() > 0;
+    const itimerspec when{Timespec(after), Timespec(after)};
+    timerfd_settime(m_retry.Get(), 0, &when, nullptr);
 }
 
 void Follower::Switch(int profile) {
-    const std::string& id = m_decide.Application().front();
+    const std::string id = Printable(m_decide.Application().front());
     if (!m_setup.commands.SetActiveProfile(m_setup.record, profile - 1)) {
         // a mouse that left meanwhile gets the profile when it is back
         if (!m_setup.commands.Attached(m_setup.record)) {
@@ -107,10 +155,12 @@ void Follower::Switch(int profile) {
             m_decide.ForgetMouse();
             return;
         }
-        m_err << "orvanectl: " << id << ": selecting profile " << profile << " on the mouse failed" << std::endl;
+        m_err << "orvanectl: " << id << ": selecting profile " << profile << " on the mouse failed"
+              << std::endl;
+        m_decide.Abandon();
         return;
     }
-    m_decide.MouseHolds(profile);
+    m_decide.Applied(profile);
     m_out << id << ": profile " << profile << std::endl;
 }
 
@@ -125,39 +175,52 @@ void Follower::TakeInput() {
 int Follower::Run() {
     std::string error;
     const auto rulesWatcher = FileChangeWatcher::Watch(m_setup.rulesFile, error);
-    if (!rulesWatcher) m_err << "orvanectl: " << error << "; changes to the rules need a restart" << std::endl;
+    if (!rulesWatcher)
+        m_err << "orvanectl: " << error << "; changes to the rules need a restart" << std::endl;
     const OwnedDescriptor signals = SignalDescriptor();
-    const OwnedDescriptor settle(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK));
     m_setup.input.Register();
-    SetTimer(settle.Get(), m_decide.FocusMoved(m_setup.focus.Focused()), m_setup.settle);
+    SetTimer(m_settle.Get(), m_decide.FocusMoved(m_setup.focus.Focused()), m_setup.settle);
     CheckMouse();
+    Serve();
 
-    enum { kSignals, kFocus, kSettle, kInput, kRules, kCount };
-    pollfd fds[kCount] = {{signals.Get(), POLLIN, 0},
-                          {m_setup.focus.Fd(), POLLIN, 0},
-                          {settle.Get(), POLLIN, 0},
-                          {m_setup.input.Fd(), POLLIN, 0},
-                          {rulesWatcher ? rulesWatcher->Descriptor() : -1, POLLIN, 0}};
+    // signals first: SIGTERM ends the follower whatever else waits
+    const std::vector<Source> sources = {
+        {signals.Get(), [] { return std::optional<int>(0); }},
+        {m_setup.focus.Fd(), [this] { return TakeFocus(); }},
+        {m_settle.Get(),
+         [this] {
+             if (Expired(m_settle.Get())) m_decide.Settled();
+             return std::nullopt;
+         }},
+        {m_retry.Get(),
+         [this] {
+             Expired(m_retry.Get());
+             return std::nullopt;
+         }},
+        {m_setup.input.Fd(),
+         [this] {
+             TakeInput();
+             return std::nullopt;
+         }},
+        {rulesWatcher ? rulesWatcher->Descriptor() : -1,
+         [&] {
+             if (rulesWatcher->TakeChanges()) m_decide.SetRules(LoadRules());
+             return std::nullopt;
+         }},
+    };
+    std::vector<pollfd> fds;
+    for (const Source& source : sources) fds.push_back({source.fd, POLLIN, 0});
     for (;;) {
-        if (poll(fds, kCount, -1) < 0) {
+        if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
             m_err << "orvanectl: waiting for events failed" << std::endl;
             return 1;
         }
-        if (fds[kSignals].revents) return 0;
-        if (fds[kFocus].revents) {
-            if (m_setup.focus.Drain() == FocusDrain::Disconnected) {
-                m_err << "orvanectl: the " << m_setup.focus.Kind() << " display went away" << std::endl;
-                return 1;
-            }
-            SetTimer(settle.Get(), m_decide.FocusMoved(m_setup.focus.Focused()), m_setup.settle);
-        }
-        if (fds[kSettle].revents) {
-            uint64_t expirations = 0;
-            if (read(settle.Get(), &expirations, sizeof expirations) > 0) ApplyRule();
-        }
-        if (fds[kInput].revents) TakeInput();
-        if (fds[kRules].revents && rulesWatcher->TakeChanges()) m_decide.SetRules(LoadRules());
+        for (size_t i = 0; i < fds.size(); ++i)
+            if (fds[i].revents)
+                if (const auto status = sources[i].ready()) return *status;
+        // whatever woke the loop may have made a switch due or freed the mouse
+        Serve();
     }
 }
 

@@ -14,36 +14,57 @@ class ProfileFollower {
 public:
     explicit ProfileFollower(FollowRules rules) : m_rules(std::move(rules)) {}
 
-    void SetRules(FollowRules rules) { m_rules = std::move(rules); }
+    // The rules were read again. When they give the settled application
+    // another profile than the old ones did, its rule is due again at once
+    // (Due), without waiting for the focus to move; else a profile chosen with
+    // the mouse's button stands.
+    void SetRules(FollowRules rules);
 
     enum class Settle { Keep, Restart, Stop };
-    // The focus moved: what becomes of the settle time. It starts again when an
-    // application whose rule is not applied yet has the focus, and stops when
-    // the focus leaves it for the manager's own windows or a window without an
-    // id, which count as no application and switch nothing.
+    // The focus source woke: what becomes of the settle time. Only another
+    // application in focus starts it again (a window retitling itself, or a
+    // second window of the same application, changes nothing); it stops when
+    // the focus leaves an application not settled yet for the manager's own
+    // windows or a window without an id, which count as no application and
+    // switch nothing.
     Settle FocusMoved(const FocusIds& ids);
-    // The focus has stayed on one application for the settle time: the profile
-    // (from 1) to send, or none when its rule keeps the mouse as it is or the
-    // mouse holds that profile already.
-    std::optional<int> Settled();
-    // The mouse holds `profile` (from 1): we set it, or the mouse announced that
-    // its own button chose it. It stands until the focus moves to another
-    // application.
+    // The focus has stayed on one application for the settle time: its rule is
+    // due (Due).
+    void Settled() { m_settled = !m_application.empty(); }
+    // The profile (from 1) to send now, while the settled application has the
+    // focus and its rule is not applied; none when nothing is due, or when its
+    // rule keeps the mouse as it is or the mouse holds that profile already
+    // (the rule then counts as applied). Stays due until Applied, so a switch
+    // that found the mouse busy is made when it is free.
+    std::optional<int> Due();
+    // The mouse took `profile`, sent for the due rule.
+    void Applied(int profile) {
+        m_mouseHolds = profile;
+        m_applied = true;
+    }
+    // Sending the due rule failed with the mouse there: it waits for the next
+    // focus change rather than failing again and again.
+    void Abandon() { m_applied = true; }
+    // The mouse announced that its own button chose `profile` (from 1). It
+    // stands until the focus moves to another application.
     void MouseHolds(int profile) { m_mouseHolds = profile; }
     // The mouse came (back), or left: what it holds is unknown until it is asked
-    // or set, and the application in focus has its rule applied again (Settled)
-    // once the mouse is there.
+    // or set, and the settled application's rule is due again once the mouse is there.
     void ForgetMouse() {
         m_mouseHolds.reset();
-        m_settled = false;
+        m_applied = false;
     }
 
     const FocusIds& Application() const { return m_application; }
 
 private:
+    bool ApplicationInFocus() const { return !m_application.empty() && m_inFocus == m_application; }
+
     FollowRules m_rules;
+    FocusIds m_inFocus;      // what the focus source said last
     FocusIds m_application;  // the last application with an id that had the focus
-    bool m_settled = false;  // the rule for m_application was applied
+    bool m_settled = false;  // m_application kept the focus for the settle time
+    bool m_applied = false;  // its rule was applied
     std::optional<int> m_mouseHolds;
 };
 

@@ -5,7 +5,8 @@
 # swaymsg. The same expectations as on X11: exactly the expected
 # SetActiveProfile reports, none for a focus that passes quickly, for the
 # manager's window or for the profile the mouse holds already; the mouse's own
-# choice stands until the focus moves on; no page written, no early report.
+# choice stands until the focus moves on; no page written, no early report;
+# a window retitling itself faster than the settle time still gets its profile.
 #
 #   FollowSwayEndToEnd.sh PROGRAM_FOLDER FOCUS_CLIENT
 set -euo pipefail
@@ -32,7 +33,10 @@ desktop_copy "$2" focus_client
 program=$out/Orvane2
 rm -f "$program/debug.xml"
 start_strict_mouse
-for app in org.example.Alpha beta-tool gamma-tool; do open_window "$out/focus_client" "$app"; done
+# Alpha retitles itself every 40 ms, faster than the settle time: only another
+# application in focus holds a switch back
+open_window "$out/focus_client" org.example.Alpha 40
+for app in beta-tool gamma-tool; do open_window "$out/focus_client" "$app"; done
 write_rules org.example.Alpha beta-tool gamma-tool
 
 focus org.example.Alpha

@@ -7,9 +7,12 @@
 # profile already; a profile chosen with the mouse's button stands until the
 # focus moves on; a mouse that comes back gets the profile of the application
 # in focus. The follower writes no page; beside orvanectl write-all it waits
-# its turn, and no report comes early.
+# its turn, and no report comes early. A busy desktop does not hold a switch
+# back, rules changed reach the application in focus at once, and a switch
+# that met a busy mouse is made when it is free; SIGTERM ends the follower at
+# once even then.
 #
-#   FollowX11EndToEnd.sh PROGRAM_FOLDER OUT
+#   FollowX11EndToEnd.sh PROGRAM_FOLDER OUT X11_NOISE
 set -euo pipefail
 out=$2
 rm -rf "$out"
@@ -87,6 +90,28 @@ sleep 0.5
 start_strict_mouse
 send clear-log >/dev/null
 await_switch "beta: profile 3" 3
-check_mouse_took "02 "
+# a busy desktop (a window retitling itself, the root's properties changing
+# every 40 ms) does not hold the switch back: only another application does
+"$3" 40 "$alpha" &
+noise=$!
+children+=($noise)
+activate alpha
+await_switch "alpha: profile 2" 3
+kill "$noise"
+# rules changed from the application in focus reach it at once
+"$program/orvanectl" rule add alpha 4 >/dev/null
+await_switch "alpha: profile 4"
+# a switch that meets a busy mouse is made when the mouse is free
+hold_mouse
+activate beta
+await_line "beta: waits for the mouse"
+release_mouse
+await_switch "beta: profile 3" 4
+check_mouse_took "02 01 03 02 "
+# SIGTERM ends the follower at once while a switch waits for the mouse
+hold_mouse
+activate alpha
+await_line "alpha: waits for the mouse"
 end_follower
+release_mouse
 echo passed

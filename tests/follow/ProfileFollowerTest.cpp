@@ -12,77 +12,132 @@ const FocusIds kGimp = {"gimp", "Gimp"};
 const FocusIds kEditor = {"gedit", "Gedit"};  // no rule: keep
 const FocusIds kManager = {"Orvane2", "Orvane2"};
 
-ProfileFollower Follower() {
-    return ProfileFollower(FollowRules::Parse("[Rules]\nsteam_app_*=2\ngimp=3\n", "Follow.ini", 5, {}));
+FollowRules Rules(const char* text) { return FollowRules::Parse(text, "Follow.ini", 5, {}); }
+
+ProfileFollower Follower() { return ProfileFollower(Rules("[Rules]\nsteam_app_*=2\ngimp=3\n")); }
+
+// The settle time ends: the profile to send, if any.
+std::optional<int> SettledProfile(ProfileFollower& f) {
+    f.Settled();
+    return f.Due();
+}
+
+// The settle time ends and the due profile, if any, reaches the mouse.
+void SettleAndSend(ProfileFollower& f) {
+    if (const auto profile = SettledProfile(f)) f.Applied(*profile);
 }
 
 TEST(ProfileFollowerTest, AnApplicationThatKeepsTheFocusGetsItsRuleOnce) {
     ProfileFollower f = Follower();
     EXPECT_EQ(f.FocusMoved(kGame), Settle::Restart);
-    EXPECT_EQ(f.Settled(), 2);
-    f.MouseHolds(2);
-    EXPECT_EQ(f.Settled(), std::nullopt) << "settled once";
+    EXPECT_EQ(SettledProfile(f), 2);
+    f.Applied(2);
+    EXPECT_EQ(SettledProfile(f), std::nullopt) << "applied once";
     EXPECT_EQ(f.FocusMoved(kGame), Settle::Keep) << "the same application again";
 }
 
 TEST(ProfileFollowerTest, AFocusThatPassesQuicklyChangesNothing) {
     ProfileFollower f = Follower();
     f.FocusMoved(kGame);
-    f.MouseHolds(*f.Settled());
+    SettleAndSend(f);
     // alt-tab over the drawing program and back before the settle time ends
     EXPECT_EQ(f.FocusMoved(kGimp), Settle::Restart);
     EXPECT_EQ(f.FocusMoved(kGame), Settle::Restart);
-    EXPECT_EQ(f.Settled(), std::nullopt) << "the mouse holds the game's profile already";
+    EXPECT_EQ(SettledProfile(f), std::nullopt) << "the mouse holds the game's profile already";
 }
 
 TEST(ProfileFollowerTest, TheManagerAndWindowsWithoutIdSwitchNothing) {
     ProfileFollower f = Follower();
     f.FocusMoved(kGame);
-    f.MouseHolds(*f.Settled());
+    SettleAndSend(f);
     for (const FocusIds& none : {kManager, FocusIds{}, FocusIds{"org.orvane.Orvane2"}}) {
         EXPECT_EQ(f.FocusMoved(none), Settle::Keep);
-        EXPECT_EQ(f.Settled(), std::nullopt);
+        EXPECT_EQ(SettledProfile(f), std::nullopt);
     }
     // leaving an application before its settle time for the manager stops it
     EXPECT_EQ(f.FocusMoved(kGimp), Settle::Restart);
     EXPECT_EQ(f.FocusMoved(kManager), Settle::Stop);
     EXPECT_EQ(f.FocusMoved(kGimp), Settle::Restart);
-    EXPECT_EQ(f.Settled(), 3);
+    EXPECT_EQ(SettledProfile(f), 3);
 }
 
 TEST(ProfileFollowerTest, KeepLeavesTheMouseAndTheButtonsChoiceStandsUntilTheFocusMoves) {
     ProfileFollower f = Follower();
     f.FocusMoved(kEditor);
-    EXPECT_EQ(f.Settled(), std::nullopt) << "no rule, Otherwise keep";
+    EXPECT_EQ(SettledProfile(f), std::nullopt) << "no rule, Otherwise keep";
     f.FocusMoved(kGame);
-    f.MouseHolds(*f.Settled());
+    SettleAndSend(f);
     f.MouseHolds(4);  // the mouse's own button
     EXPECT_EQ(f.FocusMoved(kGame), Settle::Keep);
     EXPECT_EQ(f.FocusMoved(kGimp), Settle::Restart);
-    EXPECT_EQ(f.Settled(), 3);
-    f.MouseHolds(3);
+    EXPECT_EQ(SettledProfile(f), 3);
+    f.Applied(3);
     f.FocusMoved(kGame);
-    EXPECT_EQ(f.Settled(), 2);
+    EXPECT_EQ(SettledProfile(f), 2);
 }
 
 TEST(ProfileFollowerTest, AMouseThatComesBackGetsTheRuleOfTheApplicationInFocus) {
     ProfileFollower f = Follower();
     f.FocusMoved(kGame);
-    f.MouseHolds(*f.Settled());
+    SettleAndSend(f);
     f.ForgetMouse();
-    EXPECT_EQ(f.Settled(), 2);
+    EXPECT_EQ(SettledProfile(f), 2);
     f.ForgetMouse();
     f.MouseHolds(2);  // it said it holds it already
-    EXPECT_EQ(f.Settled(), std::nullopt);
+    EXPECT_EQ(SettledProfile(f), std::nullopt);
 }
 
-TEST(ProfileFollowerTest, RulesReadAgainApplyFromTheNextFocusChange) {
+TEST(ProfileFollowerTest, RulesReadAgainReachTheApplicationInFocusAtOnce) {
     ProfileFollower f = Follower();
     f.FocusMoved(kEditor);
-    EXPECT_EQ(f.Settled(), std::nullopt);
-    f.SetRules(FollowRules::Parse("[Follow]\nOtherwise=1\n", "Follow.ini", 5, {}));
+    EXPECT_EQ(SettledProfile(f), std::nullopt);
+    f.SetRules(Rules("[Follow]\nOtherwise=1\n"));
+    EXPECT_EQ(f.Due(), 1) << "without waiting for the focus to move";
+    f.Applied(1);
+    // rules that give the editor what they gave it before leave the button's choice
+    f.MouseHolds(4);
+    f.SetRules(Rules("[Follow]\nOtherwise=1\n[Rules]\ngimp=3\n"));
+    EXPECT_EQ(f.Due(), std::nullopt);
+    // while the manager has the focus nothing switches; back in the editor its new rule does
+    f.FocusMoved(kManager);
+    f.SetRules(Rules("[Follow]\nOtherwise=2\n"));
+    EXPECT_EQ(f.Due(), std::nullopt);
+    EXPECT_EQ(f.FocusMoved(kEditor), Settle::Keep);
+    EXPECT_EQ(f.Due(), 2);
+    // an application not settled yet waits for its settle time under the new rules
+    f.FocusMoved(kGimp);
+    f.SetRules(Rules("[Rules]\ngimp=5\n"));
+    EXPECT_EQ(f.Due(), std::nullopt);
+    EXPECT_EQ(SettledProfile(f), 5);
+}
+
+TEST(ProfileFollowerTest, OnlyAnotherApplicationInFocusRestartsTheSettleTime) {
+    ProfileFollower f = Follower();
+    EXPECT_EQ(f.FocusMoved(kGame), Settle::Restart);
+    // a window retitling itself, any other event of the desktop: the same application
+    for (int event = 0; event < 3; ++event) EXPECT_EQ(f.FocusMoved(kGame), Settle::Keep);
+    EXPECT_EQ(SettledProfile(f), 2);
+    EXPECT_EQ(f.FocusMoved(kGimp), Settle::Restart);
+    EXPECT_EQ(f.FocusMoved(kManager), Settle::Stop);
+    EXPECT_EQ(f.FocusMoved(kManager), Settle::Keep);
+    EXPECT_EQ(f.FocusMoved(kGimp), Settle::Restart);
+}
+
+TEST(ProfileFollowerTest, ASwitchThatFoundTheMouseBusyStaysDueUntilItIsMade) {
+    ProfileFollower f = Follower();
     f.FocusMoved(kGame);
-    EXPECT_EQ(f.Settled(), 1);
+    EXPECT_EQ(SettledProfile(f), 2);
+    // the mouse's lock was refused: nothing was sent
+    EXPECT_EQ(f.Due(), 2);
+    EXPECT_EQ(f.FocusMoved(kGame), Settle::Keep);
+    EXPECT_EQ(f.Due(), 2);
+    f.Applied(2);
+    EXPECT_EQ(f.Due(), std::nullopt);
+    // a switch that failed with the mouse there waits for the next focus change
+    f.FocusMoved(kGimp);
+    EXPECT_EQ(SettledProfile(f), 3);
+    f.Abandon();
+    EXPECT_EQ(f.Due(), std::nullopt);
 }
 
 }  // namespace

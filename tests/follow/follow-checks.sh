@@ -38,6 +38,34 @@ await_switch() {
   fail "the follower did not print '$1' ${2:-1} time(s)"
 }
 
+# Waits until the follower has printed a line that begins with $1, at most 5 seconds.
+await_line() {
+  for _ in $(seq 100); do
+    grep -q "^$1" "$out/follow.log" && return 0
+    sleep 0.05
+  done
+  fail "the follower did not print '$1'"
+}
+
+# Another program holds the mouse's lock until release_mouse.
+hold_mouse() {
+  run_as flock "$socket.lock" sleep 60 &
+  holder=$!
+  children+=($holder)
+  for _ in $(seq 100); do run_as flock -n "$socket.lock" true || return 0; sleep 0.05; done
+  fail "the mouse's lock was not taken"
+}
+# Ends the holder and what it started (flock's command holds the lock too).
+release_mouse() { end_tree "$holder"; }
+end_tree() {
+  local child
+  for child in $(pgrep -P "$1"); do end_tree "$child"; done
+  kill -TERM "$1" 2>/dev/null || true
+}
+
+# Whether process $1 runs (and has not only ended, unwaited for).
+running() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+
 # The mouse has taken exactly the profile indexes $1 ("01 02 02 ") since the
 # follower started, and no page was written.
 check_mouse_took() {
@@ -57,6 +85,9 @@ end_follower() {
     pid=$(pgrep -P "$pid" | head -n1) || fail "the follower is gone"
   done
   kill -TERM "$pid"
+  # at once, whatever it waits for: a desktop's logout does not wait for it
+  for _ in $(seq 100); do running "$pid" || break; sleep 0.05; done
+  ! running "$pid" || fail "orvanectl follow did not end on SIGTERM"
   wait "$follower" || fail "orvanectl follow ended with status $? on SIGTERM"
   echo "follower said: $(tr '\n' '|' <"$out/follow.log")"
   [ ! -s "$out/follow.err" ] || fail "the follower complained: $(cat "$out/follow.err")"

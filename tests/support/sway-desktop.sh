@@ -45,10 +45,10 @@ desktop_copy() {
   [ ${#desktop_user[@]} -eq 0 ] || chown -R 65534:65534 "$out/$2"
 }
 
-# Starts a Wayland window with app_id $2 from the client program $1 and waits
-# until sway shows it.
+# Starts a Wayland window with app_id $2 from the client program $1 (given the
+# further arguments too) and waits until sway shows it.
 open_window() {
-  on_desktop env QT_QPA_PLATFORM=wayland "$1" "$2" >"$out/client-$2.log" 2>&1 &
+  on_desktop env QT_QPA_PLATFORM=wayland "$@" >"$out/client-$2.log" 2>&1 &
   children+=($!)
   for _ in $(seq 100); do on_desktop swaymsg -t get_tree | grep -q "\"app_id\": \"$2\"" && return 0; sleep 0.1; done
   fail "the window $2 did not appear"
