@@ -85,6 +85,7 @@ private:
     void Serve();
     // Sends the rule's profile; the caller holds the lock.
     void Switch(int profile);
+    // Starts the retry timer, repeating every `after`, or stops it (zero).
     void RetryIn(std::chrono::milliseconds after);
     void TakeInput();
 
@@ -141,6 +142,7 @@ void Follower::Serve() {
 }
 
 void Follower::RetryIn(std::chrono::milliseconds after) {
+    if (after.count() == 0 && !m_waiting) return;  // stopped already
     m_waiting = after.count() > 0;
     const itimerspec when{Timespec(after), Timespec(after)};
     timerfd_settime(m_retry.Get(), 0, &when, nullptr);
