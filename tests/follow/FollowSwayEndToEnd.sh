@@ -6,7 +6,8 @@
 # SetActiveProfile reports, none for a focus that passes quickly, for the
 # manager's window or for the profile the mouse holds already; the mouse's own
 # choice stands until the focus moves on; no page written, no early report;
-# a window retitling itself faster than the settle time still gets its profile.
+# a window retitling itself faster than the settle time still gets its
+# profile, and a rule changed reaches the application in focus at once.
 #
 #   FollowSwayEndToEnd.sh PROGRAM_FOLDER FOCUS_CLIENT
 set -euo pipefail
@@ -64,5 +65,8 @@ sleep 0.5
 focus beta-tool
 await_switch "beta-tool: profile 3" 2
 check_mouse_took "01 02 02 "
+# a rule changed from the application in focus reaches it at once
+on_desktop "$program/orvanectl" rule add beta-tool 4 >/dev/null
+await_switch "beta-tool: profile 4"
 end_follower
 echo passed
