@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QTimer>
 #include <chrono>
 
 #include "CBasicInfoDlg.h"
 #include "CButtonST.h"
+#include "CMessageDlg.h"
 #include "DeviceRecord.h"
 #include "ManagerFixture.h"
 #include "MouseLock.h"
@@ -107,6 +109,34 @@ TEST_F(MainWindow, MismatchAnsweredYesReadsTheMouseIntoTheWorkingFile) {
     EXPECT_NE(WorkingFile(), working);
     ASSERT_TRUE(Record().LoadProfile(kWorkingFile));
     EXPECT_EQ(ProfileHeaderOf(Record().Image.data(), Record().ButtonNum(), 1)->X_Rate, 17);
+}
+
+// The question is answered by Yes or No alone: a close through the desktop leaves
+// it open and neither reads the mouse nor writes the working file over it.
+TEST_F(MainWindow, MismatchQuestionClosedThroughTheDesktopWaitsForItsAnswer) {
+    MouseHoldsWorkingFile();
+    MouseHoldsAnotherXRate();
+    userAway = true;
+    bool closed = true;
+    std::vector<ReportLogEntry> afterClose{{}};
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<CMessageDlg*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        user.stop();
+        TakeLog();
+        box->windowHandle()->close();
+        QApplication::processEvents();
+        closed = !box->isVisible();
+        afterClose = TakeLog();
+        box->button(CMessageDlg::kYes)->click();
+    });
+    user.start(5);
+    OpenMainWindow();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(afterClose.empty());
+    ASSERT_TRUE(Record().LoadProfile(kWorkingFile));
+    EXPECT_EQ(ProfileHeaderOf(Record().Image.data(), Record().ButtonNum(), 1)->X_Rate, 17) << "Yes read the mouse";
 }
 
 TEST_F(MainWindow, ApplyWithoutChangesAndAClickOnTheCurrentTabSendNothing) {
