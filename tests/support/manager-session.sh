@@ -144,6 +144,6 @@ start_manager_session() {
 }
 
 end_manager_session() {
-  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
+  [ -z "$manager_pid" ] || kill "$manager_pid" 2>/dev/null || true
   send quit >/dev/null 2>&1 || kill "$vmouse_pid" 2>/dev/null || true
 }

@@ -29,7 +29,7 @@ start_vmouse "$mouse_profile"
 
 openbox --sm-disable >"$out/openbox.log" 2>&1 &
 openbox_pid=$!
-trap 'kill "$openbox_pid" 2>/dev/null; end_manager_session' EXIT
+trap 'kill "$openbox_pid" 2>/dev/null || true; end_manager_session' EXIT
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
