@@ -5,9 +5,11 @@
 
 namespace orvane {
 
-// When a manager's marker answers, asks it to quit, then checks again up to 10
-// times, `wait(500)` apart. Returns true when no marker answers (start-up goes
-// on), false when one still does after the tenth wait (start-up ends silently).
+// When a manager's marker answers, asks it to quit, then checks again every
+// `wait(500)` until the marker is gone (start-up goes on: returns true). A
+// manager that took the request may finish its device work first: each of its
+// answers is a sign of life and the request is made again. Start-up ends
+// silently (false) when the marker still answers after 10 checks without one.
 bool HandOverRunningManager(const std::function<void(int milliseconds)>& wait);
 
 }  // namespace orvane

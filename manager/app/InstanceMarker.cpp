@@ -47,7 +47,7 @@ struct InstanceMarker::Peer {
     std::string received;
 };
 
-InstanceMarker::InstanceMarker(std::function<void()> onQuit) : m_onQuit(std::move(onQuit)) {}
+InstanceMarker::InstanceMarker(std::function<bool()> onQuit) : m_onQuit(std::move(onQuit)) {}
 
 InstanceMarker::~InstanceMarker() { Destroy(); }
 
@@ -104,8 +104,11 @@ void InstanceMarker::Read(int fd) {
     const bool closed = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
     if (end == std::string::npos && !closed && received.size() <= kLongestRequest) return;  // more to come
     const bool quit = end != std::string::npos && received.compare(0, end + 1, kQuitRequest) == 0;
+    // the owner may end the marker: the peer is out of the table by then
+    const std::unique_ptr<Peer> peer = std::move(it->second);
     m_peers.erase(it);
-    if (quit && m_onQuit) m_onQuit();
+    if (quit && m_onQuit && m_onQuit())
+        send(fd, kQuitTaken, sizeof kQuitTaken - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 }  // namespace orvane

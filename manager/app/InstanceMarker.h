@@ -14,8 +14,9 @@ class WatchedDescriptor;
 
 class InstanceMarker : public QObject {
 public:
-    // `onQuit` runs on the user-interface thread when a request arrives.
-    explicit InstanceMarker(std::function<void()> onQuit);
+    // `onQuit` runs on the user-interface thread when a request arrives and
+    // returns whether this manager ends; if so, the requester is told so.
+    explicit InstanceMarker(std::function<bool()> onQuit);
     ~InstanceMarker() override;
 
     // Starts listening; false when the marker folder is refused or the socket
@@ -31,7 +32,7 @@ private:
     void Accept();
     void Read(int fd);
 
-    std::function<void()> m_onQuit;
+    std::function<bool()> m_onQuit;
     std::string m_path;
     std::unique_ptr<WatchedDescriptor> m_listener;
     std::map<int, std::unique_ptr<Peer>> m_peers;  // by descriptor

@@ -2,7 +2,10 @@
 //
 // The marker is the local stream socket "Orvane2_Manager" inside the user's
 // private runtime folder (PrivateRuntimeFolder), so only the same user can reach
-// it. Install tools speak the same protocol: connect, write "QUIT\n", close.
+// it. Install tools speak the same protocol: connect, write "QUIT\n", close. A
+// manager that takes the request answers "QUITTING\n" before it closes the
+// connection; it may still finish its device work before it ends, and answers
+// every further request the same way until then.
 #pragma once
 
 #include <optional>
@@ -14,6 +17,7 @@ namespace orvane {
 
 inline constexpr char kMarkerName[] = "Orvane2_Manager";
 inline constexpr char kQuitRequest[] = "QUIT\n";
+inline constexpr char kQuitTaken[] = "QUITTING\n";
 
 // Full path of the marker socket; none when the folder is refused.
 std::optional<std::string> MarkerSocketPath();

@@ -79,7 +79,7 @@ void COrvane2Dlg::OnInitDialog() {
     m_context.MainWindow = this;
     setWindowIcon(QIcon(
         QPixmap::fromImage(LoadIconPicture(m_context.ResourceFolder + QStringLiteral("/Orvane2.png")))));
-    m_marker = std::make_unique<InstanceMarker>([this] { OnQuitRequest(); });
+    m_marker = std::make_unique<InstanceMarker>([this] { return OnQuitRequest(); });
     m_marker->Create();
     setWindowTitle(QStringLiteral("Orvane II"));
 
@@ -246,9 +246,22 @@ void COrvane2Dlg::OnClose() {
 
 void COrvane2Dlg::Close() { QDialog::done(0); }
 
-void COrvane2Dlg::OnQuitRequest() {
-    // Boxes open on top are closed unanswered: their questions lapse with the window.
-    m_bQuitting = true;
+bool COrvane2Dlg::OnQuitRequest() {
+    if (!m_bQuitting) {
+        m_bQuitting = true;
+        connect(&m_quitStep, &QTimer::timeout, this, &COrvane2Dlg::EndForQuit);
+        m_quitStep.start(kHeldMessageRetry);
+        EndForQuit();
+    }
+    return true;
+}
+
+void COrvane2Dlg::EndForQuit() {
+    // device work and a firmware download are never cut off half-way; a box the
+    // code after them opens is closed at the next step
+    const DeviceRecord* record = Record();
+    if (MouseWork::Running() || (record && record->DeviceID.DownloadRunning())) return;
+    // boxes open on top are closed unanswered: their questions lapse with the window
     while (QWidget* modal = QApplication::activeModalWidget()) {
         auto* box = qobject_cast<QDialog*>(modal);
         if (!box || box == this) break;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <QTimer>
 #include <memory>
 
 #include "AboutPageModule.h"
@@ -80,7 +81,12 @@ private:
     bool ApplyChanges(orvane::DeviceRecord& record);
     void CheckTab(int tab);
     int Ask(int mode, const char* messageKey);
-    void OnQuitRequest();
+    // A newly started manager asks this one to quit: it ends as soon as no device
+    // work runs; true tells the newcomer so.
+    bool OnQuitRequest();
+    // Closes the boxes on top and the window, unless device work or a firmware
+    // download still runs.
+    void EndForQuit();
     void Close();
     orvane::DeviceRecord* Record() const;
 
@@ -93,4 +99,6 @@ private:
     std::unique_ptr<orvane::InstanceMarker> m_marker;
     std::unique_ptr<orvane::RawInputReader> m_rawInput;
     bool m_bQuitting = false;
+    // ends the window for a quit request once it can, and any box opened after
+    QTimer m_quitStep;
 };

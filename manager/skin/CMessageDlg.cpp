@@ -42,3 +42,7 @@ int CMessageDlg::Show(QWidget* parent, int mode, const QString& messageKey) {
 }
 
 void CMessageDlg::OnEnter() { done(1); }
+
+void CMessageDlg::reject() {
+    if (m_nMode != kQuestion) QDialog::reject();
+}

@@ -1,6 +1,8 @@
 // The skinned message box: a question with Yes (1) and No (2) in mode 1, a notice
 // with OK (1) in any other mode. Enter while no button has the focus answers 1;
-// Escape does nothing.
+// Escape does nothing. A question is answered only by its buttons: the desktop's
+// close (Alt+F4, the title bar, the taskbar) leaves it open, while a notice
+// closes with result 0.
 #pragma once
 
 #include "CSkinDialog.h"
@@ -27,4 +29,5 @@ public:
 
 protected:
     void OnEnter() override;
+    void reject() override;
 };

@@ -78,7 +78,9 @@ else
   screenshot() { import -window root "$1"; }
 fi
 
-start_manager_session() {
+# Sets out, program, working and socket as start_manager_session does (same
+# arguments) and gives the programs a private runtime folder; starts nothing.
+prepare_manager_folder() {
   local installed=0
   if [ "$1" = --installed ]; then
     installed=1
@@ -100,8 +102,12 @@ start_manager_session() {
   export XDG_RUNTIME_DIR="$out/run"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   socket="$out/vmouse.sock"
+}
 
-  "$program/vmouse" --socket "$socket" --state "$out/vmouse.state" --from-profile "$working" &
+# Starts the vmouse program holding the profile file $1 (of the model's folder);
+# it and the manager (manager_pid, once set) end on exit.
+start_vmouse() {
+  "$program/vmouse" --socket "$socket" --state "$out/vmouse.state" --from-profile "$1" &
   vmouse_pid=$!
   manager_pid=
   trap end_manager_session EXIT
@@ -110,6 +116,11 @@ start_manager_session() {
     sleep 0.1
   done
   [ -S "$socket" ] || fail "vmouse did not start"
+}
+
+start_manager_session() {
+  prepare_manager_folder "$@"
+  start_vmouse "$working"
 
   TAMSEL_DEVICE="virtual:$socket" "$program/Orvane2" &
   manager_pid=$!
@@ -133,6 +144,6 @@ start_manager_session() {
 }
 
 end_manager_session() {
-  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
+  [ -z "$manager_pid" ] || kill "$manager_pid" 2>/dev/null || true
   send quit >/dev/null 2>&1 || kill "$vmouse_pid" 2>/dev/null || true
 }

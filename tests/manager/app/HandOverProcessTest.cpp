@@ -82,7 +82,7 @@ TEST_F(HandOver, ANewManagerReplacesTheRunningOne) {
 }
 
 TEST_F(HandOver, ANewManagerEndsSilentlyWhenTheRunningOneStays) {
-    InstanceMarker stubborn([] {});
+    InstanceMarker stubborn([] { return false; });
     ASSERT_TRUE(stubborn.Create());
     QProcess& newcomer = StartManager();
     ASSERT_TRUE(newcomer.waitForFinished(15000));

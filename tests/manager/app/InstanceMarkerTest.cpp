@@ -70,6 +70,7 @@ TEST_F(Marker, RunningManagerQuitsAndTheNewcomerGoesOn) {
     InstanceMarker marker([&] {
         ++quitRequests;
         marker.Destroy();
+        return true;
     });
     ASSERT_TRUE(marker.Create());
     EXPECT_TRUE(HandOverRunningManager(ServingWait()));
@@ -80,7 +81,10 @@ TEST_F(Marker, RunningManagerQuitsAndTheNewcomerGoesOn) {
 
 TEST_F(Marker, NewcomerGivesUpAfterTenChecksWhenTheManagerStays) {
     int quitRequests = 0;
-    InstanceMarker marker([&] { ++quitRequests; });
+    InstanceMarker marker([&] {
+        ++quitRequests;
+        return false;
+    });
     ASSERT_TRUE(marker.Create());
     EXPECT_FALSE(HandOverRunningManager(ServingWait()));
     EXPECT_EQ(waits, 10);
@@ -88,9 +92,37 @@ TEST_F(Marker, NewcomerGivesUpAfterTenChecksWhenTheManagerStays) {
     EXPECT_TRUE(marker.Exists());
 }
 
+// A manager that took the request may still be finishing its device work: the
+// newcomer waits past ten checks while the manager keeps answering.
+TEST_F(Marker, NewcomerWaitsForAManagerThatTookTheRequest) {
+    int quitRequests = 0;
+    InstanceMarker marker([&] {
+        ++quitRequests;
+        return true;
+    });
+    ASSERT_TRUE(marker.Create());
+    const auto serve = ServingWait();
+    EXPECT_TRUE(HandOverRunningManager([&](int ms) {
+        serve(ms);
+        if (waits == 25) marker.Destroy();
+    }));
+    EXPECT_EQ(waits, 25);
+    EXPECT_GT(quitRequests, 10);
+}
+
+// A manager that took the request and then stops answering (hung) counts as staying.
+TEST_F(Marker, NewcomerGivesUpOnAManagerThatNoLongerAnswers) {
+    int quitRequests = 0;
+    InstanceMarker marker([&] { return ++quitRequests == 1; });
+    ASSERT_TRUE(marker.Create());
+    EXPECT_FALSE(HandOverRunningManager(ServingWait()));
+    EXPECT_EQ(waits, 1 + 10);
+    EXPECT_TRUE(marker.Exists());
+}
+
 TEST_F(Marker, StaleSocketFileIsReplaced) {
     {
-        InstanceMarker first([] {});
+        InstanceMarker first([] { return false; });
         ASSERT_TRUE(first.Create());
         // leave the socket file behind as a crashed manager would
         const std::string stale = *MarkerSocketPath();
@@ -99,7 +131,7 @@ TEST_F(Marker, StaleSocketFileIsReplaced) {
         first.Destroy();
         ASSERT_EQ(rename(kept.c_str(), stale.c_str()), 0);
     }
-    InstanceMarker second([] {});
+    InstanceMarker second([] { return false; });
     EXPECT_TRUE(second.Create());
 }
 

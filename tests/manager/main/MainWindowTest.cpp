@@ -4,13 +4,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <QWindow>
 #include <QKeyEvent>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "CBasicInfoDlg.h"
 #include "CButtonST.h"
+#include "CMessageDlg.h"
 #include "DeviceRecord.h"
+#include "InstanceHandOver.h"
 #include "ManagerFixture.h"
 #include "MouseLock.h"
 #include "MouseProtocol.h"
@@ -109,6 +115,34 @@ TEST_F(MainWindow, MismatchAnsweredYesReadsTheMouseIntoTheWorkingFile) {
     EXPECT_EQ(ProfileHeaderOf(Record().Image.data(), Record().ButtonNum(), 1)->X_Rate, 17);
 }
 
+// The question is answered by Yes or No alone: a close through the desktop leaves
+// it open and neither reads the mouse nor writes the working file over it.
+TEST_F(MainWindow, MismatchQuestionClosedThroughTheDesktopWaitsForItsAnswer) {
+    MouseHoldsWorkingFile();
+    MouseHoldsAnotherXRate();
+    userAway = true;
+    bool closed = true;
+    std::vector<ReportLogEntry> afterClose{{}};
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<CMessageDlg*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        user.stop();
+        TakeLog();
+        box->windowHandle()->close();
+        QApplication::processEvents();
+        closed = !box->isVisible();
+        afterClose = TakeLog();
+        box->button(CMessageDlg::kYes)->click();
+    });
+    user.start(5);
+    OpenMainWindow();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(afterClose.empty());
+    ASSERT_TRUE(Record().LoadProfile(kWorkingFile));
+    EXPECT_EQ(ProfileHeaderOf(Record().Image.data(), Record().ButtonNum(), 1)->X_Rate, 17) << "Yes read the mouse";
+}
+
 TEST_F(MainWindow, ApplyWithoutChangesAndAClickOnTheCurrentTabSendNothing) {
     MouseHoldsWorkingFile();
     COrvane2Dlg& window = OpenMainWindow();
@@ -178,6 +212,48 @@ TEST_F(MainWindow, ApplyThatCannotHaveTheMouseTellsAndWritesNothing) {
     EXPECT_EQ(boxes, QStringList{"Str_WriteHardwareErr"});
     EXPECT_TRUE(TakeLog().empty());
     EXPECT_EQ(WorkingFileStamp(), stamp);
+}
+
+// A newly started manager asks this one to quit while Apply waits for the mouse,
+// and the wait ends in a message. The device work ends, the box is closed
+// unanswered, the window ends, and the newcomer, told that its request was
+// taken, waits for that and goes on.
+TEST_F(MainWindow, QuitRequestDuringDeviceWorkEndsTheWindowAndTheNewcomerGoesOn) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    window.show();
+    XUp()->click();
+    std::string whyNot;
+    std::optional<MouseLock> other = MouseLock::Acquire(kMouse, "another program", std::chrono::milliseconds(0), whyNot);
+    ASSERT_TRUE(other) << whyNot;
+    userAway = true;
+    enum { kWaiting, kGaveUp, kGoesOn };
+    std::atomic<int> newcomerResult{kWaiting};
+    std::thread newcomer;
+    QTimer steps;
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        if (!newcomer.joinable()) {
+            newcomer = std::thread([&] {
+                const bool on = HandOverRunningManager([](int ms) { QThread::msleep(ulong(ms)); });
+                newcomerResult = on ? kGoesOn : kGaveUp;
+            });
+        } else if (window.QuitRequested() && other) {
+            // the wait ends with the mouse gone, which Apply reports
+            Mouse([](VirtualMouse& m) { m.SetAttached(false); });
+            other.reset();
+        } else if (newcomerResult == kGaveUp) {
+            // the user at last answers what is left open
+            if (auto* box = qobject_cast<CMessageDlg*>(QApplication::activeModalWidget())) box->done(1);
+        }
+    });
+    steps.start(10);
+    QTimer::singleShot(0, &window, [&] { window.button(COrvane2Dlg::kApply)->click(); });
+    window.exec();
+    steps.stop();
+    EXPECT_FALSE(window.isVisible());
+    DestroyMainWindow();
+    newcomer.join();
+    EXPECT_EQ(newcomerResult, kGoesOn);
 }
 
 TEST_F(MainWindow, CancelReturnsToTheWorkingFileWithoutTalkingToTheMouse) {

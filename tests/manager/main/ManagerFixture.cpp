@@ -82,6 +82,7 @@ void ManagerFixture::TearDown() {
 }
 
 void ManagerFixture::AnswerBoxes() {
+    if (userAway) return;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible() && qobject_cast<CFunListDlg*>(modal)) return AnswerMenu(modal);
     auto* box = qobject_cast<CMessageDlg*>(modal);
@@ -139,6 +140,8 @@ COrvane2Dlg& ManagerFixture::OpenMainWindow() {
     m_window->OnInitDialog();
     return *m_window;
 }
+
+void ManagerFixture::DestroyMainWindow() { m_window.reset(); }
 
 std::vector<ReportLogEntry> ManagerFixture::TakeLog() {
     return Mouse([](VirtualMouse& m) {

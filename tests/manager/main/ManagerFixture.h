@@ -43,6 +43,8 @@ protected:
     void MouseHoldsAnotherXRate();
     // Makes the main window and runs its initialisation.
     COrvane2Dlg& OpenMainWindow();
+    // Destroys the main window, as the program does when its modal run returns.
+    void DestroyMainWindow();
 
     template <class F>
     auto Mouse(F&& f) {
@@ -70,6 +72,8 @@ protected:
     // last: each is run with the dialog once it shows; a step must not open a
     // modal dialog itself. Such a dialog with no step left is not touched.
     std::deque<std::function<void(QWidget*)>> dialogSteps;
+    // The stand-in user answers no box while set.
+    bool userAway = false;
     // The Str_ keys of the boxes shown, in order.
     QStringList boxes;
     NoSleep sleeper;

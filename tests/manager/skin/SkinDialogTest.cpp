@@ -69,13 +69,27 @@ TEST_F(MessageBoxTest, NoticeOffersOnlyOkAndEnterAnswersOne) {
     EXPECT_EQ(RunBox(1, "Str_SaveFailed", [](CMessageDlg* box) { QTest::keyClick(box, Qt::Key_Return); }), 1);
 }
 
-TEST_F(MessageBoxTest, EscapeLeavesTheBoxOpen) {
-    const int result = RunBox(1, "Str_SaveFailed", [](CMessageDlg* box) {
-        QTest::keyClick(box, Qt::Key_Escape);
-        EXPECT_TRUE(box->isVisible());
-        box->button(CMessageDlg::kNo)->click();
-    });
-    EXPECT_EQ(result, 2);
+// A question is answered by Yes or No alone: Escape and the desktop's close
+// (Alt+F4, the title bar, the taskbar: a close of its window) leave it open.
+TEST_F(MessageBoxTest, EscapeAndTheDesktopsCloseLeaveTheQuestionOpen) {
+    const std::pair<const char*, std::function<void(CMessageDlg*)>> requests[] = {
+        {"Escape", [](CMessageDlg* box) { QTest::keyClick(box, Qt::Key_Escape); }},
+        {"desktop's close", [](CMessageDlg* box) { box->windowHandle()->close(); }},
+        {"close", [](CMessageDlg* box) { box->close(); }},
+    };
+    for (const auto& request : requests) {
+        const int result = RunBox(1, "Str_SaveFailed", [&request](CMessageDlg* box) {
+            request.second(box);
+            QApplication::processEvents();
+            EXPECT_TRUE(box->isVisible()) << request.first;
+            box->button(CMessageDlg::kNo)->click();
+        });
+        EXPECT_EQ(result, 2) << request.first;
+    }
+}
+
+TEST_F(MessageBoxTest, TheDesktopsCloseEndsANoticeWithoutAnAnswer) {
+    EXPECT_EQ(RunBox(0, "Str_SaveFailed", [](CMessageDlg* box) { box->windowHandle()->close(); }), 0);
 }
 
 TEST_F(MessageBoxTest, ShowsTitleAndMessageOfItsKeyOverTheSkin) {
