@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "CtlSession.h"
 #include "FocusSourceChoice.h"
 #include "ManagerWindow.h"
 #include "PrintableText.h"
@@ -15,7 +16,7 @@ int ShowFocused(int waitSeconds, std::ostream& out, std::ostream& err) {
     const auto source = OpenFocusSource(error);
     if (!source) {
         err << "orvanectl: " << error << "\n";
-        return 1;
+        return CtlSession::kNoFocusSource;
     }
     // the events are taken as they come, so a busy desktop does not fill the connection
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);

@@ -7,8 +7,8 @@
 namespace orvane {
 
 // Waits `waitSeconds`, then prints the ids of the application in focus on one
-// line. Returns 0, or 1 with the reason on `err` when the desktop offers no
-// way to see the focus.
+// line. Returns 0; CtlSession::kNoFocusSource with the reason on `err` when
+// the desktop offers no way to see the focus; 1 when its display went away.
 int ShowFocused(int waitSeconds, std::ostream& out, std::ostream& err);
 
 }  // namespace orvane

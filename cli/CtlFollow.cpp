@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "CtlSession.h"
 #include "DeviceCommands.h"
 #include "DeviceRecord.h"
 #include "FocusSourceChoice.h"
@@ -17,7 +18,7 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid, const std:
     const auto focus = OpenFocusSource(error);
     if (!focus) {
         err << "orvanectl: " << error << "\n";
-        return 1;
+        return CtlSession::kNoFocusSource;
     }
     InputReportReader input;
     const DeviceCommands commands(hid);

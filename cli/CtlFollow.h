@@ -11,8 +11,9 @@ namespace orvane {
 
 class DeviceRecord;
 
-// The exit status: 0 after a signal; 1 when the desktop offers no focus source
-// (the message names what it lacks) or its display went away.
+// The exit status: 0 after a signal; CtlSession::kNoFocusSource when the desktop
+// offers no focus source (the message names what it lacks); 1 when its display
+// went away.
 int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid, const std::filesystem::path& dataFolder,
                      std::ostream& out, std::ostream& err);
 

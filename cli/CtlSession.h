@@ -16,7 +16,9 @@ namespace orvane {
 // `err`, and the return value is the process's exit status.
 class CtlSession {
 public:
-    enum Exit { kOk = 0, kFailed = 1, kUsage = 2, kPagesDiffer = 3 };
+    // kNoFocusSource: focused and follow on a desktop that offers no way to see
+    // the focus, which no retry mends (the follower's unit stops there)
+    enum Exit { kOk = 0, kFailed = 1, kUsage = 2, kPagesDiffer = 3, kNoFocusSource = 4 };
 
     CtlSession(DeviceRecord& record, PageTransfer& transfer, const DeviceCommands& commands,
                const DumpSettings& dumps, std::ostream& out, std::ostream& err)

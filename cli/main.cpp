@@ -50,7 +50,7 @@ constexpr const char* kUsage =
     "  focused [--wait S]\n"
     "                after S seconds (default 0), print the ids of the application in focus\n"
     "                as following the focus sees it (X11: WM_CLASS instance and class;\n"
-    "                Wayland: app_id); exit status 1 when the desktop does not show it\n"
+    "                Wayland: app_id); exit status 4 when the desktop does not show it\n"
     "\n"
     "Editing: show lists the profile --profile N of the working file; button and dpi\n"
     "change it and then apply it as apply does, writing nothing when they refuse:\n"
@@ -86,7 +86,8 @@ constexpr const char* kUsage =
     "                is written); print a line for each switch (\"steam_app_730: profile 2\")\n"
     "                and problems on standard error; the manager's windows and windows\n"
     "                without an id switch nothing, and a profile chosen with the mouse's\n"
-    "                button stands until the focus moves to another application\n"
+    "                button stands until the focus moves to another application; exit\n"
+    "                status 4 when the desktop does not show the focus\n"
     "\n"
     "  --device VID:PID  the mouse's identifiers in hexadecimal (default 1209:0001)\n"
     "  --profile N       the profile apply selects and the edits change (default: the\n"
@@ -100,7 +101,8 @@ constexpr const char* kUsage =
     "Commands that talk to the mouse wait for any other program of ours using it, at most\n"
     "ORVANE_MOUSE_WAIT seconds (default 60), then give up with \"the mouse is busy\".\n"
     "Exit status: 0 done, 1 failed or refused, 2 bad command line or value out of range,\n"
-    "3 status found the pages differing.\n";
+    "3 status found the pages differing, 4 focused or follow found no way to see the focus\n"
+    "on this desktop.\n";
 
 }  // namespace
 

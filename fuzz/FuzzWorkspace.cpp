@@ -5,8 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <string_view>
+
+#include "AtomicFile.h"
 
 namespace orvane::fuzz {
 namespace fs = std::filesystem;
@@ -45,6 +49,16 @@ void RemoveOrphans(const fs::path& scratch) {
     }
 }
 
+// The store parses a file in place, in a buffer of exactly its bytes. pugixml's
+// copying loads append a terminator, and so accept some inputs the store
+// refuses: a '<' as the last byte after a NUL.
+bool LoadsAsTheStore(pugi::xml_document& document, const uint8_t* data, size_t size) {
+    void* buffer = pugi::get_memory_allocation_function()(size + 1);
+    if (buffer == nullptr) Fail("cannot copy the fuzzed bytes");
+    std::memcpy(buffer, data, size);
+    return document.load_buffer_inplace_own(buffer, size, kStoreParseOptions);
+}
+
 }  // namespace
 
 FuzzWorkspace& FuzzWorkspace::Get() {
@@ -79,11 +93,12 @@ void FuzzWorkspace::Write(const fs::path& relative, const uint8_t* data, size_t 
 
 bool IsWellFormed(const uint8_t* data, size_t size) {
     pugi::xml_document document;
-    return document.load_buffer(data, size, kStoreParseOptions) && document.document_element();
+    return LoadsAsTheStore(document, data, size) && document.document_element();
 }
 
 bool LoadsAsTheStoreReads(pugi::xml_document& document, const std::filesystem::path& file) {
-    return document.load_file(file.c_str(), kStoreParseOptions);
+    const auto bytes = orvane::ReadWholeFile(file, std::numeric_limits<uintmax_t>::max());
+    return bytes && LoadsAsTheStore(document, reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
 }
 
 void Fail(const char* what) {

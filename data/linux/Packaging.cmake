@@ -51,4 +51,6 @@ add_custom_command(
 add_custom_target(package_changelog ALL DEPENDS ${changelog}.gz)
 set(package_doc_dir ${ORVANE_INSTALL_DATA_ROOT_DIR}/doc/${CPACK_PACKAGE_NAME})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${changelog}.gz DESTINATION ${package_doc_dir})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides
+        DESTINATION ${ORVANE_INSTALL_DATA_ROOT_DIR}/lintian/overrides RENAME ${CPACK_PACKAGE_NAME})
 include(CPack)

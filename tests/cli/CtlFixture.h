@@ -71,7 +71,7 @@ protected:
         shell.insert(shell.end(), args.begin(), args.end());
         const ProgramResult r = RunProgram("/bin/sh", shell,
                                            {"TAMSEL_DEVICE=virtual:" + mouse.Socket().string(),
-                                            "CTL_STDERR=" + errFile.string(), "DISPLAY="});
+                                            "CTL_STDERR=" + errFile.string(), "DISPLAY=", "WAYLAND_DISPLAY="});
         return {r.status, r.output, Slurp(errFile)};
     }
 

@@ -22,12 +22,16 @@ constexpr int kProfiles = 3;
 constexpr int kButtons = 7;
 constexpr int kKills = 40;
 
-// Never returns: saves `first` and `second` in turn until killed. The alarm ends
-// it should the test die before killing it.
+// Never returns: saves `first` and `second` in turn until killed, and writes a
+// byte to `bothLanded` once each has been saved. The alarm ends it should the
+// test die before killing it.
 [[noreturn]] void SaveForever(Pelmar& store, const orvane::DeviceDescription& shape, const GuardedImage& first,
-                              const GuardedImage& second) {
+                              const GuardedImage& second, int bothLanded) {
     alarm(30);
-    for (unsigned i = 0;; ++i) store.SavePelmarProfile(&shape, (i % 2 ? second : first).Data(), u"__working.xml");
+    for (unsigned i = 0;; ++i) {
+        store.SavePelmarProfile(&shape, (i % 2 ? second : first).Data(), u"__working.xml");
+        if (i == 1 && write(bothLanded, "+", 1) != 1) _exit(1);
+    }
 }
 
 TEST(KillDuringSave, WorkingFileIsAlwaysTheOldOrTheNewConfiguration) {
@@ -47,19 +51,26 @@ TEST(KillDuringSave, WorkingFileIsAlwaysTheOldOrTheNewConfiguration) {
     }
     ASSERT_EQ(store->SavePelmarProfile(&shape, oldImage.Data(), u"__working.xml"), 1);
 
-    // kill moments spread over several saves' time: a forked saver's first save
-    // is slower than these warm ones, most of all in a sanitized build
+    // kill moments spread over several saves' time, counted from the moment the
+    // saver has saved both configurations once: how fast it gets there depends
+    // on the machine and its load
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 4; ++i) store->SavePelmarProfile(&shape, oldImage.Data(), u"__working.xml");
     const auto saveTime = (std::chrono::steady_clock::now() - started) / 4;
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(saveTime * 10).count());
 
-    int newSeen = 0;
     for (int kill = 0; kill < kKills; ++kill) {
+        int bothLanded[2];
+        ASSERT_EQ(pipe(bothLanded), 0);
         const pid_t saver = fork();
         ASSERT_GE(saver, 0);
-        if (saver == 0) SaveForever(*store, shape, oldImage, newImage);
+        if (saver == 0) SaveForever(*store, shape, oldImage, newImage, bothLanded[1]);
+        close(bothLanded[1]);
+        char landed = 0;
+        const ssize_t got = read(bothLanded[0], &landed, 1);
+        close(bothLanded[0]);
+        ASSERT_EQ(got, 1) << "the saver ended before it had saved both configurations";
         const long delay = moment(random);
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
         ASSERT_EQ(::kill(saver, SIGKILL), 0);
@@ -71,10 +82,7 @@ TEST(KillDuringSave, WorkingFileIsAlwaysTheOldOrTheNewConfiguration) {
         GuardedImage loaded(kProfiles, kButtons);
         ASSERT_EQ(store->LoadPelmarProfile(&shape, loaded.Data(), u"__working.xml"), 1)
             << "killed after " << delay << " us";
-        const bool isOld = loaded.SameImageAs(oldImage);
-        const bool isNew = loaded.SameImageAs(newImage);
-        ASSERT_TRUE(isOld || isNew) << "killed after " << delay << " us";
-        newSeen += isNew;
+        ASSERT_TRUE(loaded.SameImageAs(oldImage) || loaded.SameImageAs(newImage)) << "killed after " << delay << " us";
 
         std::vector<char16_t> names(32 * 16, u'\0');
         store->GetAllProfileName(oldImage.Data(), names.data(), 16);
@@ -83,9 +91,6 @@ TEST(KillDuringSave, WorkingFileIsAlwaysTheOldOrTheNewConfiguration) {
                 << "offered: " << name;
         }
     }
-    // otherwise every kill came before the first new save had landed, and the
-    // test proved little
-    EXPECT_GT(newSeen, 0);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 # folder of its own in the scratch folder $out. The checkout may be private:
 # what nobody runs is copied into $out first (desktop_copy).
 #
-#   start_sway_session        starts sway; sets WAYLAND_DISPLAY and SWAYSOCK
-#   on_desktop CMD [ARG...]   runs CMD as the desktop's user, in its environment
-#   desktop_copy FROM TO      copies FROM to $out/TO, owned by the desktop's user
+#   start_sway_session [LINE...]  starts sway with these configuration lines;
+#                                 sets WAYLAND_DISPLAY and SWAYSOCK
+#   on_desktop CMD [ARG...]       runs CMD as the desktop's user, in its environment
+#   desktop_copy FROM TO          copies FROM to $out/TO, owned by the desktop's user
+#   desktop_own PATH...           gives PATHs below $out to the desktop's user
 #
 # The caller sets $out, sources background.sh (its children are ended by the
 # caller's trap) and defines fail.
@@ -19,7 +21,7 @@ start_sway_session() {
     desktop_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     chown 65534:65534 "$out/run" "$out/home"
   fi
-  : >"$out/sway.config"
+  printf '%s\n' "$@" >"$out/sway.config"
   unset WAYLAND_DISPLAY SWAYSOCK
   on_desktop env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway -c "$out/sway.config" >"$out/sway.log" 2>&1 &
@@ -40,9 +42,13 @@ on_desktop() {
     ${SWAYSOCK:+SWAYSOCK=$SWAYSOCK} "${desktop_user[@]}" "$@"
 }
 
+desktop_own() {
+  [ ${#desktop_user[@]} -eq 0 ] || chown -R 65534:65534 "$@"
+}
+
 desktop_copy() {
   cp -r "$1" "$out/$2"
-  [ ${#desktop_user[@]} -eq 0 ] || chown -R 65534:65534 "$out/$2"
+  desktop_own "$out/$2"
 }
 
 # Starts a Wayland window with app_id $2 from the client program $1 (given the

@@ -1,0 +1,39 @@
+// orvanectl focused and follow where no desktop shows the focus: a status of
+// their own, which the follower's systemd unit does not restart, and the
+// reason said once.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "CtlFixture.h"
+#include "CtlSession.h"
+
+using namespace orvane::test;
+
+namespace {
+
+class OrvanectlNoDesktop : public CtlFixture {
+protected:
+    OrvanectlNoDesktop() : CtlFixture("orvanectl-no-desktop") {}
+    void SetUp() override { StartInProgramFolder(); }
+};
+
+TEST_F(OrvanectlNoDesktop, FocusedAndFollowEndWithTheirOwnStatusAndSayWhy) {
+    for (const char* command : {"focused", "follow"}) {
+        const CtlRun run = RunCtl({command});
+        EXPECT_EQ(run.status, orvane::CtlSession::kNoFocusSource) << command;
+        EXPECT_EQ(run.err, "orvanectl: no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set\n")
+            << command;
+    }
+    EXPECT_EQ(Mouse("log"), "ok 0") << "the mouse heard from a command that has nothing to follow";
+}
+
+TEST(FollowUnit, IsNotRestartedOnADesktopThatDoesNotShowTheFocus) {
+    const std::string text = Slurp(ORVANE_FOLLOW_UNIT);
+    std::smatch status;
+    ASSERT_TRUE(std::regex_search(text, status, std::regex(R"(\nRestartPreventExitStatus=(\d+)\n)")));
+    EXPECT_EQ(std::stoi(status[1]), orvane::CtlSession::kNoFocusSource);
+}
+
+}  // namespace
