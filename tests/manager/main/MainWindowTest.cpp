@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QTimer>
 #include <chrono>
 
@@ -147,18 +148,23 @@ TEST_F(MainWindow, ApplyWaitsForAnotherProgramWhileTheWindowStaysAlive) {
     MouseHoldsWorkingFile();
     COrvane2Dlg& window = OpenMainWindow();
     XUp()->click();
+    // another process: this one would be refused at once
+    QProcess other;
+    other.start(QStringLiteral("flock"), {QString::fromStdString(MouseLock::PathFor(kMouse).string()),
+                                          QStringLiteral("sleep"), QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
     std::string whyNot;
-    std::optional<MouseLock> other = MouseLock::Acquire(kMouse, "another program", std::chrono::milliseconds(0), whyNot);
-    ASSERT_TRUE(other) << whyNot;
+    ASSERT_TRUE(Until([&] { return !MouseLock::Acquire(kMouse, "test", std::chrono::milliseconds(0), whyNot); }))
+        << "the other process never took the mouse";
     int ticks = 0;
     QTimer alive;
     QObject::connect(&alive, &QTimer::timeout, [&] {
-        if (++ticks == 20) other.reset();
+        if (++ticks == 20) other.kill();
     });
     alive.start(10);
     window.button(COrvane2Dlg::kApply)->click();
     EXPECT_GE(ticks, 20) << "the window's event loop stood still while Apply waited";
-    EXPECT_FALSE(other);
+    other.waitForFinished();
     EXPECT_TRUE(MouseEqualsImage(Record(), sleeper));
     EXPECT_TRUE(boxes.isEmpty());
 }
@@ -176,8 +182,32 @@ TEST_F(MainWindow, ApplyThatCannotHaveTheMouseTellsAndWritesNothing) {
     window.button(COrvane2Dlg::kApply)->click();
     qunsetenv("ORVANE_MOUSE_WAIT");
     EXPECT_EQ(boxes, QStringList{"Str_WriteHardwareErr"});
+    EXPECT_EQ(boxDetails, QStringList{QStringLiteral("the mouse is busy: another program (process %1) holds it")
+                                          .arg(QCoreApplication::applicationPid())});
     EXPECT_TRUE(TakeLog().empty());
     EXPECT_EQ(WorkingFileStamp(), stamp);
+}
+
+// Apply's failure is shown while a profile is chosen with the mouse's button: the
+// window takes the choice up at once, never waiting for the lock it holds itself.
+TEST_F(MainWindow, AProfileChosenOnTheMouseWhileApplysErrorShowsReachesTheMouse) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    XUp()->click();
+    Mouse([](VirtualMouse& m) { m.FailReport(2); });  // the first segment written
+    const auto sentBack = [this] {
+        return Sent(Mouse([](VirtualMouse& m) { return m.Log(); }), ControlReport(kSetActiveProfile, 3));
+    };
+    bool tookItUpWhileOpen = false;
+    whileBoxOpen = [&] {
+        Mouse([](VirtualMouse& m) { m.ChooseProfile(3); });
+        tookItUpWhileOpen = Until(sentBack);
+    };
+    window.button(COrvane2Dlg::kApply)->click();
+    EXPECT_EQ(boxes, QStringList{"Str_WriteHardwareErr"});
+    EXPECT_TRUE(tookItUpWhileOpen);
+    EXPECT_EQ(Sel().CurrentProfile, 3);
+    EXPECT_FALSE(MouseLock::HeldHere());
 }
 
 TEST_F(MainWindow, CancelReturnsToTheWorkingFileWithoutTalkingToTheMouse) {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QThread>
 #include <QTimer>
+#include <utility>
 
 #include "CButtonST.h"
 #include "CFunListDlg.h"
@@ -91,7 +92,9 @@ void ManagerFixture::AnswerBoxes() {
         return step(modal);
     }
     if (!box || !box->isVisible()) return;
+    if (whileBoxOpen) std::exchange(whileBoxOpen, {})();
     boxes << box->m_pszMessageKey;
+    boxDetails << box->m_szDetail;
     int answer = 1;
     if (!answers.empty()) {
         answer = answers.front();

@@ -70,8 +70,11 @@ protected:
     // last: each is run with the dialog once it shows; a step must not open a
     // modal dialog itself. Such a dialog with no step left is not touched.
     std::deque<std::function<void(QWidget*)>> dialogSteps;
-    // The Str_ keys of the boxes shown, in order.
+    // The Str_ keys of the boxes shown, in order, and the line under each message.
     QStringList boxes;
+    QStringList boxDetails;
+    // Run once with the next box open, before it is answered.
+    std::function<void()> whileBoxOpen;
     NoSleep sleeper;
 
 private:
