@@ -148,9 +148,11 @@ TEST_F(MainWindow, ApplyWaitsForAnotherProgramWhileTheWindowStaysAlive) {
     MouseHoldsWorkingFile();
     COrvane2Dlg& window = OpenMainWindow();
     XUp()->click();
-    // another process: this one would be refused at once
+    // another process (this one would be refused at once), which holds the lock
+    // itself: killing it lets go
     QProcess other;
-    other.start(QStringLiteral("flock"), {QString::fromStdString(MouseLock::PathFor(kMouse).string()),
+    other.start(QStringLiteral("flock"), {QStringLiteral("--no-fork"),
+                                          QString::fromStdString(MouseLock::PathFor(kMouse).string()),
                                           QStringLiteral("sleep"), QStringLiteral("60")});
     ASSERT_TRUE(other.waitForStarted());
     std::string whyNot;
