@@ -84,9 +84,11 @@ std::chrono::milliseconds MouseLock::ConfiguredWait() {
     const std::lock_guard guard(warnedMutex);
     if (warned != text) {
         warned = text;
-        std::fprintf(stderr, "%s: ORVANE_MOUSE_WAIT=%s is not a whole number of seconds from 0 to %lld; waiting %lld s\n",
-                     program_invocation_short_name, text, static_cast<long long>(kLongestWait.count()),
-                     static_cast<long long>(kDefaultWait.count()));
+        std::fprintf(
+            stderr,
+            "%s: ORVANE_MOUSE_WAIT=%s is not a whole number of seconds from 0 to %lld; waiting %lld s\n",
+            program_invocation_short_name, text, static_cast<long long>(kLongestWait.count()),
+            static_cast<long long>(kDefaultWait.count()));
     }
     return kDefaultWait;
 }
@@ -147,7 +149,9 @@ std::optional<MouseLock> MouseLock::AcquireFile(const std::filesystem::path& fil
 }
 
 MouseLock::MouseLock(MouseLock&& other) noexcept
-    : m_fd(other.m_fd), m_writable(other.m_writable), m_holderDied(other.m_holderDied),
+    : m_fd(other.m_fd),
+      m_writable(other.m_writable),
+      m_holderDied(other.m_holderDied),
       m_file(std::move(other.m_file)) {
     other.m_fd = -1;
 }

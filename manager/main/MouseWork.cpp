@@ -40,15 +40,16 @@ void MouseWork::Run(const std::function<void()>& work) {
     --g_running;
 }
 
-std::optional<MouseLock> MouseWork::Lock(const HidEntryPoints& hid, DeviceAddress model, const char* operation,
-                                         std::string& whyNot) {
+std::optional<MouseLock> MouseWork::Lock(const HidEntryPoints& hid, DeviceAddress model,
+                                         const char* operation, std::string& whyNot) {
     std::optional<MouseLock> lock;
     const std::string holder = std::string("Orvane2 ") + operation;
     Run([&] { lock = TakeMouse(hid, model, holder, whyNot); });
     return lock;
 }
 
-std::optional<MouseLock> MouseWork::Lock(const HidEntryPoints& hid, DeviceAddress model, const char* operation) {
+std::optional<MouseLock> MouseWork::Lock(const HidEntryPoints& hid, DeviceAddress model,
+                                         const char* operation) {
     std::string whyNot;
     return Lock(hid, model, operation, whyNot);
 }

@@ -24,8 +24,8 @@ public:
     // ran out or this process holds it already (the caller reports its hardware
     // error with `whyNot` under it and writes nothing). After a holder that
     // died, the transfer it may have left open is finished first.
-    static std::optional<MouseLock> Lock(const HidEntryPoints& hid, DeviceAddress model, const char* operation,
-                                         std::string& whyNot);
+    static std::optional<MouseLock> Lock(const HidEntryPoints& hid, DeviceAddress model,
+                                         const char* operation, std::string& whyNot);
     static std::optional<MouseLock> Lock(const HidEntryPoints& hid, DeviceAddress model, const char* operation);
     // True while a call of Run is under way or this process holds a mouse's
     // lock (a box shown meanwhile runs the event loop): a command that arrives

@@ -20,7 +20,8 @@ CMessageDlg::CMessageDlg(QWidget* parent, int mode, const QString& messageKey, c
                         kRestingText, kRestingText, CButtonST::kTextCentre, x, 100, 0, 0);
     SetupSkinButton(this, AddButton(kMessage), m_pszMessageKey, {}, {}, kRestingText, kRestingText, kRestingText,
                     CButtonST::kTextLeft, 5, 32, w - 5, 45);
-    if (!m_szDetail.isEmpty()) button(kMessage)->setText(button(kMessage)->text() + QLatin1Char('\n') + m_szDetail);
+    if (!m_szDetail.isEmpty())
+        button(kMessage)->setText(button(kMessage)->text() + QLatin1Char('\n') + m_szDetail);
 
     const bool question = m_nMode == kQuestion;
     button(kOk)->setVisible(!question);

@@ -3,7 +3,6 @@
 // nothing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,7 +33,9 @@ protected:
         return RunProgram(folder / "orvanectl", args, all);
     }
     // orvanectl started and left running; its output is dropped.
-    pid_t Start(const std::vector<std::string>& args) { return StartProgram(folder / "orvanectl", args, {Device()}); }
+    pid_t Start(const std::vector<std::string>& args) {
+        return StartProgram(folder / "orvanectl", args, {Device()});
+    }
     int ReportsTaken() {
         const std::string counters = Mouse("counters");
         const size_t at = counters.find("reports=");

@@ -1,13 +1,11 @@
 // orvanectl firmware and logo from a program folder of their own against the
 // vmouse program, in real time.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <csignal>
-
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +86,9 @@ protected:
 // and 5 at the default size.
 struct SmallFirmware {
     std::vector<uint8_t> data;
-    explicit SmallFirmware(size_t size = 80) : data(size) { std::iota(data.begin(), data.end(), uint8_t(0x30)); }
+    explicit SmallFirmware(size_t size = 80) : data(size) {
+        std::iota(data.begin(), data.end(), uint8_t(0x30));
+    }
 
     void Write(const fs::path& path) const {
         std::ofstream out(path);
@@ -178,7 +178,8 @@ TEST_F(DownloadsEndToEnd, ADownloadKilledInsideABlockIsFollowedByOneThatLands) {
     ASSERT_EQ(LoadFirmwareFile(folder / kModel / "Medium.fwm", u"Orvane Talon", file), kFirmwareRead);
     for (size_t b = 0; b < kFirmwareBlocks; ++b) {
         if (file.blockMap[b] == 0) continue;
-        EXPECT_EQ(Block(int(b)), "ok " + ToHex(file.bytes.data() + b * kFirmwareBlockBytes, kFirmwareBlockBytes))
+        EXPECT_EQ(Block(int(b)),
+                  "ok " + ToHex(file.bytes.data() + b * kFirmwareBlockBytes, kFirmwareBlockBytes))
             << "block " << b;
     }
     EXPECT_TRUE(Contains(Mouse("state"), "mode=normal"));

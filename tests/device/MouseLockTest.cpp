@@ -1,13 +1,11 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
-
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,7 +168,8 @@ TEST_F(MouseLockTest, AProcessNeverWaitsForALockItHolds) {
         return MouseLock::Acquire(kModel, "Orvane2 profile choice", 1h, why) ? std::string() : why;
     });
     ASSERT_EQ(again.wait_for(10s), std::future_status::ready);
-    EXPECT_EQ(again.get(), "the mouse is busy: Orvane2 Apply (process " + std::to_string(getpid()) + ") holds it");
+    EXPECT_EQ(again.get(),
+              "the mouse is busy: Orvane2 Apply (process " + std::to_string(getpid()) + ") holds it");
     held.reset();
     EXPECT_FALSE(MouseLock::HeldHere());
     EXPECT_TRUE(MouseLock::Acquire(kModel, "Orvane2 profile choice", 0ms, whyNot)) << whyNot;
@@ -241,7 +240,8 @@ TEST_F(MachineLockTest, UsersAndRootExcludeEachOtherWhoeverMadeTheFile) {
         if (nobodyFirst) {
             EXPECT_EQ(got, 'y');
             EXPECT_FALSE(MouseLock::AcquireFile(m_file, "root", 0ms, whyNot));
-            EXPECT_EQ(whyNot, "the mouse is busy: nobody (process " + std::to_string(nobody.Pid()) + ") holds it");
+            EXPECT_EQ(whyNot,
+                      "the mouse is busy: nobody (process " + std::to_string(nobody.Pid()) + ") holds it");
         } else {
             EXPECT_EQ(got, 'n') << "nobody got the mouse root holds";
         }
@@ -252,9 +252,14 @@ TEST(MouseLockWaitTest, OnlyAWholeNumberOfSecondsChangesTheWait) {
     const struct {
         const char* value;
         std::chrono::milliseconds wait;
-    } cases[] = {{nullptr, MouseLock::kDefaultWait}, {"5", 5s},  {"0", 0s}, {"", MouseLock::kDefaultWait},
-                 {"86400", 86400s},                  {"-1", MouseLock::kDefaultWait},
-                 {"2s", MouseLock::kDefaultWait},    {"100000", MouseLock::kDefaultWait},
+    } cases[] = {{nullptr, MouseLock::kDefaultWait},
+                 {"5", 5s},
+                 {"0", 0s},
+                 {"", MouseLock::kDefaultWait},
+                 {"86400", 86400s},
+                 {"-1", MouseLock::kDefaultWait},
+                 {"2s", MouseLock::kDefaultWait},
+                 {"100000", MouseLock::kDefaultWait},
                  {"99999999999999999999", MouseLock::kDefaultWait}};
     for (const auto& c : cases) {
         if (c.value)
@@ -273,8 +278,9 @@ TEST(MouseLockWaitTest, ABadValueIsNamedOnceOnStandardError) {
     MouseLock::ConfiguredWait();
     const std::string said = testing::internal::GetCapturedStderr();
     unsetenv("ORVANE_MOUSE_WAIT");
-    EXPECT_EQ(said, std::string(program_invocation_short_name) +
-                        ": ORVANE_MOUSE_WAIT=5s is not a whole number of seconds from 0 to 86400; waiting 60 s\n");
+    EXPECT_EQ(said,
+              std::string(program_invocation_short_name) +
+                  ": ORVANE_MOUSE_WAIT=5s is not a whole number of seconds from 0 to 86400; waiting 60 s\n");
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ ProgramResult RunProgram(const std::filesystem::path& program, const std::vector
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     pid_t pid;
-    const int spawned = posix_spawn(&pid, words.argv[0], &actions, nullptr, words.argv.data(), words.envp.data());
+    const int spawned =
+        posix_spawn(&pid, words.argv[0], &actions, nullptr, words.argv.data(), words.envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (spawned == 0) {
@@ -64,7 +65,8 @@ pid_t StartProgram(const std::filesystem::path& program, const std::vector<std::
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    if (posix_spawn(&pid, words.argv[0], &actions, nullptr, words.argv.data(), words.envp.data()) != 0) pid = -1;
+    if (posix_spawn(&pid, words.argv[0], &actions, nullptr, words.argv.data(), words.envp.data()) != 0)
+        pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTimer>
+#include <QUrl>
 #include <chrono>
 
 #include "CBasicInfoDlg.h"
@@ -151,13 +151,14 @@ TEST_F(MainWindow, ApplyWaitsForAnotherProgramWhileTheWindowStaysAlive) {
     // another process (this one would be refused at once), which holds the lock
     // itself: killing it lets go
     QProcess other;
-    other.start(QStringLiteral("flock"), {QStringLiteral("--no-fork"),
-                                          QString::fromStdString(MouseLock::PathFor(kMouse).string()),
-                                          QStringLiteral("sleep"), QStringLiteral("60")});
+    other.start(QStringLiteral("flock"),
+                {QStringLiteral("--no-fork"), QString::fromStdString(MouseLock::PathFor(kMouse).string()),
+                 QStringLiteral("sleep"), QStringLiteral("60")});
     ASSERT_TRUE(other.waitForStarted());
     std::string whyNot;
-    ASSERT_TRUE(Until([&] { return !MouseLock::Acquire(kMouse, "test", std::chrono::milliseconds(0), whyNot); }))
-        << "the other process never took the mouse";
+    ASSERT_TRUE(Until([&] {
+        return !MouseLock::Acquire(kMouse, "test", std::chrono::milliseconds(0), whyNot);
+    })) << "the other process never took the mouse";
     int ticks = 0;
     QTimer alive;
     QObject::connect(&alive, &QTimer::timeout, [&] {
@@ -184,8 +185,9 @@ TEST_F(MainWindow, ApplyThatCannotHaveTheMouseTellsAndWritesNothing) {
     window.button(COrvane2Dlg::kApply)->click();
     qunsetenv("ORVANE_MOUSE_WAIT");
     EXPECT_EQ(boxes, QStringList{"Str_WriteHardwareErr"});
-    EXPECT_EQ(boxDetails, QStringList{QStringLiteral("the mouse is busy: another program (process %1) holds it")
-                                          .arg(QCoreApplication::applicationPid())});
+    EXPECT_EQ(boxDetails,
+              QStringList{QStringLiteral("the mouse is busy: another program (process %1) holds it")
+                              .arg(QCoreApplication::applicationPid())});
     EXPECT_TRUE(TakeLog().empty());
     EXPECT_EQ(WorkingFileStamp(), stamp);
 }
