@@ -1,6 +1,6 @@
 // The user's private runtime folder "Orvane2": $XDG_RUNTIME_DIR/Orvane2 when
 // XDG_RUNTIME_DIR is an absolute path, else /tmp/Orvane2-<uid>. The manager's
-// instance marker and the mice's locks live there.
+// instance marker lives there.
 #pragma once
 
 #include <optional>

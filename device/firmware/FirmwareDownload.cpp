@@ -47,6 +47,7 @@ int FirmwareDownload::Sequence(const DownloadReporter& report) {
     if (!m_record.DeviceID.Present()) return kDownloadFailed;
     m_record.DeviceID.Set({m_record.LoaderVendorID, m_record.LoaderProductID});
     if (const int failed = WaitForMouse()) return failed;
+    if (m_loaderMode && !CloseOpenBlock()) return kDownloadFailed;
 
     if (!AwaitStatus(LoaderReport(kEraseFirmware), kEraseStatusPauseMs, kEraseStatus))
         return kDownloadEraseFailed;
@@ -80,6 +81,22 @@ int FirmwareDownload::WaitForMouse() {
         m_sleeper.Pause(kBetweenTriesMs);
     }
     return kDownloadFailed;
+}
+
+// A download that broke off in the middle of a block (its program was killed)
+// leaves the loader taking every report as that block's data, the erase command
+// too. A block's worth of empty reports completes any such block; a loader
+// between blocks ignores them. Any of them may be the block's last, so each is
+// followed by the pause after a block. The erase that follows wipes what they
+// wrote.
+bool FirmwareDownload::CloseOpenBlock() {
+    const auto link = ReportLink::Open(m_hid, m_record);
+    if (!link) return false;
+    for (int r = 0; r < kFirmwareBlockDataReports; ++r) {
+        if (!link->Send(Report{kReportId})) return false;
+        m_sleeper.Pause(kBetweenBlocksPauseMs);
+    }
+    return true;
 }
 
 // Erase and finish both start with a command, then ask for its status until

@@ -43,6 +43,7 @@ private:
     int Sequence(const DownloadReporter& report);
     int SwitchLoader(uint8_t command);
     int WaitForMouse();
+    bool CloseOpenBlock();
     bool AwaitStatus(const Report& start, int firstPauseMs, uint8_t statusCommand);
     int WriteBlocks(const DownloadReporter& report);
 

@@ -46,7 +46,9 @@ const char* FailureKey(int error) {
     }
 }
 
-void Tell(QWidget* owner, const char* key) { CMessageDlg::Show(owner, 0, QString::fromLatin1(key)); }
+void Tell(QWidget* owner, const char* key, const std::string& detail = {}) {
+    CMessageDlg::Show(owner, 0, QString::fromLatin1(key), QString::fromStdString(detail));
+}
 
 }  // namespace
 
@@ -76,8 +78,10 @@ void UpdateFirmware(QWidget* owner, Sleeper& sleeper) {
     int result;
     {
         // held across the loader's restarts: the lock is named after the model, not the bus identifiers
-        const auto lock = MouseWork::Lock(StartupContext::Current().Hid, record->Model(), "firmware download");
-        if (!lock) return Tell(owner, "Str_WriteHardwareErr");
+        std::string whyNot;
+        const auto lock =
+            MouseWork::Lock(StartupContext::Current().Hid, record->Model(), "firmware download", whyNot);
+        if (!lock) return Tell(owner, "Str_WriteHardwareErr", whyNot);
         result = upgrade.DoModal();
     }
     if (result != QDialog::Accepted) return Tell(owner, FailureKey(upgrade.m_nError));

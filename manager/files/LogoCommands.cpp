@@ -31,8 +31,8 @@ namespace {
 
 const QString kLogoTemplate = QStringLiteral("__default.bmp");
 
-int Tell(QWidget* owner, int mode, const char* key) {
-    return CMessageDlg::Show(owner, mode, QString::fromLatin1(key));
+int Tell(QWidget* owner, int mode, const char* key, const std::string& detail = {}) {
+    return CMessageDlg::Show(owner, mode, QString::fromLatin1(key), QString::fromStdString(detail));
 }
 
 std::filesystem::path OnDisk(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -113,7 +113,8 @@ void DownloadPersonalLogo(QWidget* owner, Sleeper& sleeper) {
         return;
     }
     bool written = false;
-    if (const auto lock = MouseWork::Lock(context.Hid, record->Model(), "logo download")) {
+    std::string whyNot;
+    if (const auto lock = MouseWork::Lock(context.Hid, record->Model(), "logo download", whyNot)) {
         PageTransfer transfer(context.Hid, sleeper, context.Dumps());
         MouseWork::Run([&] {
             written = DownloadPersonalLogo(transfer, commands, *record, page, profiles.m_nChoice,
@@ -121,7 +122,7 @@ void DownloadPersonalLogo(QWidget* owner, Sleeper& sleeper) {
         });
     }
     // a logo that did not reach the mouse is reported as such, not as finished
-    Tell(owner, 0, written ? "Str_DownloadFinshed" : "Str_WriteHardwareErr");
+    Tell(owner, 0, written ? "Str_DownloadFinshed" : "Str_WriteHardwareErr", whyNot);
 }
 
 void EditLogos(QWidget* owner) {

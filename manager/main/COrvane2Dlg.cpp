@@ -171,9 +171,10 @@ void COrvane2Dlg::Reconcile(DeviceRecord& record) {
     }
     // held through the question too: what the answer reads or writes must meet
     // the mouse and the working file as they were compared
-    const auto lock = MouseWork::Lock(m_context.Hid, record.Model(), "start-up");
+    std::string whyNot;
+    const auto lock = MouseWork::Lock(m_context.Hid, record.Model(), "start-up", whyNot);
     if (!lock) {
-        Ask(0, "Str_WriteHardwareErr");
+        Ask(0, "Str_WriteHardwareErr", whyNot);
         return;
     }
     const ReconciliationDialogue dialogue{[this]() -> std::optional<bool> {
@@ -189,35 +190,44 @@ void COrvane2Dlg::Reconcile(DeviceRecord& record) {
         m_selection.CurrentProfile = *profile;
 }
 
-int COrvane2Dlg::Ask(int mode, const char* messageKey) {
-    return CMessageDlg::Show(this, mode, QString::fromLatin1(messageKey));
+int COrvane2Dlg::Ask(int mode, const char* messageKey, const std::string& detail) {
+    return CMessageDlg::Show(this, mode, QString::fromLatin1(messageKey), QString::fromStdString(detail));
 }
 
-void COrvane2Dlg::WriteAndSave(DeviceRecord& record) {
+const char* COrvane2Dlg::WriteAndSave(DeviceRecord& record) {
+    const char* problem = nullptr;
     if (!MouseReachable(record)) {
-        Ask(0, "Str_NotFindHardware");
+        problem = "Str_NotFindHardware";
     } else {
         bool written = false;
         MouseWork::Run([&] { written = m_transfer.WriteChangedPages(record); });
-        if (!written) Ask(0, "Str_WriteHardwareErr");
+        if (!written) problem = "Str_WriteHardwareErr";
     }
     if (record.DeviceID.Present() && !record.DeviceID.DownloadRunning())
         MouseWork::Run([&] { m_commands.SetActiveProfile(record, m_selection.CurrentProfile); });
     record.SaveProfile(kWorkingFile);
     record.DiscardReferenceImage();
+    return problem;
 }
 
 bool COrvane2Dlg::ApplyChanges(DeviceRecord& record) {
-    const auto lock = MouseWork::Lock(m_context.Hid, record.Model(), "Apply");
-    if (!lock) {
-        Ask(0, "Str_WriteHardwareErr");
-        return false;
+    const char* problem = nullptr;
+    {
+        std::string whyNot;
+        const auto lock = MouseWork::Lock(m_context.Hid, record.Model(), "Apply", whyNot);
+        if (!lock) {
+            Ask(0, "Str_WriteHardwareErr", whyNot);
+            return false;
+        }
+        // another program may have applied since: the pages to write are those that
+        // differ from the working file as it is now
+        record.DiscardReferenceImage();
+        if (m_transfer.DetectChanges(record) == 0) return false;
+        problem = WriteAndSave(record);
     }
-    // another program may have applied since: the pages to write are those that
-    // differ from the working file as it is now
-    record.DiscardReferenceImage();
-    if (m_transfer.DetectChanges(record) == 0) return false;
-    WriteAndSave(record);
+    // with the mouse let go: what is asked of it while the box is open (a profile
+    // chosen with the mouse's button) must not wait for us
+    if (problem) Ask(0, problem);
     return true;
 }
 
@@ -260,7 +270,7 @@ void COrvane2Dlg::EndForQuit() {
     // device work and a firmware download are never cut off half-way; a box the
     // code after them opens is closed at the next step
     const DeviceRecord* record = Record();
-    if (MouseWork::Running() || (record && record->DeviceID.DownloadRunning())) return;
+    if (MouseWork::Busy() || (record && record->DeviceID.DownloadRunning())) return;
     // boxes open on top are closed unanswered: their questions lapse with the window
     while (QWidget* modal = QApplication::activeModalWidget()) {
         auto* box = qobject_cast<QDialog*>(modal);
@@ -294,8 +304,9 @@ void COrvane2Dlg::OnProfileTab(int tab) {
 }
 
 void COrvane2Dlg::OnUserMessage(uintptr_t wParam, intptr_t lParam) {
-    if (MouseWork::Running()) {
-        // device work is under way in a nested loop: the announcement is taken up after it
+    if (MouseWork::Busy()) {
+        // device work is under way, or a box shown while we hold the mouse runs a
+        // nested loop: the announcement is taken up after it
         QTimer::singleShot(kHeldMessageRetry, this, [this, wParam, lParam] { OnUserMessage(wParam, lParam); });
         return;
     }

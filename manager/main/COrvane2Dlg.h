@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QTimer>
 #include <memory>
+#include <string>
 
 #include "AboutPageModule.h"
 #include "CSkinDialog.h"
@@ -72,15 +73,16 @@ private:
     // The record's DeviceID is set, no firmware download owns the mouse and the
     // mouse answers: the condition of every device call of this window.
     bool MouseReachable(const orvane::DeviceRecord& record) const;
-    // Writes the changed pages (reporting a missing mouse or a failed write), sets
-    // the active profile and saves the working file.
-    void WriteAndSave(orvane::DeviceRecord& record);
+    // Writes the changed pages, sets the active profile and saves the working
+    // file; the key of the message for a missing mouse or a failed write, or null.
+    const char* WriteAndSave(orvane::DeviceRecord& record);
     // Under the mouse's lock: writes what differs from the working file as it is
     // now (WriteAndSave); false when nothing was to be written or the lock could
-    // not be had (reported).
+    // not be had. Problems are reported once the lock is let go.
     bool ApplyChanges(orvane::DeviceRecord& record);
     void CheckTab(int tab);
-    int Ask(int mode, const char* messageKey);
+    // `detail`, when given, is shown under the message (who holds the mouse).
+    int Ask(int mode, const char* messageKey, const std::string& detail = {});
     // A newly started manager asks this one to quit: it ends as soon as no device
     // work runs; true tells the newcomer so.
     bool OnQuitRequest();

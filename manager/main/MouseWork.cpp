@@ -40,14 +40,20 @@ void MouseWork::Run(const std::function<void()>& work) {
     --g_running;
 }
 
-std::optional<MouseLock> MouseWork::Lock(const HidEntryPoints& hid, DeviceAddress model, const char* operation) {
+std::optional<MouseLock> MouseWork::Lock(const HidEntryPoints& hid, DeviceAddress model,
+                                         const char* operation, std::string& whyNot) {
     std::optional<MouseLock> lock;
-    std::string whyNot;
     const std::string holder = std::string("Orvane2 ") + operation;
     Run([&] { lock = TakeMouse(hid, model, holder, whyNot); });
     return lock;
 }
 
-bool MouseWork::Running() { return g_running > 0; }
+std::optional<MouseLock> MouseWork::Lock(const HidEntryPoints& hid, DeviceAddress model,
+                                         const char* operation) {
+    std::string whyNot;
+    return Lock(hid, model, operation, whyNot);
+}
+
+bool MouseWork::Busy() { return g_running > 0 || MouseLock::HeldHere(); }
 
 }  // namespace orvane

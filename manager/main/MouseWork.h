@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "DeviceAddress.h"
 #include "HidEntryPoints.h"
@@ -20,12 +21,17 @@ public:
     // nest; input stays held off until the outermost one returns.
     static void Run(const std::function<void()>& work);
     // The lock of the mouse `model`, waited for as Run waits; none when the wait
-    // ran out (the caller reports its hardware error and writes nothing). After
-    // a holder that died, the transfer it may have left open is finished first.
+    // ran out or this process holds it already (the caller reports its hardware
+    // error with `whyNot` under it and writes nothing). After a holder that
+    // died, the transfer it may have left open is finished first.
+    static std::optional<MouseLock> Lock(const HidEntryPoints& hid, DeviceAddress model,
+                                         const char* operation, std::string& whyNot);
     static std::optional<MouseLock> Lock(const HidEntryPoints& hid, DeviceAddress model, const char* operation);
-    // True while a call of Run is under way: a command that arrives meanwhile
-    // (a profile announced by the mouse) must wait for it.
-    static bool Running();
+    // True while a call of Run is under way or this process holds a mouse's
+    // lock (a box shown meanwhile runs the event loop): a command that arrives
+    // then (a profile announced by the mouse) must wait until after it rather
+    // than wait for our own lock.
+    static bool Busy();
 };
 
 }  // namespace orvane

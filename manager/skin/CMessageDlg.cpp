@@ -9,8 +9,8 @@ const QString kButtonHover = QStringLiteral("/central/info/info_01_11.png");
 const QString kButtonResting = QStringLiteral("/central/info/info_02_11.png");
 }  // namespace
 
-CMessageDlg::CMessageDlg(QWidget* parent, int mode, const QString& messageKey)
-    : CSkinDialog(parent, SkinKind::Popup), m_nMode(mode), m_pszMessageKey(messageKey) {
+CMessageDlg::CMessageDlg(QWidget* parent, int mode, const QString& messageKey, const QString& detail)
+    : CSkinDialog(parent, SkinKind::Popup), m_nMode(mode), m_pszMessageKey(messageKey), m_szDetail(detail) {
     LoadBackground(QStringLiteral("/central/info/info_bg.png"));
     const int w = BackgroundSize().width();
     SetupSkinButton(this, AddButton(kTitle), QStringLiteral("Str_SystemMessage"), {}, {}, kRestingText,
@@ -20,6 +20,8 @@ CMessageDlg::CMessageDlg(QWidget* parent, int mode, const QString& messageKey)
                         kRestingText, kRestingText, CButtonST::kTextCentre, x, 100, 0, 0);
     SetupSkinButton(this, AddButton(kMessage), m_pszMessageKey, {}, {}, kRestingText, kRestingText, kRestingText,
                     CButtonST::kTextLeft, 5, 32, w - 5, 45);
+    if (!m_szDetail.isEmpty())
+        button(kMessage)->setText(button(kMessage)->text() + QLatin1Char('\n') + m_szDetail);
 
     const bool question = m_nMode == kQuestion;
     button(kOk)->setVisible(!question);
@@ -36,8 +38,8 @@ int CMessageDlg::DoModal() {
     return m_nResult;
 }
 
-int CMessageDlg::Show(QWidget* parent, int mode, const QString& messageKey) {
-    CMessageDlg box(parent, mode, messageKey);
+int CMessageDlg::Show(QWidget* parent, int mode, const QString& messageKey, const QString& detail) {
+    CMessageDlg box(parent, mode, messageKey, detail);
     return box.DoModal();
 }
 

@@ -14,17 +14,19 @@ public:
     enum Control { kTitle = 1007, kMessage = 1016, kYes = 1017, kOk = 1018, kNo = 1019 };
     static constexpr int kQuestion = 1;
 
-    // `messageKey` is the Str_ key of the message, not its text.
-    CMessageDlg(QWidget* parent, int mode, const QString& messageKey);
+    // `messageKey` is the Str_ key of the message, not its text; `detail`, when
+    // given, is a line of plain text under it (why the mouse could not be had).
+    CMessageDlg(QWidget* parent, int mode, const QString& messageKey, const QString& detail = {});
 
     // Runs the box modally; the answer is returned and kept in m_nResult.
     int DoModal();
 
     // Shows a box and returns its answer.
-    static int Show(QWidget* parent, int mode, const QString& messageKey);
+    static int Show(QWidget* parent, int mode, const QString& messageKey, const QString& detail = {});
 
     int m_nMode;
     QString m_pszMessageKey;
+    QString m_szDetail;
     int m_nResult = 0;
 
 protected:

@@ -3,9 +3,6 @@
 // nothing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +14,6 @@
 #include "CtlFixture.h"
 #include "MouseLock.h"
 #include "ProgramRun.h"
-
-extern char** environ;
 
 using namespace orvane::test;
 using namespace std::chrono_literals;
@@ -39,23 +34,7 @@ protected:
     }
     // orvanectl started and left running; its output is dropped.
     pid_t Start(const std::vector<std::string>& args) {
-        std::vector<std::string> words = {(folder / "orvanectl").string()};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = {Device()};
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        return StartProgram(folder / "orvanectl", args, {Device()});
     }
     int ReportsTaken() {
         const std::string counters = Mouse("counters");
@@ -117,6 +96,17 @@ TEST_F(SharedMouse, AWaitThatRunsOutSaysWhoHoldsTheMouseAndWritesNothing) {
     }
     EXPECT_EQ(ReportsTaken(), 0);
     EXPECT_EQ(Slurp(working), before);
+}
+
+// A wait that is not a whole number of seconds in range is named, and the
+// default taken, rather than taken silently.
+TEST_F(SharedMouse, AWaitThatIsNoNumberOfSecondsIsNamed) {
+    for (const std::string value : {"5s", "100000"}) {
+        const ProgramResult r = Ctl({"write-all"}, {"ORVANE_MOUSE_WAIT=" + value});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_THAT(r.output, HasSubstr("orvanectl: ORVANE_MOUSE_WAIT=" + value +
+                                        " is not a whole number of seconds from 0 to 86400; waiting 60 s\n"));
+    }
 }
 
 }  // namespace

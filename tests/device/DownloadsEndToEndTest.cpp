@@ -1,8 +1,11 @@
 // orvanectl firmware and logo from a program folder of their own against the
 // vmouse program, in real time.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,10 +82,13 @@ protected:
     std::unique_ptr<LineClient> control;
 };
 
-// 80 bytes from 0x0100 and the checksum byte at 0x0150: blocks 4 and 5.
+// 80 bytes (or `size`) from 0x0100 and the checksum byte after them: blocks 4
+// and 5 at the default size.
 struct SmallFirmware {
-    std::vector<uint8_t> data = std::vector<uint8_t>(80);
-    SmallFirmware() { std::iota(data.begin(), data.end(), uint8_t(0x30)); }
+    std::vector<uint8_t> data;
+    explicit SmallFirmware(size_t size = 80) : data(size) {
+        std::iota(data.begin(), data.end(), uint8_t(0x30));
+    }
 
     void Write(const fs::path& path) const {
         std::ofstream out(path);
@@ -90,7 +96,7 @@ struct SmallFirmware {
         for (size_t at = 0; at < data.size(); at += 16)
             out << test::Record('1', unsigned(0x0100 + at),
                                 {data.begin() + long(at), data.begin() + long(at) + 16});
-        out << test::Record('9', 0x0150, {});
+        out << test::Record('9', unsigned(0x0100 + data.size()), {});
     }
     std::string ExpectedBlock(int block) const {
         std::vector<uint8_t> bytes(64, 0xFF);
@@ -134,6 +140,50 @@ TEST_F(DownloadsEndToEnd, MouseFoundOnlyInLoaderModeTakesAPath) {
     EXPECT_EQ(Block(5), firmware.ExpectedBlock(5));
     const auto reports = ReportsSeen();
     EXPECT_EQ(std::count(reports.begin(), reports.end(), kEnterLoader), 0);
+}
+
+// A download killed inside a block leaves the mouse in its loader, taking every
+// report as that block's data; the next download must still write the file.
+TEST_F(DownloadsEndToEnd, ADownloadKilledInsideABlockIsFollowedByOneThatLands) {
+    ASSERT_EQ(Mouse("restart-absence 200"), "ok");
+    SmallFirmware(64 * 12).Write(folder / kModel / "Medium.fwm");
+    const pid_t killed = test::StartProgram(folder / "orvanectl", {"firmware", "Medium.fwm"},
+                                            {"TAMSEL_DEVICE=virtual:" + mouse.Socket().string()});
+    ASSERT_GT(killed, 0);
+    // stopped at whatever point it reached, until that point is inside a block
+    // with at least one report of it still to come, however the timing falls
+    bool insideABlock = false;
+    for (int tries = 0; tries < 5000 && !insideABlock; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+        kill(killed, SIGSTOP);
+        int status = 0;
+        ASSERT_EQ(waitpid(killed, &status, WUNTRACED), killed);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the download ended before it could be stopped";
+        const auto reports = ReportsSeen();
+        const auto block = std::find_if(reports.rbegin(), reports.rend(), [](const std::string& r) {
+            return r.rfind("set 050c010440", 0) == 0;
+        });
+        // one report may still be on its way: at most eight of the ten seen
+        insideABlock = block != reports.rend() && block - reports.rbegin() <= 8;
+        if (!insideABlock) kill(killed, SIGCONT);
+    }
+    kill(killed, SIGKILL);
+    waitpid(killed, nullptr, 0);
+    ASSERT_TRUE(insideABlock);
+    ASSERT_TRUE(Contains(Mouse("state"), "mode=loader"));
+
+    const auto r = Ctl({"firmware", "Medium.fwm"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    FirmwareImage file;
+    ASSERT_EQ(LoadFirmwareFile(folder / kModel / "Medium.fwm", u"Orvane Talon", file), kFirmwareRead);
+    for (size_t b = 0; b < kFirmwareBlocks; ++b) {
+        if (file.blockMap[b] == 0) continue;
+        EXPECT_EQ(Block(int(b)),
+                  "ok " + ToHex(file.bytes.data() + b * kFirmwareBlockBytes, kFirmwareBlockBytes))
+            << "block " << b;
+    }
+    EXPECT_TRUE(Contains(Mouse("state"), "mode=normal"));
+    EXPECT_TRUE(Contains(Mouse("counters"), "early=0 refused=0"));
 }
 
 TEST_F(DownloadsEndToEnd, MouseThatNeverComesBackIsAWriteFailure) {

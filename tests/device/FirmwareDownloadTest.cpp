@@ -211,7 +211,8 @@ TEST(FirmwareDownloadTest, ProgressAddsUpToAHundredSteps) {
         RecordingMouse mouse;
         auto record = MakeRecord();
         const Outcome outcome = RunDownload(mouse, *record, image, true);
-        EXPECT_EQ(Count(mouse.trace, "pause 100"), used);
+        // and after each report that closes a block a broken-off download left open
+        EXPECT_EQ(Count(mouse.trace, "pause 100"), used + kFirmwareBlockDataReports);
         EXPECT_GE(outcome.progressSteps(), 99) << used << " blocks";
         EXPECT_LE(outcome.progressSteps(), 100) << used << " blocks";
         if ((used & (used - 1)) == 0) {

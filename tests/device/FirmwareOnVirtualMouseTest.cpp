@@ -92,13 +92,24 @@ TEST_F(FirmwareOnVirtualMouseTest, FirmwareSurvivesTheStateFile) {
     EXPECT_TRUE(restarted.Loader().Firmware() == at.mouse.Loader().Firmware());
 }
 
-TEST_F(FirmwareOnVirtualMouseTest, MouseAlreadyInLoaderMode) {
-    ClockedMouse at;
-    at.mouse.Set(kMouse, LoaderReport(kEnterLoader), at.link.now);
-    at.link.Pause(2000);
-    ASSERT_TRUE(at.mouse.Exists(kLoader, at.link.now));
-    EXPECT_EQ(Download(at, true).back(), kDownloadFinished);
-    EXPECT_TRUE(MemoryHoldsImage(at.mouse));
+// A download that broke off leaves the loader between blocks or inside one,
+// after the block's command and some of its data reports.
+TEST_F(FirmwareOnVirtualMouseTest, MouseAlreadyInLoaderModeEvenInsideABlock) {
+    for (int blockReportsSent : {-1, 0, 5, 9}) {
+        ClockedMouse at;
+        at.mouse.Set(kMouse, LoaderReport(kEnterLoader), at.link.now);
+        at.link.Pause(2000);
+        ASSERT_TRUE(at.mouse.Exists(kLoader, at.link.now));
+        if (blockReportsSent >= 0) at.mouse.Set(kLoader, WriteBlockReport(0x0400), at.link.now);
+        for (int r = 0; r < blockReportsSent; ++r) {
+            at.link.Pause(kLoaderReportPauseMs);
+            at.mouse.Set(kLoader, Report{kReportId, 0x11, 0x22}, at.link.now);
+        }
+        at.link.Pause(kBetweenBlocksPauseMs);
+        EXPECT_EQ(Download(at, true).back(), kDownloadFinished) << blockReportsSent;
+        EXPECT_TRUE(MemoryHoldsImage(at.mouse)) << blockReportsSent;
+        EXPECT_EQ(at.mouse.Counters().early, 0) << blockReportsSent;
+    }
 }
 
 TEST_F(FirmwareOnVirtualMouseTest, LoaderFaults) {

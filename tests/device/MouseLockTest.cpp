@@ -1,13 +1,15 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
-
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -39,17 +41,59 @@ protected:
     std::filesystem::path m_folder;
 };
 
+// A child process that runs `work` once told to go (Go), and exits with 0 when
+// it returns true. Started before the parent locks, so that it holds none of
+// the parent's descriptors.
+class Child {
+public:
+    explicit Child(const std::function<bool()>& work) {
+        if (pipe(m_go) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(m_go[1]);
+            char go;
+            _exit(read(m_go[0], &go, 1) == 1 && work() ? 0 : 1);
+        }
+        close(m_go[0]);
+    }
+    ~Child() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            ExitStatus();
+        }
+    }
+    void Go() {
+        const ssize_t sent = write(m_go[1], "g", 1);
+        (void)sent;
+        close(m_go[1]);
+    }
+    bool Running() const { return waitpid(m_pid, nullptr, WNOHANG) == 0; }
+    int ExitStatus() {
+        int status = -1;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    pid_t Pid() const { return m_pid; }
+
+private:
+    int m_go[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
+
 TEST_F(MouseLockTest, ASecondWriterWaitsForTheFirstAndThenGetsTheMouse) {
-    std::string whyNot;
-    auto first = MouseLock::Acquire(kModel, "first", 0ms, whyNot);
-    ASSERT_TRUE(first) << whyNot;
-    auto second = std::async(std::launch::async, [&] {
+    Child second([] {
         std::string why;
         return MouseLock::Acquire(kModel, "second", 10s, why).has_value();
     });
-    EXPECT_EQ(second.wait_for(300ms), std::future_status::timeout);
+    std::string whyNot;
+    auto first = MouseLock::Acquire(kModel, "first", 0ms, whyNot);
+    ASSERT_TRUE(first) << whyNot;
+    second.Go();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(second.Running()) << "the second writer did not wait";
     first.reset();
-    EXPECT_TRUE(second.get());
+    EXPECT_EQ(second.ExitStatus(), 0);
     const auto third = MouseLock::Acquire(kModel, "third", 0ms, whyNot);
     ASSERT_TRUE(third) << whyNot;
     EXPECT_FALSE(third->HolderDied()) << "the holders before let go cleanly";
@@ -103,18 +147,119 @@ TEST(InterruptedTransferTest, FillsASegmentWithEmptyReportsAtTheProtocolsPace) {
 TEST_F(MouseLockTest, MiceOfOtherSocketsOrModelsHaveLocksOfTheirOwn) {
     EXPECT_EQ(MouseLock::PathFor(kModel), m_folder / "mouse.lock");
     unsetenv("TAMSEL_DEVICE");
-    const auto real = MouseLock::PathFor(kModel);
-    ASSERT_TRUE(real);
-    EXPECT_EQ(real->filename(), "mouse-1209-0001.lock");
-    EXPECT_NE(MouseLock::PathFor({0x1209, 0x0003}), real);
+    // one for the machine, whoever asks and from whatever session
+    for (const char* runtime : {"/run/user/1000", "/tmp", ""}) {
+        setenv("XDG_RUNTIME_DIR", runtime, 1);
+        EXPECT_EQ(MouseLock::PathFor(kModel), "/run/lock/orvane2-mouse-1209-0001.lock") << runtime;
+    }
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(MouseLock::PathFor(kModel), "/run/lock/orvane2-mouse-1209-0001.lock");
+    EXPECT_EQ(MouseLock::PathFor({0x1209, 0x0003}, m_folder), m_folder / "orvane2-mouse-1209-0003.lock");
+}
+
+TEST_F(MouseLockTest, AProcessNeverWaitsForALockItHolds) {
+    std::string whyNot;
+    auto held = MouseLock::Acquire(kModel, "Orvane2 Apply", 0ms, whyNot);
+    ASSERT_TRUE(held) << whyNot;
+    EXPECT_TRUE(MouseLock::HeldHere());
+    // refused at once, however long the caller would wait
+    auto again = std::async(std::launch::async, [&] {
+        std::string why;
+        return MouseLock::Acquire(kModel, "Orvane2 profile choice", 1h, why) ? std::string() : why;
+    });
+    ASSERT_EQ(again.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(again.get(),
+              "the mouse is busy: Orvane2 Apply (process " + std::to_string(getpid()) + ") holds it");
+    held.reset();
+    EXPECT_FALSE(MouseLock::HeldHere());
+    EXPECT_TRUE(MouseLock::Acquire(kModel, "Orvane2 profile choice", 0ms, whyNot)) << whyNot;
+}
+
+// `work` as the user nobody: true when it returned true.
+std::function<bool()> AsNobody(std::function<bool()> work) {
+    return [work] {
+        constexpr uid_t kNobody = 65534;
+        return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0 && work();
+    };
+}
+
+// The machine's lock folder is sticky and open to every user; root and the user
+// at the seat, each of whom may have made the file, share the lock.
+class MachineLockTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+        m_folder = std::filesystem::temp_directory_path() / ("machine-lock-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_folder);
+        chmod(m_folder.c_str(), 01777);
+        m_file = MouseLock::PathFor(kModel, m_folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    std::filesystem::path m_folder;
+    std::filesystem::path m_file;
+};
+
+TEST_F(MachineLockTest, AReadOnlyFileOfAnotherOwnerStillLocks) {
+    std::ofstream(m_file) << "";
+    chmod(m_file.c_str(), 0644);
+    Child nobody(AsNobody([&] {
+        std::string whyNot;
+        const auto lock = MouseLock::AcquireFile(m_file, "nobody", 0ms, whyNot);
+        if (!lock) std::fprintf(stderr, "%s\n", whyNot.c_str());
+        return lock.has_value();
+    }));
+    nobody.Go();
+    EXPECT_EQ(nobody.ExitStatus(), 0);
+}
+
+TEST_F(MachineLockTest, UsersAndRootExcludeEachOtherWhoeverMadeTheFile) {
+    for (const bool nobodyFirst : {true, false}) {
+        std::filesystem::remove(m_file);
+        int took[2];
+        ASSERT_EQ(pipe(took), 0);
+        // nobody takes the mouse, or finds it busy, says which, and holds on
+        Child nobody(AsNobody([&] {
+            std::string why;
+            const auto lock = MouseLock::AcquireFile(m_file, "nobody", 0ms, why);
+            const char got = lock ? 'y' : 'n';
+            if (write(took[1], &got, 1) != 1) return false;
+            pause();
+            return true;
+        }));
+        close(took[1]);
+        std::string whyNot;
+        std::optional<MouseLock> root;
+        if (!nobodyFirst) {
+            root = MouseLock::AcquireFile(m_file, "root", 0ms, whyNot);
+            ASSERT_TRUE(root) << whyNot;
+        }
+        nobody.Go();
+        char got = 0;
+        ASSERT_EQ(read(took[0], &got, 1), 1);
+        close(took[0]);
+        if (nobodyFirst) {
+            EXPECT_EQ(got, 'y');
+            EXPECT_FALSE(MouseLock::AcquireFile(m_file, "root", 0ms, whyNot));
+            EXPECT_EQ(whyNot,
+                      "the mouse is busy: nobody (process " + std::to_string(nobody.Pid()) + ") holds it");
+        } else {
+            EXPECT_EQ(got, 'n') << "nobody got the mouse root holds";
+        }
+    }
 }
 
 TEST(MouseLockWaitTest, OnlyAWholeNumberOfSecondsChangesTheWait) {
     const struct {
         const char* value;
         std::chrono::milliseconds wait;
-    } cases[] = {{nullptr, MouseLock::kDefaultWait}, {"5", 5s},  {"0", 0s}, {"", MouseLock::kDefaultWait},
-                 {"-1", MouseLock::kDefaultWait},    {"2s", MouseLock::kDefaultWait},
+    } cases[] = {{nullptr, MouseLock::kDefaultWait},
+                 {"5", 5s},
+                 {"0", 0s},
+                 {"", MouseLock::kDefaultWait},
+                 {"86400", 86400s},
+                 {"-1", MouseLock::kDefaultWait},
+                 {"2s", MouseLock::kDefaultWait},
+                 {"100000", MouseLock::kDefaultWait},
                  {"99999999999999999999", MouseLock::kDefaultWait}};
     for (const auto& c : cases) {
         if (c.value)
@@ -124,6 +269,18 @@ TEST(MouseLockWaitTest, OnlyAWholeNumberOfSecondsChangesTheWait) {
         EXPECT_EQ(MouseLock::ConfiguredWait(), c.wait) << (c.value ? c.value : "unset");
     }
     unsetenv("ORVANE_MOUSE_WAIT");
+}
+
+TEST(MouseLockWaitTest, ABadValueIsNamedOnceOnStandardError) {
+    setenv("ORVANE_MOUSE_WAIT", "5s", 1);
+    testing::internal::CaptureStderr();
+    MouseLock::ConfiguredWait();
+    MouseLock::ConfiguredWait();
+    const std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("ORVANE_MOUSE_WAIT");
+    EXPECT_EQ(said,
+              std::string(program_invocation_short_name) +
+                  ": ORVANE_MOUSE_WAIT=5s is not a whole number of seconds from 0 to 86400; waiting 60 s\n");
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 dpkg-deb -e "$deb" "$out/control"
 grep -q 'Wendrel" Install' "$out/control/postinst" || fail "postinst does not record the language"
 grep -q 'Wendrel" Uninstall' "$out/control/prerm" || fail "prerm does not clean up on removal"
+grep -q 'systemd-tmpfiles --create orvane2.conf' "$out/control/postinst" || fail "postinst does not make the lock files"
 dpkg-deb -x "$deb" "$out/root"
+grep -qx 'f /run/lock/orvane2-mouse-1209-0001.lock 0666 root root -' "$out/root/usr/lib/tmpfiles.d/orvane2.conf" ||
+  fail "the sample model's lock file is not made at boot"
 program=$out/root/usr/lib/orvane2
 for f in usr/bin/orvane2 usr/bin/orvanectl usr/share/applications/org.orvane.Orvane2.desktop \
   usr/share/metainfo/org.orvane.Orvane2.metainfo.xml usr/share/icons/hicolor/128x128/apps/org.orvane.Orvane2.png \

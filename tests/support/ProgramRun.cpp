@@ -1,5 +1,6 @@
 #include "ProgramRun.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,19 +9,30 @@ extern char** environ;
 
 namespace orvane::test {
 
+namespace {
+
+// The arguments and the environment as posix_spawn takes them.
+struct SpawnWords {
+    SpawnWords(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment)
+        : args{program.string()}, env(environment) {
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
+    std::vector<std::string> args, env;
+    std::vector<char*> argv, envp;
+};
+
+}  // namespace
+
 ProgramResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment) {
     ProgramResult result;
-    std::vector<std::string> args = {program.string()};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = environment;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    SpawnWords words(program, arguments, environment);
 
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return result;
@@ -30,7 +42,8 @@ ProgramResult RunProgram(const std::filesystem::path& program, const std::vector
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     pid_t pid;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned =
+        posix_spawn(&pid, words.argv[0], &actions, nullptr, words.argv.data(), words.envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (spawned == 0) {
@@ -43,6 +56,19 @@ ProgramResult RunProgram(const std::filesystem::path& program, const std::vector
     }
     ::close(pipeFds[0]);
     return result;
+}
+
+pid_t StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment) {
+    SpawnWords words(program, arguments, environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, words.argv[0], &actions, nullptr, words.argv.data(), words.envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
 }
 
 }  // namespace orvane::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,5 +17,10 @@ struct ProgramResult {
 // test's own environment.
 ProgramResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {});
+
+// Starts a program as RunProgram does and leaves it running, its standard output
+// dropped; its process id, or -1.
+pid_t StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment = {});
 
 }  // namespace orvane::test

@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
-#include <QWindow>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -181,18 +182,17 @@ TEST_F(MainWindow, ApplyWaitsForAnotherProgramWhileTheWindowStaysAlive) {
     MouseHoldsWorkingFile();
     COrvane2Dlg& window = OpenMainWindow();
     XUp()->click();
-    std::string whyNot;
-    std::optional<MouseLock> other = MouseLock::Acquire(kMouse, "another program", std::chrono::milliseconds(0), whyNot);
-    ASSERT_TRUE(other) << whyNot;
+    QProcess other;
+    HoldMouseElsewhere(other);
     int ticks = 0;
     QTimer alive;
     QObject::connect(&alive, &QTimer::timeout, [&] {
-        if (++ticks == 20) other.reset();
+        if (++ticks == 20) other.kill();
     });
     alive.start(10);
     window.button(COrvane2Dlg::kApply)->click();
     EXPECT_GE(ticks, 20) << "the window's event loop stood still while Apply waited";
-    EXPECT_FALSE(other);
+    other.waitForFinished();
     EXPECT_TRUE(MouseEqualsImage(Record(), sleeper));
     EXPECT_TRUE(boxes.isEmpty());
 }
@@ -210,6 +210,9 @@ TEST_F(MainWindow, ApplyThatCannotHaveTheMouseTellsAndWritesNothing) {
     window.button(COrvane2Dlg::kApply)->click();
     qunsetenv("ORVANE_MOUSE_WAIT");
     EXPECT_EQ(boxes, QStringList{"Str_WriteHardwareErr"});
+    EXPECT_EQ(boxDetails,
+              QStringList{QStringLiteral("the mouse is busy: another program (process %1) holds it")
+                              .arg(QCoreApplication::applicationPid())});
     EXPECT_TRUE(TakeLog().empty());
     EXPECT_EQ(WorkingFileStamp(), stamp);
 }
@@ -223,9 +226,8 @@ TEST_F(MainWindow, QuitRequestDuringDeviceWorkEndsTheWindowAndTheNewcomerGoesOn)
     COrvane2Dlg& window = OpenMainWindow();
     window.show();
     XUp()->click();
-    std::string whyNot;
-    std::optional<MouseLock> other = MouseLock::Acquire(kMouse, "another program", std::chrono::milliseconds(0), whyNot);
-    ASSERT_TRUE(other) << whyNot;
+    QProcess other;
+    HoldMouseElsewhere(other);
     userAway = true;
     enum { kWaiting, kGaveUp, kGoesOn };
     std::atomic<int> newcomerResult{kWaiting};
@@ -237,10 +239,11 @@ TEST_F(MainWindow, QuitRequestDuringDeviceWorkEndsTheWindowAndTheNewcomerGoesOn)
                 const bool on = HandOverRunningManager([](int ms) { QThread::msleep(ulong(ms)); });
                 newcomerResult = on ? kGoesOn : kGaveUp;
             });
-        } else if (window.QuitRequested() && other) {
+        } else if (window.QuitRequested() && other.state() != QProcess::NotRunning) {
             // the wait ends with the mouse gone, which Apply reports
             Mouse([](VirtualMouse& m) { m.SetAttached(false); });
-            other.reset();
+            other.kill();
+            other.waitForFinished();
         } else if (newcomerResult == kGaveUp) {
             // the user at last answers what is left open
             if (auto* box = qobject_cast<CMessageDlg*>(QApplication::activeModalWidget())) box->done(1);
@@ -254,6 +257,28 @@ TEST_F(MainWindow, QuitRequestDuringDeviceWorkEndsTheWindowAndTheNewcomerGoesOn)
     DestroyMainWindow();
     newcomer.join();
     EXPECT_EQ(newcomerResult, kGoesOn);
+}
+
+// Apply's failure is shown while a profile is chosen with the mouse's button: the
+// window takes the choice up at once, never waiting for the lock it holds itself.
+TEST_F(MainWindow, AProfileChosenOnTheMouseWhileApplysErrorShowsReachesTheMouse) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    XUp()->click();
+    Mouse([](VirtualMouse& m) { m.FailReport(2); });  // the first segment written
+    const auto sentBack = [this] {
+        return Sent(Mouse([](VirtualMouse& m) { return m.Log(); }), ControlReport(kSetActiveProfile, 3));
+    };
+    bool tookItUpWhileOpen = false;
+    whileBoxOpen = [&] {
+        Mouse([](VirtualMouse& m) { m.ChooseProfile(3); });
+        tookItUpWhileOpen = Until(sentBack);
+    };
+    window.button(COrvane2Dlg::kApply)->click();
+    EXPECT_EQ(boxes, QStringList{"Str_WriteHardwareErr"});
+    EXPECT_TRUE(tookItUpWhileOpen);
+    EXPECT_EQ(Sel().CurrentProfile, 3);
+    EXPECT_FALSE(MouseLock::HeldHere());
 }
 
 TEST_F(MainWindow, CancelReturnsToTheWorkingFileWithoutTalkingToTheMouse) {

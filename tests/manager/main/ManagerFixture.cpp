@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <utility>
 
 #include "CButtonST.h"
 #include "CFunListDlg.h"
@@ -15,6 +17,7 @@
 #include "CTransparentListBox.h"
 #include "DeviceRecord.h"
 #include "ModuleBinder.h"
+#include "MouseLock.h"
 #include "PageTransfer.h"
 #include "Selection.h"
 #include "StartupContext.h"
@@ -92,7 +95,9 @@ void ManagerFixture::AnswerBoxes() {
         return step(modal);
     }
     if (!box || !box->isVisible()) return;
+    if (whileBoxOpen) std::exchange(whileBoxOpen, {})();
     boxes << box->m_pszMessageKey;
+    boxDetails << box->m_szDetail;
     int answer = 1;
     if (!answers.empty()) {
         answer = answers.front();
@@ -171,4 +176,15 @@ bool ManagerFixture::Until(const std::function<bool()>& done) {
         QThread::msleep(5);
     }
     return done();
+}
+
+void ManagerFixture::HoldMouseElsewhere(QProcess& other) {
+    other.start(QStringLiteral("flock"),
+                {QStringLiteral("--no-fork"), QString::fromStdString(orvane::MouseLock::PathFor(kMouse).string()),
+                 QStringLiteral("sleep"), QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    std::string whyNot;
+    ASSERT_TRUE(Until([&] {
+        return !orvane::MouseLock::Acquire(kMouse, "test", std::chrono::milliseconds(0), whyNot);
+    })) << "the other process never took the mouse";
 }

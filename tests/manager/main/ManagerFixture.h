@@ -19,7 +19,7 @@
 #include "VirtualMouse.h"
 #include "VirtualMouseServer.h"
 
-
+class QProcess;
 
 namespace orvane {
 class DeviceRecord;
@@ -56,6 +56,9 @@ protected:
     orvane::DeviceRecord& Record() const;
     // Runs the event loop until `done` or about two seconds passed.
     static bool Until(const std::function<bool()>& done);
+    // Starts another process that takes the mouse (this one would be refused at
+    // once) and holds the lock itself, so killing it lets go.
+    static void HoldMouseElsewhere(QProcess& other);
 
     QString Folder() const { return m_folder.path(); }
     QString ModelFolder() const { return Folder() + QStringLiteral("/Database/VID1209_PID0001"); }
@@ -74,8 +77,11 @@ protected:
     std::deque<std::function<void(QWidget*)>> dialogSteps;
     // The stand-in user answers no box while set.
     bool userAway = false;
-    // The Str_ keys of the boxes shown, in order.
+    // The Str_ keys of the boxes shown, in order, and the line under each message.
     QStringList boxes;
+    QStringList boxDetails;
+    // Run once with the next box open, before it is answered.
+    std::function<void()> whileBoxOpen;
     NoSleep sleeper;
 
 private:
