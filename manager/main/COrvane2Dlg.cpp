@@ -38,7 +38,9 @@ namespace {
 constexpr uint32_t kCyan = 0xFFFF00;  // 0xBBGGRR
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kLargeFontHeight = 20;
-constexpr std::chrono::milliseconds kHeldMessageRetry{50};
+// How soon what waits for the window's own device work (a profile the mouse
+// announced, a quit request) looks again whether that work has ended.
+constexpr std::chrono::milliseconds kBusyRetry{50};
 const QString kCommandPicture = QStringLiteral("/central/btn_02_17.png");
 
 void CopyText(char16_t* field, int capacity, const QString& text) {
@@ -260,7 +262,7 @@ bool COrvane2Dlg::OnQuitRequest() {
     if (!m_bQuitting) {
         m_bQuitting = true;
         connect(&m_quitStep, &QTimer::timeout, this, &COrvane2Dlg::EndForQuit);
-        m_quitStep.start(kHeldMessageRetry);
+        m_quitStep.start(kBusyRetry);
         EndForQuit();
     }
     return true;
@@ -307,7 +309,7 @@ void COrvane2Dlg::OnUserMessage(uintptr_t wParam, intptr_t lParam) {
     if (MouseWork::Busy()) {
         // device work is under way, or a box shown while we hold the mouse runs a
         // nested loop: the announcement is taken up after it
-        QTimer::singleShot(kHeldMessageRetry, this, [this, wParam, lParam] { OnUserMessage(wParam, lParam); });
+        QTimer::singleShot(kBusyRetry, this, [this, wParam, lParam] { OnUserMessage(wParam, lParam); });
         return;
     }
     if (lParam >= 0 && lParam < kTabs) OnProfileTab(int(lParam));
