@@ -4,8 +4,9 @@
 // SetActiveProfile report's arrival at the mouse; the settle time is part of it,
 // the counters give what the follower adds to it.
 // FollowSwitchLatencyBusyDesktop: the same while another client changes a
-// property of the root window every 40 ms (as a panel's clock or a window's
-// progress in its title wakes the follower), which must not hold the switch back.
+// property of the root window and retitles both windows every 40 ms (as a
+// panel's clock or a window's progress in its title wakes the follower), which
+// must not hold the switch back.
 // FollowIdleCpu: the follower's CPU time and context switches over a minute
 // without focus changes.
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <numeric>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -49,12 +51,13 @@ double Mean(const std::vector<double>& values) {
     return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
 }
 
-// Another client of the display, changing a property of the root window every
-// kNoiseEvery until it is destroyed.
-class RootPropertyNoise {
+// Another client of the display, changing a property of the root window and
+// the titles of `windows` every kNoiseEvery until it is destroyed.
+class DesktopNoise {
 public:
-    RootPropertyNoise() : m_thread([this] { Run(); }) {}
-    ~RootPropertyNoise() {
+    explicit DesktopNoise(std::vector<xcb_window_t> windows)
+        : m_windows(std::move(windows)), m_thread([this] { Run(); }) {}
+    ~DesktopNoise() {
         m_stop = true;
         m_thread.join();
     }
@@ -68,6 +71,10 @@ private:
             xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
         for (uint32_t value = 0; atom && !m_stop; ++value) {
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_CARDINAL, 32, 1, &value);
+            const std::string title = "progress " + std::to_string(value);
+            for (const xcb_window_t window : m_windows)
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                                    uint32_t(title.size()), title.data());
             xcb_flush(c);
             std::this_thread::sleep_for(kNoiseEvery);
         }
@@ -75,6 +82,7 @@ private:
         xcb_disconnect(c);
     }
 
+    const std::vector<xcb_window_t> m_windows;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
@@ -83,7 +91,9 @@ void MeasureSwitches(benchmark::State& state, bool busyDesktop) {
     FollowerSession session;
     std::string error;
     if (!session.Start(error)) return state.SkipWithError(error.c_str());
-    const auto noise = busyDesktop ? std::make_unique<RootPropertyNoise>() : nullptr;
+    const auto noise = busyDesktop
+                           ? std::make_unique<DesktopNoise>(std::vector{session.Window(0), session.Window(1)})
+                           : nullptr;
     std::vector<double> added, published;
     int next = 0;
     for (auto _ : state) {

@@ -40,6 +40,7 @@ public:
     std::optional<X11Desktop::Activation> Activate(int application);
     // The profile the rules give application 0 or 1.
     static int ProfileOf(int application);
+    xcb_window_t Window(int application) const { return m_windows[application]; }
     pid_t Pid() const { return m_follower; }
     // What the follower wrote on stderr, to explain a failure.
     std::string Complaints() const;
