@@ -195,6 +195,24 @@ std::string RulePatternProblem(std::string_view pattern) {
     return {};
 }
 
+std::string RulePatternFor(std::string_view id) {
+    const size_t first = id.find_first_not_of(" \t");
+    const size_t last = id.find_last_not_of(" \t");
+    std::string pattern;
+    for (size_t i = 0; i < id.size(); ++i) {
+        const unsigned char c = (unsigned char)id[i];
+        const bool blankAtEnd = (c == ' ' || c == '\t') && (i < first || i > last);
+        if (c < 0x20 || c == 0x7F || c == '=' || blankAtEnd) {
+            pattern += '?';
+            continue;
+        }
+        const bool special = c == '*' || c == '?' || c == '[' || c == ']' || c == '\\';
+        if (special || (i == 0 && (c == ';' || c == '#'))) pattern += '\\';
+        pattern += char(c);
+    }
+    return pattern;
+}
+
 std::optional<int> ParseRuleProfile(std::string_view word, int profileCount, std::string& why) {
     const std::string range = "a profile from 1 to " + std::to_string(profileCount);
     const bool digits = !word.empty() && word.size() <= 3 &&

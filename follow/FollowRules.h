@@ -74,6 +74,11 @@ private:
 // file cannot hold as a key), or an empty text when it can.
 std::string RulePatternProblem(std::string_view pattern);
 
+// A pattern that matches `id` alone: glob characters and a leading ';' or '#'
+// are taken as they are ('\'), and what no pattern can hold ('=', control
+// characters, blanks at either end) matches any one character ('?').
+std::string RulePatternFor(std::string_view id);
+
 // The profile `word` names (digits, from 1 to profileCount), or nothing with
 // `why` saying what is wrong.
 std::optional<int> ParseRuleProfile(std::string_view word, int profileCount, std::string& why);
