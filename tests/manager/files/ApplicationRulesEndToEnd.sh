@@ -9,35 +9,13 @@
 #
 #   ApplicationRulesEndToEnd.sh PROGRAM_FOLDER OUT      (run under xvfb-run)
 set -euo pipefail
-out=$2
-rm -rf "$out"
-mkdir -p "$out"
-cp -r "$1" "$out/Orvane2"
-program=$out/Orvane2
-rm -f "$program/debug.xml"
-export XDG_RUNTIME_DIR=$out/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY
-source "$(dirname "$0")/../../support/background.sh"
-trap end_children EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
-  exit 1
-}
-run_as() { "$@"; }
-source "$(dirname "$0")/../../follow/follow-checks.sh"
-activate() { xdotool search --sync --classname "^$1\$" windowactivate --sync >/dev/null 2>&1; }
+source "$(dirname "$0")/../../follow/x11-session.sh"
+start_x11_session "$1" "$2"
 click() {
   xdotool mousemove --window "$dialog" "$1" "$2" click 1
   sleep 0.5
 }
 
-start_strict_mouse
-openbox --sm-disable >"$out/openbox.log" 2>&1 &
-children+=($!)
-for _ in $(seq 100); do "$program/orvanectl" focused >/dev/null 2>&1 && break; sleep 0.1; done
 for name in alpha:xlogo gamma:xeyes; do
   "${name#*:}" -name "${name%%:*}" -xrm '*input: true' >"$out/${name%%:*}.log" 2>&1 &
   children+=($!)
