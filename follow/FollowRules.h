@@ -25,6 +25,9 @@ inline constexpr std::string_view kFollowSection = "Follow";
 inline constexpr std::string_view kOtherwiseKey = "Otherwise";
 inline constexpr std::string_view kRulesSection = "Rules";
 inline constexpr std::string_view kKeepWord = "keep";
+// Longer than any application id a window gives; a longer pattern is a mistake,
+// and each one is kept compiled for as long as the rules stand.
+inline constexpr size_t kMaxRulePatternBytes = 1024;
 
 // Takes one message about a line of the file that was skipped, or about the
 // file as a whole; the message names the file and the line.

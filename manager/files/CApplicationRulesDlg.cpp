@@ -1,6 +1,9 @@
 #include "CApplicationRulesDlg.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QStringList>
+#include <algorithm>
 
 #include "CButtonST.h"
 #include "CEditTrans.h"
@@ -37,6 +40,27 @@ std::filesystem::path DataFolder() {
 QString CountdownText(int seconds) {
     return SkinText(QStringLiteral("Str_PickCountdown"))
         .replace(QStringLiteral("%d"), QString::number(seconds));
+}
+
+// Each text followed by as many tabs as bring the next column to the same stop
+// for all of them, measured as the list draws its rows (tabs expanded).
+QStringList PaddedToOneColumn(const QStringList& texts, const QFontMetrics& metrics) {
+    // a mark after the tabs makes their width count; its own width is taken off
+    const auto stopAfter = [&](const QString& text) {
+        const auto width = [&](const QString& t) {
+            return metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 10), Qt::TextExpandTabs, t).width();
+        };
+        return width(text + QLatin1Char('x')) - width(QStringLiteral("x"));
+    };
+    int column = 0;
+    for (const QString& text : texts) column = std::max(column, stopAfter(text + QLatin1Char('\t')));
+    QStringList padded;
+    for (QString text : texts) {
+        do text += QLatin1Char('\t');
+        while (stopAfter(text) < column);
+        padded << text;
+    }
+    return padded;
 }
 
 int ProfileCount() {
@@ -85,6 +109,7 @@ void CApplicationRulesDlg::SetupControls() {
     pattern->SetBackColor(kBlack);
     pattern->SetTextColor(kRestingText);
     pattern->setAccessibleName(SkinText(QStringLiteral("Str_RulePattern")));
+    pattern->SetLimitText(int(kMaxRulePatternBytes));
 
     struct Command {
         Control id;
@@ -144,9 +169,13 @@ void CApplicationRulesDlg::FillList() {
     CTransparentListBox* rules = list(kList);
     rules->ResetContent();
     const QString profile = SkinText(QStringLiteral("Str_Profile"));
-    for (const ApplicationRulesModel::Row& row : m_model->Rows()) {
-        const QString shown = QString::fromStdString(row.pattern) + QLatin1Char('\t') + profile +
-                              QLatin1Char(' ') + QString::number(row.profile);
+    QStringList patterns;
+    for (const ApplicationRulesModel::Row& row : m_model->Rows())
+        patterns << QString::fromStdString(row.pattern);
+    const QStringList padded = PaddedToOneColumn(patterns, rules->fontMetrics());
+    for (size_t i = 0; i < m_model->Rows().size(); ++i) {
+        const QString shown =
+            padded[qsizetype(i)] + profile + QLatin1Char(' ') + QString::number(m_model->Rows()[i].profile);
         if (rules->GetCount() == 0) rules->SetItemHeight(rules->MeasureItemHeight(shown));
         rules->AddString(shown);
     }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ApplicationRulesModel.h"
+#include "CButtonST.h"
 #include "CSkinDialog.h"
 
 class CApplicationRulesDlg : public CSkinDialog {
@@ -44,6 +45,8 @@ public:
 
 private:
     void OnEscape() override { reject(); }
+    // Enter in the pattern's field adds the rule typed.
+    void OnEnter() override { button(kAdd)->click(); }
 
     void SetupControls();
     void FillList();

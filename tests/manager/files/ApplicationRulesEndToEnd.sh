@@ -47,6 +47,7 @@ screenshot "$out/rules-opened.png"
 
 click 384 251   # Pick application
 activate alpha  # the user clicks the application during the countdown
+screenshot "$out/rules-countdown.png"
 sleep 6
 screenshot "$out/rules-picked.png"
 click 149 283   # profile 2
