@@ -1,13 +1,12 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "CtlOptions.h"
+#include "FollowRulesFile.h"
 
 namespace orvane {
 
@@ -29,12 +28,11 @@ private:
     int Remove(std::string_view pattern);
     int Otherwise(std::string_view value);
 
-    // Rewrites the file with `edit`, given its text or, for a missing or empty
-    // file, a commented skeleton of the two sections.
-    int Write(const std::function<std::optional<std::string>(std::string_view text)>& edit);
+    // The status of a change of the file, its reason told when it was not made.
+    int Finish(const FollowRulesFile::Result& result);
     int Fail(int status, const std::string& message);
 
-    std::filesystem::path m_file;
+    FollowRulesFile m_file;
     int m_profileCount;
     std::ostream& m_out;
     std::ostream& m_err;

@@ -19,10 +19,6 @@ namespace {
 // Far more than any hand-written list of rules; a larger file is a mistake.
 constexpr off_t kMaxFileBytes = 1 << 20;
 
-// Longer than any application id a window gives; a longer pattern is a mistake,
-// and each one is kept compiled for as long as the rules stand.
-constexpr size_t kMaxPatternBytes = 1024;
-
 // Section, key and pattern names match without regard to ASCII letter case.
 std::string FoldedName(std::string_view name) {
     std::string folded(name);
@@ -176,9 +172,9 @@ std::optional<int> FollowRules::ProfileFor(const std::vector<std::string>& ids) 
 
 std::string RulePatternProblem(std::string_view pattern) {
     if (pattern.empty()) return "the pattern is empty";
-    if (pattern.size() > kMaxPatternBytes)
+    if (pattern.size() > kMaxRulePatternBytes)
         return "the pattern is " + std::to_string(pattern.size()) +
-               " characters long; a pattern has at most " + std::to_string(kMaxPatternBytes);
+               " characters long; a pattern has at most " + std::to_string(kMaxRulePatternBytes);
     if (std::any_of(pattern.begin(), pattern.end(),
                     [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; }))
         return "the pattern holds a control character";
@@ -193,6 +189,24 @@ std::string RulePatternProblem(std::string_view pattern) {
     if (!FollowGlob::Compile(pattern, why))
         return "the pattern " + PrintableQuoted(pattern) + " is not a glob: " + why;
     return {};
+}
+
+std::string RulePatternFor(std::string_view id) {
+    const size_t first = id.find_first_not_of(" \t");
+    const size_t last = id.find_last_not_of(" \t");
+    std::string pattern;
+    for (size_t i = 0; i < id.size(); ++i) {
+        const unsigned char c = (unsigned char)id[i];
+        const bool blankAtEnd = (c == ' ' || c == '\t') && (i < first || i > last);
+        if (c < 0x20 || c == 0x7F || c == '=' || blankAtEnd) {
+            pattern += '?';
+            continue;
+        }
+        const bool special = c == '*' || c == '?' || c == '[' || c == ']' || c == '\\';
+        if (special || (i == 0 && (c == ';' || c == '#'))) pattern += '\\';
+        pattern += char(c);
+    }
+    return pattern;
 }
 
 std::optional<int> ParseRuleProfile(std::string_view word, int profileCount, std::string& why) {

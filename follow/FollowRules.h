@@ -25,6 +25,9 @@ inline constexpr std::string_view kFollowSection = "Follow";
 inline constexpr std::string_view kOtherwiseKey = "Otherwise";
 inline constexpr std::string_view kRulesSection = "Rules";
 inline constexpr std::string_view kKeepWord = "keep";
+// Longer than any application id a window gives; a longer pattern is a mistake,
+// and each one is kept compiled for as long as the rules stand.
+inline constexpr size_t kMaxRulePatternBytes = 1024;
 
 // Takes one message about a line of the file that was skipped, or about the
 // file as a whole; the message names the file and the line.
@@ -73,6 +76,11 @@ private:
 // Why `pattern` cannot be the pattern of a rule (a bad glob, or one that the
 // file cannot hold as a key), or an empty text when it can.
 std::string RulePatternProblem(std::string_view pattern);
+
+// A pattern that matches `id` alone: glob characters and a leading ';' or '#'
+// are taken as they are ('\'), and what no pattern can hold ('=', control
+// characters, blanks at either end) matches any one character ('?').
+std::string RulePatternFor(std::string_view id);
 
 // The profile `word` names (digits, from 1 to profileCount), or nothing with
 // `why` saying what is wrong.

@@ -2,7 +2,9 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QStringList>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,21 +43,26 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     fonts.ApplicationReady();
     FirstPaintProbe::InstallIfAsked(application);
+    // The tray's way into the rules: the window opens with the rules dialog over it.
+    // A running manager hands over as on any start, so the rules show even then.
+    QStringList arguments = QApplication::arguments().mid(1);
+    const bool applicationRules = arguments.removeAll(QStringLiteral("--application-rules")) > 0;
     orvane::PreciseSleeper sleeper;
     orvane::COrvane2App app(
         orvane::StartupContext::Current(), &orvane::COrvane2App::ShowStartupMessage,
-        [&sleeper](orvane::StartupContext& context) {
+        [&sleeper, applicationRules](orvane::StartupContext& context) {
             context.ShareWithSkin();
             // every window is skinned: widgets start in the skin font rather than
             // loading the platform's default family for captions never shown in it
             QApplication::setFont(SkinFont(kSkinFontHeight));
             COrvane2Dlg window(context, orvane::Selection::Current(), sleeper);
             window.OnInitDialog();
-            if (!window.QuitRequested()) window.exec();
+            if (window.QuitRequested()) return;
+            if (applicationRules) QTimer::singleShot(0, &window, [&window] { window.OnApplicationRules(); });
+            window.exec();
         },
         [](int milliseconds) { QThread::msleep(milliseconds); });
-    app.InitInstance(QApplication::arguments().mid(1).join(QLatin1Char(' ')),
-                     QApplication::applicationDirPath());
+    app.InitInstance(arguments.join(QLatin1Char(' ')), QApplication::applicationDirPath());
     fonts.Wait();
     return 0;
 }

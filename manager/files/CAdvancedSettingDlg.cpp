@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "CApplicationRulesDlg.h"
 #include "CButtonST.h"
 #include "CFileDlg.h"
 #include "CLanguageDlg.h"
@@ -73,6 +74,12 @@ CAdvancedSettingDlg::CAdvancedSettingDlg(QWidget* owner) : CSkinDialog(owner, Sk
                         CButtonST::kTextLeft, c.x, c.y, w / 2 - 20, kRowHeight);
         command->setVisible(c.shown);
     }
+    // the rules live in their own file, beside the configurations: a button of the
+    // right column, under the logo commands when the model offers them
+    SetupSkinButton(this, AddButton(kApplicationRules), QStringLiteral("Str_ApplicationProfiles"),
+                    QStringLiteral("/central/setting_01_25.png"),
+                    QStringLiteral("/central/setting_02_25.png"), kWhite, kRestingText, kRestingText,
+                    CButtonST::kTextCentre, right, logos ? 100 : 50, 0, 0);
     SetupSkinButton(this, AddButton(kClose), QStringLiteral("Str_OK"), kClosePicture, kClosePicture, kWhite,
                     kRestingText, kRestingText, CButtonST::kTextCentre, 172, 176, 0, 0);
     PlaceCentredUpperThird();
@@ -84,6 +91,10 @@ CAdvancedSettingDlg::CAdvancedSettingDlg(QWidget* owner) : CSkinDialog(owner, Sk
     OnCommand(kLanguage, [this] { OnLanguage(); });
     OnCommand(kPersonalLogo, [this] { DownloadPersonalLogo(this); });
     OnCommand(kEditLogo, [this] { EditLogos(this); });
+    OnCommand(kApplicationRules, [this] {
+        CApplicationRulesDlg rules(this);
+        rules.DoModal();
+    });
     OnCommand(kClose, [this] { reject(); });
 }
 

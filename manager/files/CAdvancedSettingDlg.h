@@ -19,6 +19,7 @@ public:
         kPersonalLogo = 1123,
         kEditLogo = 1124,
         kClose = 1018,
+        kApplicationRules = 1125,
     };
 
     // `owner` is the main window.

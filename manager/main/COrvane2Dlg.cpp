@@ -14,6 +14,7 @@
 #include "AboutPageModule.h"
 #include "BusyCursor.h"
 #include "CAdvancedSettingDlg.h"
+#include "CApplicationRulesDlg.h"
 #include "CBasicInfoDlg.h"
 #include "CButtonST.h"
 #include "CMessageDlg.h"
@@ -258,6 +259,12 @@ void COrvane2Dlg::OnClose() {
 
 void COrvane2Dlg::Close() { QDialog::done(0); }
 
+void COrvane2Dlg::OnApplicationRules() {
+    if (m_bQuitting) return;
+    CApplicationRulesDlg rules(this);
+    rules.DoModal();
+}
+
 bool COrvane2Dlg::OnQuitRequest() {
     if (!m_bQuitting) {
         m_bQuitting = true;
@@ -337,10 +344,11 @@ void COrvane2Dlg::OnAbout() {
     // a browser shows the page only once its style sheet has been applied
     const QString page = m_context.DataFolder + QStringLiteral("/Help/about.html");
     std::string error;
-    if (m_aboutPage.Render(QFile::encodeName(m_context.ProgramFolder).toStdString(),
-                           QFile::encodeName(m_context.ProgramFolder + QStringLiteral("/Help")).toStdString(),
-                           QFile::encodeName(m_context.DataFolder + QStringLiteral("/Help/About/file.xml")).toStdString(),
-                           QFile::encodeName(page).toStdString(), error))
+    if (m_aboutPage.Render(
+            QFile::encodeName(m_context.ProgramFolder).toStdString(),
+            QFile::encodeName(m_context.ProgramFolder + QStringLiteral("/Help")).toStdString(),
+            QFile::encodeName(m_context.DataFolder + QStringLiteral("/Help/About/file.xml")).toStdString(),
+            QFile::encodeName(page).toStdString(), error))
         OpenWithDesktop(page);
     else
         OpenWithDesktop(m_context.ProgramFolder + QStringLiteral("/Help/about.xml"));

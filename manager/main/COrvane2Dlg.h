@@ -58,6 +58,8 @@ public:
     void OnAbout();
     void OnHelp();
     void OnDump();
+    // The rules dialog over the window, as the tray opens it.
+    void OnApplicationRules();
     // One report of raw input with the name of the device that sent it.
     void OnRawInput(const QByteArray& report, const QString& deviceName);
 

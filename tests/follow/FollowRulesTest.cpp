@@ -279,3 +279,31 @@ TEST(FollowRules, LoadNamesAFileItCannotRead) {
 }
 
 }  // namespace
+
+TEST(RulePatternFor, MatchesTheIdItWasMadeFromAndNoOther) {
+    struct Case {
+        const char* id;
+        const char* pattern;
+        const char* other;  // an id the pattern must not match
+    };
+    const Case cases[] = {
+        {"steam_app_730", "steam_app_730", "steam_app_7301"},
+        {"a*b?c", "a\\*b\\?c", "aXXbYc"},
+        {"[x]", "\\[x\\]", "x"},
+        {";semi", "\\;semi", "semi"},
+        {"#hash", "\\#hash", "hash"},
+        {"back\\slash", "back\\\\slash", "backslash"},
+        {"a=b", "a?b", "ab"},
+        {" padded ", "?padded?", "padded"},
+    };
+    for (const Case& c : cases) {
+        const std::string pattern = RulePatternFor(c.id);
+        EXPECT_EQ(pattern, c.pattern) << c.id;
+        EXPECT_EQ(RulePatternProblem(pattern), "") << c.id;
+        std::string why;
+        const auto glob = FollowGlob::Compile(pattern, why);
+        ASSERT_TRUE(glob) << c.id << ": " << why;
+        EXPECT_TRUE(glob->Matches(c.id)) << c.id;
+        EXPECT_FALSE(glob->Matches(c.other)) << c.id;
+    }
+}

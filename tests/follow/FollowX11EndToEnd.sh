@@ -14,31 +14,8 @@
 #
 #   FollowX11EndToEnd.sh PROGRAM_FOLDER OUT X11_NOISE
 set -euo pipefail
-out=$2
-rm -rf "$out"
-mkdir -p "$out"
-cp -r "$1" "$out/Orvane2"
-program=$out/Orvane2
-rm -f "$program/debug.xml"
-export XDG_RUNTIME_DIR=$out/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY
-source "$(dirname "$0")/../support/background.sh"
-trap end_children EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
-  exit 1
-}
-run_as() { "$@"; }
-source "$(dirname "$0")/follow-checks.sh"
-activate() { xdotool search --sync --classname "^$1\$" windowactivate --sync >/dev/null 2>&1; }
-start_strict_mouse
-
-openbox --sm-disable >"$out/openbox.log" 2>&1 &
-children+=($!)
-for _ in $(seq 100); do "$program/orvanectl" focused >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/x11-session.sh"
+start_x11_session "$1" "$2"
 for name in alpha:xeyes beta:xlogo gamma:xcalc; do
   "${name#*:}" -name "${name%%:*}" -xrm '*input: true' >"$out/${name%%:*}.log" 2>&1 &
   children+=($!)

@@ -213,7 +213,8 @@ QImage MainWindow() {
     p.setBrush(Qt::NoBrush);
 
     // decks under the panels: the left editor, the button list, the picture
-    const QList<QRectF> decks = {QRectF(6, 70, 488, 684), QRectF(498, 70, 296, 254), QRectF(498, 396, 296, 248)};
+    const QList<QRectF> decks = {QRectF(6, 70, 488, 684), QRectF(498, 70, 296, 254),
+                                 QRectF(498, 396, 296, 248)};
     for (const QRectF& deck : decks) {
         const QPainterPath d = RoundedBox(deck, 8);
         FillGradient(p, d, deck, QColor(16, 19, 24), QColor(11, 13, 17));
@@ -305,6 +306,20 @@ QImage InfoDialog() {
     return canvas;
 }
 
+// The rules dialog: the list's well with a command column beside it, the
+// pattern's field, and the rows of profile choices under them.
+QImage RulesDialog() {
+    QImage canvas = PopupPlate(460, 424, 32);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::Antialiasing);
+    Well(p, QRectF(14, 38, 302, 192));
+    Well(p, QRectF(104, 236, 210, 29));
+    p.setPen(QPen(QColor(0, 229, 255, 70), 1));
+    p.drawLine(QPointF(16, 327), QPointF(444, 327));
+    p.drawLine(QPointF(16, 386), QPointF(444, 386));
+    return canvas;
+}
+
 // One language button: a code badge and the language's own name in its script.
 QImage LanguageButton(const QString& code, const QString& name, bool chosen) {
     constexpr int w = 196, h = 20;
@@ -381,6 +396,15 @@ bool WriteSkinPictures(const QString& resourceFolder) {
         {central + "load_02_07.png", [] { return ArrowButton(true, true); }},
         {central + "load_01_10.png", [] { return ArrowButton(false, false); }},
         {central + "load_02_10.png", [] { return ArrowButton(false, true); }},
+        {central + "rules_bg.png", RulesDialog},
+        {central + "rules_01_03.png", [] { return PillButton(124, 22, true); }},
+        {central + "rules_02_03.png", [] { return PillButton(124, 22, false); }},
+        {central + "rules_01_05.png", [] { return PillButton(26, 22, true); }},
+        {central + "rules_02_05.png", [] { return PillButton(26, 22, false); }},
+        {central + "rules_01_06.png", [] { return PillButton(90, 22, true); }},
+        {central + "rules_02_06.png", [] { return PillButton(90, 22, false); }},
+        {central + "setting_01_25.png", [] { return PillButton(180, 20, true); }},
+        {central + "setting_02_25.png", [] { return PillButton(180, 20, false); }},
         {central + "dpi_01_12.png", [] { return ModeStrip(false); }},
         {central + "dpi_02_12.png", [] { return ModeStrip(true); }},
     };

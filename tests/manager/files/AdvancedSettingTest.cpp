@@ -3,11 +3,13 @@
 #include <optional>
 
 #include "CAdvancedSettingDlg.h"
+#include "CApplicationRulesDlg.h"
 #include "CBasicInfoDlg.h"
 #include "CButtonST.h"
 #include "CEditTrans.h"
 #include "CFileDlg.h"
 #include "CLanguageDlg.h"
+#include "CTransparentListBox.h"
 #include "DeviceRecord.h"
 #include "ManagerFixture.h"
 #include "Selection.h"
@@ -104,6 +106,39 @@ TEST_F(AdvancedSettings, AdvancedButtonOpensThemOverTheMainWindow) {
     m_window->button(COrvane2Dlg::kAdvanced)->click();
     EXPECT_TRUE(opened);
     EXPECT_EQ(owner, m_window);
+}
+
+TEST_F(AdvancedSettings, ApplicationProfilesWriteFollowIniAndRefuseABadPatternWithTheReason) {
+    Open();
+    CAdvancedSettingDlg settings(m_window);
+    EXPECT_EQ(settings.button(CAdvancedSettingDlg::kApplicationRules)->pos(), QPoint(242, 100));
+    CApplicationRulesDlg rules(&settings);
+    EXPECT_EQ(rules.button(CApplicationRulesDlg::kAdd)->accessibleName(), QStringLiteral("Add"));
+    EXPECT_EQ(rules.button(CApplicationRulesDlg::kFirstOtherwise + 1)->accessibleName(),
+              QStringLiteral("Otherwise: Profile 2"));
+    const QString followIni = Folder() + QStringLiteral("/Follow.ini");
+
+    rules.edit(CApplicationRulesDlg::kPattern)->setText(QStringLiteral("a=b"));
+    rules.button(CApplicationRulesDlg::kAdd)->click();
+    EXPECT_EQ(Boxes(), "Str_RuleRefused");
+    ASSERT_EQ(boxDetails.size(), 1);
+    EXPECT_TRUE(boxDetails[0].contains(QStringLiteral("a pattern cannot hold '='")))
+        << boxDetails[0].toStdString();
+    EXPECT_FALSE(QFile::exists(followIni));
+
+    rules.edit(CApplicationRulesDlg::kPattern)->setText(QStringLiteral("steam_app_*"));
+    rules.button(CApplicationRulesDlg::kFirstProfile + 2)->click();
+    rules.button(CApplicationRulesDlg::kAdd)->click();
+    rules.button(CApplicationRulesDlg::kFirstOtherwise)->click();
+    EXPECT_EQ(Boxes(), "Str_RuleRefused");
+    ASSERT_EQ(rules.list(CApplicationRulesDlg::kList)->GetCount(), 1);
+    EXPECT_EQ(rules.list(CApplicationRulesDlg::kList)->GetText(0), QStringLiteral("steam_app_*\tProfile 3"));
+    EXPECT_TRUE(rules.button(CApplicationRulesDlg::kFirstOtherwise)->GetCheck());
+    EXPECT_FALSE(rules.button(CApplicationRulesDlg::kKeep)->GetCheck());
+    QFile file(followIni);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.endsWith("[Follow]\nOtherwise=1\n[Rules]\nsteam_app_*=3\n")) << text.toStdString();
 }
 
 struct Offer {

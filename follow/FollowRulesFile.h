@@ -1,0 +1,68 @@
+// The changes made to the rules of Follow.ini, by orvanectl and by the manager's
+// rules dialog alike: each one reads the file as it is now, changes only the
+// lines it must, keeps every other line (comments, unknown lines, line endings)
+// and replaces the file in one rename, under the lock that makes two writers take
+// turns. The follower sees the new file at once through its watch.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "FollowRules.h"
+
+namespace orvane {
+
+class FollowRulesFile {
+public:
+    enum class Outcome {
+        kDone,
+        kRefused,  // the change makes no sense for the file as it is; nothing written
+        kFailed,   // the file could not be read or replaced; it is as it was
+    };
+    struct Result {
+        Outcome outcome = Outcome::kDone;
+        std::string message;  // why, for kRefused and kFailed
+        bool Done() const { return outcome == Outcome::kDone; }
+    };
+
+    // Follow.ini at `path`, for a model with `profileCount` profiles.
+    FollowRulesFile(std::filesystem::path path, int profileCount);
+
+    const std::filesystem::path& Path() const { return m_path; }
+    int ProfileCount() const { return m_profileCount; }
+
+    // The rules as the follower reads them; skipped lines go to `sink`.
+    FollowRules Load(const FollowMessageSink& sink = {}) const;
+
+    // Gives `pattern` the profile, in place when it has a rule, else as a new
+    // rule after the others. A bad pattern is refused with the reason.
+    Result SetRule(std::string_view pattern, int profile) const;
+    // Rewrites the line of the rule for `pattern` as newPattern=profile, where it
+    // stands. Refused when there is no such rule or newPattern is bad or belongs
+    // to another rule.
+    Result ChangeRule(std::string_view pattern, std::string_view newPattern, int profile) const;
+    // Removes the line of the rule for `pattern`; refused when it has none.
+    Result RemoveRule(std::string_view pattern) const;
+    // Swaps the rule for `pattern` with the rule `step` places further down (-1:
+    // the one above it); the lines between them stay. Refused past either end.
+    Result MoveRule(std::string_view pattern, int step) const;
+    // Otherwise takes the profile, or keep for nothing.
+    Result SetOtherwise(std::optional<int> profile) const;
+
+private:
+    using Edit = std::function<std::optional<std::string>(std::string_view text, Result& result)>;
+    // Replaces the file by what `edit` makes of its text (a missing or empty file
+    // reads as a commented skeleton of the two sections); `edit` gives nothing,
+    // having set `result`, to leave the file as it is.
+    Result Write(const Edit& edit) const;
+    // Why the profile is out of range, or empty.
+    std::string ProfileProblem(int profile) const;
+
+    std::filesystem::path m_path;
+    int m_profileCount;
+};
+
+}  // namespace orvane

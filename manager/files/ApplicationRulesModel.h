@@ -1,0 +1,59 @@
+// What the rules dialog shows and changes: the rules of Follow.ini in their
+// order, the one selected, and Otherwise. Every change goes to the file at once,
+// made on the file as it is then (another program may have changed it), and the
+// list is read back from it, so the dialog always shows what the follower reads.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FollowRules.h"
+#include "FollowRulesFile.h"
+
+namespace orvane {
+
+class ApplicationRulesModel {
+public:
+    struct Row {
+        std::string pattern;
+        int profile = 0;  // from 1
+    };
+
+    // Follow.ini in `dataFolder`, for a model with `profileCount` profiles.
+    ApplicationRulesModel(const std::filesystem::path& dataFolder, int profileCount);
+
+    // Reads the file again; the selection stays on the same pattern when it is still there.
+    void Reload();
+
+    const std::vector<Row>& Rows() const { return m_rows; }
+    std::optional<int> Otherwise() const { return m_otherwise; }
+    int ProfileCount() const { return m_file.ProfileCount(); }
+    const std::filesystem::path& Path() const { return m_file.Path(); }
+
+    // -1 for none.
+    int Selected() const { return m_selected; }
+    void Select(int row);
+
+    // Each returns why nothing was changed, or an empty text; a change selects
+    // the rule it made or moved.
+    std::string Add(const std::string& pattern, int profile);
+    // The selected rule becomes pattern=profile where it stands.
+    std::string ChangeSelected(const std::string& pattern, int profile);
+    std::string RemoveSelected();
+    // step -1 moves the selected rule up, 1 down.
+    std::string MoveSelected(int step);
+    std::string SetOtherwise(std::optional<int> profile);
+
+private:
+    std::string Finish(const FollowRulesFile::Result& result, const std::string& selectPattern);
+    int RowOf(const std::string& pattern) const;
+
+    FollowRulesFile m_file;
+    std::vector<Row> m_rows;
+    std::optional<int> m_otherwise;
+    int m_selected = -1;
+};
+
+}  // namespace orvane

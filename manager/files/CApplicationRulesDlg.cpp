@@ -1,0 +1,244 @@
+#include "CApplicationRulesDlg.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QStringList>
+#include <algorithm>
+
+#include "CButtonST.h"
+#include "CEditTrans.h"
+#include "CMessageDlg.h"
+#include "CTransparentListBox.h"
+#include "DeviceRecord.h"
+#include "FocusSourceChoice.h"
+#include "ManagerWindow.h"
+#include "Selection.h"
+#include "SetupSkinButton.h"
+#include "SkinColours.h"
+#include "SkinText.h"
+#include "StartupContext.h"
+
+using namespace orvane;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kSelectedText = 0xFFFF00;
+const QString kCommandLit = QStringLiteral("/central/rules_01_03.png");
+const QString kCommandResting = QStringLiteral("/central/rules_02_03.png");
+const QString kNumberLit = QStringLiteral("/central/rules_01_05.png");
+const QString kNumberResting = QStringLiteral("/central/rules_02_05.png");
+const QString kKeepLit = QStringLiteral("/central/rules_01_06.png");
+const QString kKeepResting = QStringLiteral("/central/rules_02_06.png");
+constexpr int kNumberPitch = 28;
+
+std::filesystem::path DataFolder() {
+    return QFile::encodeName(StartupContext::Current().DataFolder).toStdString();
+}
+
+QString CountdownText(int seconds) {
+    return SkinText(QStringLiteral("Str_PickCountdown"))
+        .replace(QStringLiteral("%d"), QString::number(seconds));
+}
+
+// Each text followed by as many tabs as bring the next column to the same stop
+// for all of them, measured as the list draws its rows (tabs expanded).
+QStringList PaddedToOneColumn(const QStringList& texts, const QFontMetrics& metrics) {
+    // a mark after the tabs makes their width count; its own width is taken off
+    const auto stopAfter = [&](const QString& text) {
+        const auto width = [&](const QString& t) {
+            return metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 10), Qt::TextExpandTabs, t).width();
+        };
+        return width(text + QLatin1Char('x')) - width(QStringLiteral("x"));
+    };
+    int column = 0;
+    for (const QString& text : texts) column = std::max(column, stopAfter(text + QLatin1Char('\t')));
+    QStringList padded;
+    for (QString text : texts) {
+        do text += QLatin1Char('\t');
+        while (stopAfter(text) < column);
+        padded << text;
+    }
+    return padded;
+}
+
+int ProfileCount() {
+    const DeviceRecord* record = Selection::Current().Record();
+    return record ? record->ProfileNum() : 0;
+}
+
+}  // namespace
+
+CApplicationRulesDlg::CApplicationRulesDlg(QWidget* owner)
+    : CSkinDialog(owner, SkinKind::Popup),
+      m_model(std::make_unique<ApplicationRulesModel>(DataFolder(), ProfileCount())) {
+    setWindowTitle(SkinText(QStringLiteral("Str_ApplicationProfiles")));
+    LoadBackground(QStringLiteral("/central/rules_bg.png"));
+    SetupControls();
+    PlaceCentredUpperThird();
+    FillList();
+    ShowOtherwise();
+    CheckProfile(1);
+    m_pickTimer.setInterval(1000);
+    connect(&m_pickTimer, &QTimer::timeout, this, [this] { OnPickTick(); });
+}
+
+void CApplicationRulesDlg::SetupControls() {
+    const int w = BackgroundSize().width();
+    const auto label = [this](int id, const char* key, int x, int y, int width, int align) {
+        CButtonST* caption = AddButton(id);
+        SetupSkinButton(this, caption, QString::fromLatin1(key), {}, {}, kRestingText, kRestingText,
+                        kRestingText, align, x, y, width, 20);
+        caption->setAccessibleName(SkinText(QString::fromLatin1(key)));
+    };
+    label(kTitle, "Str_ApplicationProfiles", 0, 10, w, CButtonST::kTextCentre);
+    label(kPatternLabel, "Str_RulePattern", 16, 240, 90, CButtonST::kTextLeft);
+    label(kProfileLabel, "Str_Profile", 16, 272, 90, CButtonST::kTextLeft);
+    label(kOtherwiseLabel, "Str_Otherwise", 16, 336, 90, CButtonST::kTextLeft);
+    label(kStatus, "", 16, 364, w - 32, CButtonST::kTextCentre);
+
+    CTransparentListBox* rules = AddList(kList, QRect(20, 42, 290, 182));
+    rules->SetColor(kWhite, kSelectedText, kBlack);
+    rules->SetMode(1);
+    rules->setAccessibleName(SkinText(QStringLiteral("Str_ApplicationProfiles")));
+    connect(rules, &CTransparentListBox::selectionChanged, this, [this] { OnSelect(); });
+
+    CEditTrans* pattern = AddEdit(kPattern, QRect(108, 239, 202, 23));
+    pattern->setFont(SkinFontOf());
+    pattern->SetBackColor(kBlack);
+    pattern->SetTextColor(kRestingText);
+    pattern->setAccessibleName(SkinText(QStringLiteral("Str_RulePattern")));
+    pattern->SetLimitText(int(kMaxRulePatternBytes));
+
+    struct Command {
+        Control id;
+        const char* key;
+        int x, y;
+    };
+    const Command commands[] = {
+        {kMoveUp, "Str_MoveUp", 322, 44},       {kMoveDown, "Str_MoveDown", 322, 70},
+        {kRemove, "Str_RemoveRule", 322, 96},   {kPick, "Str_PickApplication", 322, 240},
+        {kAdd, "Str_AddRule", 322, 272},        {kChange, "Str_ChangeRule", 322, 298},
+        {kClose, "Str_OK", (w - 124) / 2, 392},
+    };
+    for (const Command& c : commands) {
+        CButtonST* command = AddButton(c.id);
+        SetupSkinButton(this, command, QString::fromLatin1(c.key), kCommandLit, kCommandResting, kWhite,
+                        kRestingText, kRestingText, CButtonST::kTextCentre, c.x, c.y, 0, 0);
+        command->setAccessibleName(SkinText(QString::fromLatin1(c.key)));
+    }
+
+    const QString profileName = SkinText(QStringLiteral("Str_Profile"));
+    const QString otherwiseName = SkinText(QStringLiteral("Str_Otherwise"));
+    for (int p = 1; p <= m_model->ProfileCount(); ++p) {
+        const QString number = QString::number(p);
+        CButtonST* profile = AddButton(kFirstProfile + p - 1, true);
+        SetupSkinButtonWithText(this, profile, number, kNumberLit, kNumberResting, kWhite, kRestingText,
+                                kRestingText, CButtonST::kTextCentre, 108 + kNumberPitch * (p - 1), 272, 0,
+                                0);
+        profile->setAccessibleName(profileName + QLatin1Char(' ') + number);
+        OnCommand(kFirstProfile + p - 1, [this, p] { CheckProfile(p); });
+
+        CButtonST* otherwise = AddButton(kFirstOtherwise + p - 1, true);
+        SetupSkinButtonWithText(this, otherwise, number, kNumberLit, kNumberResting, kWhite, kRestingText,
+                                kRestingText, CButtonST::kTextCentre, 202 + kNumberPitch * (p - 1), 336, 0,
+                                0);
+        otherwise->setAccessibleName(otherwiseName + QLatin1String(": ") + profileName + QLatin1Char(' ') +
+                                     number);
+        OnCommand(kFirstOtherwise + p - 1, [this, p] { Report(m_model->SetOtherwise(p)); });
+    }
+    CButtonST* keep = AddButton(kKeep, true);
+    SetupSkinButton(this, keep, QStringLiteral("Str_Keep"), kKeepLit, kKeepResting, kWhite, kRestingText,
+                    kRestingText, CButtonST::kTextCentre, 108, 336, 0, 0);
+    keep->setAccessibleName(otherwiseName + QLatin1String(": ") + SkinText(QStringLiteral("Str_Keep")));
+    OnCommand(kKeep, [this] { Report(m_model->SetOtherwise(std::nullopt)); });
+
+    const auto typedPattern = [this] { return edit(kPattern)->text().trimmed().toStdString(); };
+    OnCommand(kAdd, [this, typedPattern] { Report(m_model->Add(typedPattern(), ChosenProfile())); });
+    OnCommand(kChange,
+              [this, typedPattern] { Report(m_model->ChangeSelected(typedPattern(), ChosenProfile())); });
+    OnCommand(kRemove, [this] { Report(m_model->RemoveSelected()); });
+    OnCommand(kMoveUp, [this] { Report(m_model->MoveSelected(-1)); });
+    OnCommand(kMoveDown, [this] { Report(m_model->MoveSelected(1)); });
+    OnCommand(kPick, [this] { OnPick(); });
+    OnCommand(kClose, [this] { reject(); });
+}
+
+void CApplicationRulesDlg::FillList() {
+    CTransparentListBox* rules = list(kList);
+    rules->ResetContent();
+    const QString profile = SkinText(QStringLiteral("Str_Profile"));
+    QStringList patterns;
+    for (const ApplicationRulesModel::Row& row : m_model->Rows())
+        patterns << QString::fromStdString(row.pattern);
+    const QStringList padded = PaddedToOneColumn(patterns, rules->fontMetrics());
+    for (size_t i = 0; i < m_model->Rows().size(); ++i) {
+        const QString shown =
+            padded[qsizetype(i)] + profile + QLatin1Char(' ') + QString::number(m_model->Rows()[i].profile);
+        if (rules->GetCount() == 0) rules->SetItemHeight(rules->MeasureItemHeight(shown));
+        rules->AddString(shown);
+    }
+    rules->SetCurSel(m_model->Selected());
+    rules->update();
+}
+
+void CApplicationRulesDlg::ShowOtherwise() {
+    const std::optional<int> otherwise = m_model->Otherwise();
+    button(kKeep)->SetCheck(!otherwise);
+    for (int p = 1; p <= m_model->ProfileCount(); ++p)
+        button(kFirstOtherwise + p - 1)->SetCheck(otherwise == p);
+}
+
+void CApplicationRulesDlg::CheckProfile(int profile) {
+    for (int p = 1; p <= m_model->ProfileCount(); ++p) button(kFirstProfile + p - 1)->SetCheck(p == profile);
+}
+
+int CApplicationRulesDlg::ChosenProfile() const {
+    for (int p = 1; p <= m_model->ProfileCount(); ++p)
+        if (button(kFirstProfile + p - 1)->GetCheck()) return p;
+    return 0;
+}
+
+void CApplicationRulesDlg::OnSelect() {
+    m_model->Select(list(kList)->GetCurSel());
+    if (m_model->Selected() < 0) return;
+    const ApplicationRulesModel::Row& row = m_model->Rows()[size_t(m_model->Selected())];
+    edit(kPattern)->setText(QString::fromStdString(row.pattern));
+    CheckProfile(row.profile);
+}
+
+void CApplicationRulesDlg::Report(const std::string& problem) {
+    FillList();
+    ShowOtherwise();
+    if (!problem.empty())
+        CMessageDlg::Show(this, 0, QStringLiteral("Str_RuleRefused"), QString::fromStdString(problem));
+}
+
+void CApplicationRulesDlg::OnPick() {
+    if (m_pickTimer.isActive()) return;
+    m_nPickLeft = kPickSeconds;
+    button(kStatus)->setText(CountdownText(m_nPickLeft));
+    m_pickTimer.start();
+}
+
+void CApplicationRulesDlg::OnPickTick() {
+    if (--m_nPickLeft > 0) {
+        button(kStatus)->setText(CountdownText(m_nPickLeft));
+        return;
+    }
+    m_pickTimer.stop();
+    button(kStatus)->setText({});
+    std::string error;
+    const auto source = OpenFocusSource(error);
+    if (source) source->Drain();
+    const FocusIds ids = source ? source->Focused() : FocusIds();
+    // the dialog comes back to the front with what it found
+    activateWindow();
+    raise();
+    if (!source || ids.empty() || IsManagerWindow(ids)) {
+        CMessageDlg::Show(this, 0, QStringLiteral("Str_PickNothing"), QString::fromStdString(error));
+        return;
+    }
+    edit(kPattern)->setText(QString::fromStdString(RulePatternFor(ids.front())));
+}

@@ -1,0 +1,64 @@
+// The rules by which the mouse's profile follows the application in focus, as
+// Follow.ini holds them: the list in order, adding, changing, removing and
+// moving rules, Otherwise, and picking the application in focus after a short
+// countdown. Every change is written at once; the follower takes it from there.
+#pragma once
+
+#include <QTimer>
+#include <memory>
+
+#include "ApplicationRulesModel.h"
+#include "CButtonST.h"
+#include "CSkinDialog.h"
+
+class CApplicationRulesDlg : public CSkinDialog {
+    Q_OBJECT
+public:
+    enum Control {
+        kTitle = 1007,
+        kList = 1010,
+        kPatternLabel = 1011,
+        kPattern = 1012,
+        kClose = 1018,
+        kPick = 1201,
+        kProfileLabel = 1202,
+        kAdd = 1203,
+        kChange = 1204,
+        kRemove = 1205,
+        kMoveUp = 1206,
+        kMoveDown = 1207,
+        kOtherwiseLabel = 1208,
+        kStatus = 1209,
+        kFirstProfile = 1210,  // one per profile
+        kKeep = 1220,
+        kFirstOtherwise = 1221,  // one per profile
+    };
+    static constexpr int kPickSeconds = 5;
+
+    // `owner` is the window it opens over (the advanced settings or the main window).
+    explicit CApplicationRulesDlg(QWidget* owner);
+
+    int DoModal() { return exec(); }
+    orvane::ApplicationRulesModel& Model() { return *m_model; }
+
+    void OnPick();
+
+private:
+    void OnEscape() override { reject(); }
+    // Enter in the pattern's field adds the rule typed.
+    void OnEnter() override { button(kAdd)->click(); }
+
+    void SetupControls();
+    void FillList();
+    void ShowOtherwise();
+    void CheckProfile(int profile);
+    int ChosenProfile() const;
+    void OnSelect();
+    // Shows why a change was not made, when it was not.
+    void Report(const std::string& problem);
+    void OnPickTick();
+
+    std::unique_ptr<orvane::ApplicationRulesModel> m_model;
+    QTimer m_pickTimer;
+    int m_nPickLeft = 0;
+};

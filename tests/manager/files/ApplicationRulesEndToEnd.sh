@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The rules dialog as a user drives it, on a real X display with openbox, while
+# orvanectl follow runs against a strict vmouse: Orvane2 --application-rules
+# opens it over the window of the manager it takes over from; Pick application takes the id of the window given the focus during
+# its countdown, the rule is added with profile 2 and moved up, another rule is
+# removed and Otherwise set to profile 1. Follow.ini must hold exactly that,
+# its comments kept, and the follower must switch the mouse by the new rule.
+# Screenshots stay in OUT.
+#
+#   ApplicationRulesEndToEnd.sh PROGRAM_FOLDER OUT      (run under xvfb-run)
+set -euo pipefail
+source "$(dirname "$0")/../../follow/x11-session.sh"
+start_x11_session "$1" "$2"
+click() {
+  xdotool mousemove --window "$dialog" "$1" "$2" click 1
+  sleep 0.5
+}
+
+for name in alpha:xlogo gamma:xeyes; do
+  "${name#*:}" -name "${name%%:*}" -xrm '*input: true' >"$out/${name%%:*}.log" 2>&1 &
+  children+=($!)
+  activate "${name%%:*}"
+done
+printf '; my rules\n[Follow]\nOtherwise=keep\n\n[Rules]\n; games first\nbeta=3\ngamma=4\n' >"$program/Follow.ini"
+# alpha has no rule yet: the follower leaves the mouse alone
+activate alpha
+start_follower
+
+# a manager runs already: the tray's start asks it to quit and takes over
+TAMSEL_DEVICE="virtual:$socket" "$program/Orvane2" >"$out/first-manager.log" 2>&1 &
+first=$!
+children+=($first)
+xdotool search --sync --name '^Orvane II$' >/dev/null 2>&1
+TAMSEL_DEVICE="virtual:$socket" "$program/Orvane2" --application-rules >"$out/manager.log" 2>&1 &
+children+=($!)
+dialog=
+for _ in $(seq 100); do
+  dialog=$(xdotool search --name '^Application profiles$' 2>/dev/null | head -1) && [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || fail "the rules dialog did not open"
+for _ in $(seq 100); do running "$first" || break; sleep 0.1; done
+! running "$first" || fail "the first manager did not hand over"
+sleep 1
+screenshot() { import -window root "$1"; }
+screenshot "$out/rules-opened.png"
+
+click 384 251   # Pick application
+activate alpha  # the user clicks the application during the countdown
+screenshot "$out/rules-countdown.png"
+sleep 6
+screenshot "$out/rules-picked.png"
+click 149 283   # profile 2
+click 384 283   # Add: beta, gamma, alpha
+click 384 55    # Move up: beta, alpha, gamma
+click 60 50     # the first row, beta
+click 384 107   # Remove
+click 215 347   # Otherwise: profile 1
+screenshot "$out/rules-done.png"
+
+expected=$(printf '; my rules\n[Follow]\nOtherwise=1\n\n[Rules]\n; games first\nalpha=2\ngamma=4\n')
+[ "$(cat "$program/Follow.ini")" = "$expected" ] || fail "Follow.ini holds: $(cat "$program/Follow.ini")"
+[ "$(cat "$program/Follow.ini" | tail -c 1 | od -An -c | tr -d ' ')" = '\n' ] || fail "Follow.ini lost its last line ending"
+
+click 230 403   # OK
+activate alpha
+await_switch "alpha: profile 2"
+activate gamma
+await_switch "gamma: profile 4"
+check_mouse_took "01 03 "
+end_follower
+echo "passed; screenshots in $out"

@@ -1,0 +1,191 @@
+// The rules dialog's list of Follow.ini: each change is made on the file as it
+// is, keeps every line it does not concern, and shows the file as it then is.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "ApplicationRulesModel.h"
+#include "FollowRulesFile.h"
+
+using namespace orvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Comments, a blank line, an unknown section and a line the reader skips, all
+// of which every change must keep.
+constexpr const char* kBefore =
+    "; my rules\r\n"
+    "[Follow]\r\n"
+    "Otherwise=keep\r\n"
+    "\r\n"
+    "[Rules]\r\n"
+    "; games first\r\n"
+    "steam_app_*=2\r\n"
+    "firefox=3\r\n"
+    "broken line\r\n"
+    "org.gimp.GIMP=4\r\n"
+    "[Extra]\r\n"
+    "kept=as it is\r\n";
+
+class ApplicationRules : public testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() /
+                   ("application-rules-" +
+                    std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        Write(kBefore);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    void Write(const std::string& text) { std::ofstream(m_folder / "Follow.ini", std::ios::binary) << text; }
+    std::string Text() const {
+        std::ifstream in(m_folder / "Follow.ini", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::string Patterns(const ApplicationRulesModel& model) const {
+        std::string shown;
+        for (const auto& row : model.Rows()) shown += row.pattern + "=" + std::to_string(row.profile) + " ";
+        return shown;
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(ApplicationRules, ChangesTouchOnlyTheirLines) {
+    struct Case {
+        const char* what;
+        std::function<std::string(ApplicationRulesModel&)> change;
+        const char* rulesAfter;  // the [Rules] lines that differ from kBefore, as the file then holds them
+        const char* listed;      // the list after the change
+        int selected;
+    };
+    const std::string head = "; my rules\r\n[Follow]\r\nOtherwise=keep\r\n\r\n[Rules]\r\n; games first\r\n";
+    const std::string tail = "[Extra]\r\nkept=as it is\r\n";
+    const Case cases[] = {
+        {"add", [](auto& m) { return m.Add("xterm", 5); },
+         "steam_app_*=2\r\nfirefox=3\r\nbroken line\r\norg.gimp.GIMP=4\r\nxterm=5\r\n",
+         "steam_app_*=2 firefox=3 org.gimp.GIMP=4 xterm=5 ", 3},
+        {"add an existing pattern in another case", [](auto& m) { return m.Add("FIREFOX", 1); },
+         "steam_app_*=2\r\nfirefox=1\r\nbroken line\r\norg.gimp.GIMP=4\r\n",
+         "steam_app_*=2 firefox=1 org.gimp.GIMP=4 ", 1},
+        {"change in place",
+         [](auto& m) {
+             m.Select(1);
+             return m.ChangeSelected("firefox-esr", 5);
+         },
+         "steam_app_*=2\r\nfirefox-esr=5\r\nbroken line\r\norg.gimp.GIMP=4\r\n",
+         "steam_app_*=2 firefox-esr=5 org.gimp.GIMP=4 ", 1},
+        {"remove",
+         [](auto& m) {
+             m.Select(0);
+             return m.RemoveSelected();
+         },
+         "firefox=3\r\nbroken line\r\norg.gimp.GIMP=4\r\n", "firefox=3 org.gimp.GIMP=4 ", 0},
+        {"move up over a skipped line",
+         [](auto& m) {
+             m.Select(2);
+             return m.MoveSelected(-1);
+         },
+         "steam_app_*=2\r\norg.gimp.GIMP=4\r\nbroken line\r\nfirefox=3\r\n",
+         "steam_app_*=2 org.gimp.GIMP=4 firefox=3 ", 1},
+        {"move down",
+         [](auto& m) {
+             m.Select(0);
+             return m.MoveSelected(1);
+         },
+         "firefox=3\r\nsteam_app_*=2\r\nbroken line\r\norg.gimp.GIMP=4\r\n",
+         "firefox=3 steam_app_*=2 org.gimp.GIMP=4 ", 1},
+    };
+    for (const Case& c : cases) {
+        Write(kBefore);
+        ApplicationRulesModel model(m_folder, 5);
+        EXPECT_EQ(c.change(model), "") << c.what;
+        EXPECT_EQ(Text(), head + c.rulesAfter + tail) << c.what;
+        EXPECT_EQ(Patterns(model), c.listed) << c.what;
+        EXPECT_EQ(model.Selected(), c.selected) << c.what;
+    }
+}
+
+TEST_F(ApplicationRules, OtherwiseTakesAProfileOrKeep) {
+    ApplicationRulesModel model(m_folder, 5);
+    EXPECT_EQ(model.SetOtherwise(3), "");
+    EXPECT_EQ(model.Otherwise(), 3);
+    EXPECT_NE(Text().find("\r\nOtherwise=3\r\n"), std::string::npos);
+    EXPECT_EQ(model.SetOtherwise(std::nullopt), "");
+    EXPECT_EQ(model.Otherwise(), std::nullopt);
+    EXPECT_EQ(Text(), kBefore);
+}
+
+TEST_F(ApplicationRules, ANewFileStartsFromTheCommentedSkeleton) {
+    fs::remove(m_folder / "Follow.ini");
+    ApplicationRulesModel model(m_folder, 5);
+    EXPECT_TRUE(model.Rows().empty());
+    EXPECT_EQ(model.Add("alpha", 2), "");
+    const std::string text = Text();
+    EXPECT_TRUE(text.starts_with("; Profiles that follow the application in focus.")) << text;
+    EXPECT_TRUE(text.ends_with("[Follow]\nOtherwise=keep\n[Rules]\nalpha=2\n")) << text;
+}
+
+TEST_F(ApplicationRules, RefusedChangesSayWhyAndWriteNothing) {
+    struct Case {
+        std::function<std::string(ApplicationRulesModel&)> change;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {[](auto& m) { return m.Add("steam[0-9", 2); }, "has no closing ']'"},
+        {[](auto& m) { return m.Add("a=b", 2); }, "a pattern cannot hold '='"},
+        {[](auto& m) { return m.Add(";x", 2); }, "a pattern cannot begin with ';' or '#'"},
+        {[](auto& m) { return m.Add("", 2); }, "the pattern is empty"},
+        {[](auto& m) { return m.Add("foot", 6); }, "a profile from 1 to 5, not '6'"},
+        {[](auto& m) { return m.SetOtherwise(0); }, "a profile from 1 to 5, not '0'"},
+        {[](auto& m) {
+             m.Select(0);
+             return m.ChangeSelected("Firefox", 2);
+         },
+         "the pattern 'Firefox' has a rule already"},
+        {[](auto& m) {
+             m.Select(0);
+             return m.MoveSelected(-1);
+         },
+         "cannot move further"},
+        {[](auto& m) {
+             m.Select(2);
+             return m.MoveSelected(1);
+         },
+         "cannot move further"},
+        {[](auto& m) { return m.RemoveSelected(); }, "no rule is selected"},
+    };
+    for (const Case& c : cases) {
+        ApplicationRulesModel model(m_folder, 5);
+        EXPECT_NE(c.change(model).find(c.reason), std::string::npos) << c.reason;
+        EXPECT_EQ(Text(), kBefore) << c.reason;
+    }
+}
+
+TEST_F(ApplicationRules, ChangesMeetTheFileAsAnotherProgramLeftIt) {
+    ApplicationRulesModel model(m_folder, 5);
+    model.Select(2);  // org.gimp.GIMP
+    // orvanectl removes the rule above it and adds one after it meanwhile
+    FollowRulesFile other(m_folder / "Follow.ini", 5);
+    ASSERT_TRUE(other.RemoveRule("firefox").Done());
+    ASSERT_TRUE(other.SetRule("xterm", 1).Done());
+    EXPECT_EQ(model.MoveSelected(-1), "");
+    EXPECT_EQ(Patterns(model), "org.gimp.GIMP=4 steam_app_*=2 xterm=1 ");
+    EXPECT_EQ(model.Selected(), 0);
+    // a rule removed by the other program is not there to change
+    model.Select(1);
+    ASSERT_TRUE(other.RemoveRule("steam_app_*").Done());
+    EXPECT_NE(model.ChangeSelected("steam", 3).find("there is no rule for 'steam_app_*'"), std::string::npos);
+    EXPECT_EQ(Patterns(model), "org.gimp.GIMP=4 xterm=1 ");
+}
+
+}  // namespace
