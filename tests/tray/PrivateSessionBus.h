@@ -1,0 +1,28 @@
+// A session bus of the test's own: a dbus-daemon that ends with this object.
+#pragma once
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QString>
+
+namespace orvane::test {
+
+class PrivateSessionBus {
+public:
+    PrivateSessionBus();
+    ~PrivateSessionBus();
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+    // Empty when the daemon did not start.
+    QString Address() const { return m_address; }
+    // The test's own connection to it.
+    QDBusConnection Connection() const { return QDBusConnection(m_connectionName); }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    QString m_connectionName;
+};
+
+}  // namespace orvane::test
