@@ -1,6 +1,5 @@
 #include "TrayItem.h"
 
-#include <QActionGroup>
 #include <QCoreApplication>
 #include <QProcess>
 #include <iostream>
@@ -12,25 +11,24 @@
 
 namespace orvane {
 
-TrayItem::TrayItem(const TraySetup& setup, QDBusConnection bus) : m_setup(setup), m_follower(std::move(bus)) {
-    m_profileGroup = new QActionGroup(this);
-    m_profileGroup->setExclusive(true);
-    m_menu.addSeparator();
-    m_following = m_menu.addAction(setup.texts.following);
-    m_following->setCheckable(true);
-    connect(m_following, &QAction::triggered, this, &TrayItem::ToggleFollowing);
-    connect(m_menu.addAction(setup.texts.rules), &QAction::triggered, this,
+namespace {
+
+void Complain(const QString& message) { std::cerr << "orvane2-tray: " << message.toStdString() << std::endl; }
+
+}  // namespace
+
+TrayItem::TrayItem(const TraySetup& setup, QDBusConnection bus)
+    : m_setup(setup), m_follower(std::move(bus)), m_menu(setup.texts) {
+    connect(&m_menu, &TrayMenu::ProfileChosen, this, &TrayItem::ChooseProfile);
+    connect(&m_menu, &TrayMenu::FollowingChosen, this, &TrayItem::ToggleFollowing);
+    connect(&m_menu, &TrayMenu::RulesWanted, this,
             [this] { StartManager({QStringLiteral("--application-rules")}); });
-    connect(m_menu.addAction(setup.texts.openManager), &QAction::triggered, this,
-            [this] { StartManager({}); });
-    m_menu.addSeparator();
-    connect(m_menu.addAction(setup.texts.quit), &QAction::triggered, qApp, &QCoreApplication::quit);
-    m_icon.setContextMenu(&m_menu);
+    connect(&m_menu, &TrayMenu::ManagerWanted, this, [this] { StartManager({}); });
+    connect(&m_menu, &TrayMenu::QuitWanted, qApp, &QCoreApplication::quit);
+    m_icon.setContextMenu(m_menu.Menu());
 
     connect(&m_follower, &FollowerClient::Changed, this, &TrayItem::UseFollower);
-    connect(&m_follower, &FollowerClient::Failed, this, [](const QString& message) {
-        std::cerr << "orvane2-tray: " << message.toStdString() << std::endl;
-    });
+    connect(&m_follower, &FollowerClient::Failed, this, &Complain);
     UseFollower();
 }
 
@@ -43,9 +41,7 @@ void TrayItem::UseFollower() {
     } else if (!m_direct) {
         m_direct = std::make_unique<DirectMouse>(m_setup.hid, m_setup.record);
         connect(m_direct.get(), &DirectMouse::Changed, this, &TrayItem::Refresh);
-        connect(m_direct.get(), &DirectMouse::Failed, this, [](const QString& message) {
-            std::cerr << "orvane2-tray: " << message.toStdString() << std::endl;
-        });
+        connect(m_direct.get(), &DirectMouse::Failed, this, &Complain);
     }
     Refresh();
 }
@@ -74,26 +70,7 @@ void TrayItem::Refresh() {
         m_toolTip = toolTip;
         m_icon.setToolTip(toolTip);
     }
-    if (m_profileItems.size() != state.profileCount) BuildProfileItems(state.profileCount);
-    for (qsizetype i = 0; i < m_profileItems.size(); ++i) {
-        m_profileItems[i]->setEnabled(state.mouseConnected);
-        m_profileItems[i]->setChecked(i + 1 == state.activeProfile);
-    }
-    m_following->setEnabled(state.followerRunning);
-    m_following->setChecked(state.followerRunning && state.following);
-}
-
-void TrayItem::BuildProfileItems(int count) {
-    qDeleteAll(m_profileItems);
-    m_profileItems.clear();
-    QAction* before = m_menu.actions().first();
-    for (int profile = 1; profile <= count; ++profile) {
-        auto* item = new QAction(FillIn(m_setup.texts.profile, QString::number(profile)), m_profileGroup);
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, profile] { ChooseProfile(profile); });
-        m_menu.insertAction(before, item);
-        m_profileItems << item;
-    }
+    m_menu.Show(state);
 }
 
 void TrayItem::ChooseProfile(int profile) {

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QList>
-#include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <filesystem>
@@ -13,11 +11,9 @@
 
 #include "FollowerClient.h"
 #include "HidEntryPoints.h"
+#include "TrayMenu.h"
 #include "TrayState.h"
 #include "TrayTexts.h"
-
-class QAction;
-class QActionGroup;
 
 namespace orvane {
 
@@ -43,7 +39,6 @@ private:
     TrayState Current() const;
     // Brings the icon, the tooltip and the menu to the current state.
     void Refresh();
-    void BuildProfileItems(int count);
     void UseFollower();
     void ChooseProfile(int profile);
     void ToggleFollowing(bool following);
@@ -54,10 +49,7 @@ private:
     FollowerClient m_follower;
     std::unique_ptr<DirectMouse> m_direct;
     QSystemTrayIcon m_icon;
-    QMenu m_menu;
-    QActionGroup* m_profileGroup = nullptr;
-    QList<QAction*> m_profileItems;
-    QAction* m_following = nullptr;
+    TrayMenu m_menu;
     std::optional<std::pair<int, bool>> m_drawn;  // the icon's profile and connection
     QString m_toolTip;
 };
