@@ -41,12 +41,12 @@ void FollowerClient::Appeared() {
         QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                                        QString::fromLatin1(kProperties), QStringLiteral("GetAll"));
     getAll << QString::fromLatin1(kInterface);
+    m_asking = true;
     auto* reply = new QDBusPendingCallWatcher(m_bus.asyncCall(getAll), this);
     connect(reply, &QDBusPendingCallWatcher::finished, this, &FollowerClient::TakeAll);
 }
 
 void FollowerClient::Vanished() {
-    if (!m_running) return;
     m_running = false;
     m_state = {};
     emit Changed();
@@ -55,8 +55,9 @@ void FollowerClient::Vanished() {
 void FollowerClient::TakeAll(QDBusPendingCallWatcher* call) {
     call->deleteLater();
     const QDBusPendingReply<QVariantMap> reply = *call;
-    // a follower that went away meanwhile answers nothing; its going was heard
-    if (reply.isError()) return;
+    m_asking = false;
+    // a follower that does not answer is taken for none
+    if (reply.isError()) return Vanished();
     m_state = {};
     m_state.followerRunning = true;
     m_running = true;

@@ -26,6 +26,9 @@ public:
 
     // Whether a follower owns the name and has told its state.
     bool Running() const { return m_running; }
+    // Whether a follower that owns the name has yet to tell its state: the
+    // mouse is not to be asked meanwhile, as the follower may be asking it.
+    bool Asking() const { return m_asking; }
     // The follower's state (followerRunning set); meaningful while Running().
     const TrayState& State() const { return m_state; }
 
@@ -34,7 +37,7 @@ public:
     void SetFollowing(bool following);
 
 signals:
-    // Running() or State() changed.
+    // Running(), Asking() or State() changed.
     void Changed();
     // A command was refused or not answered: the follower's error message.
     void Failed(const QString& message);
@@ -53,6 +56,7 @@ private:
 
     QDBusConnection m_bus;
     bool m_running = false;
+    bool m_asking = false;
     TrayState m_state;
 };
 

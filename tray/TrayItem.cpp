@@ -38,7 +38,7 @@ void TrayItem::UseFollower() {
     // the follower owns the mouse's announcements while it runs; without it the tray reads them
     if (m_follower.Running()) {
         m_direct.reset();
-    } else if (!m_direct) {
+    } else if (!m_direct && !m_follower.Asking()) {
         m_direct = std::make_unique<DirectMouse>(m_setup.hid, m_setup.record);
         connect(m_direct.get(), &DirectMouse::Changed, this, &TrayItem::Refresh);
         connect(m_direct.get(), &DirectMouse::Failed, this, &Complain);

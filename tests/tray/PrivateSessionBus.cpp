@@ -13,7 +13,13 @@ PrivateSessionBus::PrivateSessionBus() {
     QDBusConnection::connectToBus(m_address, m_connectionName);
 }
 
+QDBusConnection PrivateSessionBus::Connect(const QString& name) {
+    m_connections << name;
+    return QDBusConnection::connectToBus(m_address, name);
+}
+
 PrivateSessionBus::~PrivateSessionBus() {
+    for (const QString& name : m_connections) QDBusConnection::disconnectFromBus(name);
     QDBusConnection::disconnectFromBus(m_connectionName);
     m_daemon.terminate();
     m_daemon.waitForFinished(5000);

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace orvane::test {
 
@@ -18,11 +19,14 @@ public:
     QString Address() const { return m_address; }
     // The test's own connection to it.
     QDBusConnection Connection() const { return QDBusConnection(m_connectionName); }
+    // Another connection to it, of another peer, named `name` in this process.
+    QDBusConnection Connect(const QString& name);
 
 private:
     QProcess m_daemon;
     QString m_address;
     QString m_connectionName;
+    QStringList m_connections;
 };
 
 }  // namespace orvane::test

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <functional>
 
+#include "Eventually.h"
+#include "FakeFollower.h"
 #include "LineClient.h"
 #include "PrivateSessionBus.h"
 #include "StatusNotifierWatcher.h"
@@ -25,18 +27,6 @@ namespace {
 const std::filesystem::path kProgramFolder = ORVANE_BUILT_PROGRAM_DIR;
 constexpr int kProfiles = 5;  // the sample model's
 constexpr int kIconPixels = 22;
-
-// Waits up to `timeoutMs` for `done`, serving the test's bus meanwhile.
-bool Eventually(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
 
 QImage Expected(int profile, bool connected) {
     return DrawTrayPicture(kIconPixels, profile, connected).convertToFormat(QImage::Format_ARGB32);
@@ -140,6 +130,60 @@ TEST_F(TrayEndToEnd, ShowsTheMousesProfileAndSelectsOneOnIt) {
     std::string error;
     ASSERT_TRUE(m_mouse.Start(kProgramFolder, {"--strict"}, error)) << error;
     EXPECT_TRUE(ShowsProfile(3)) << m_item->ToolTip().toStdString();
+}
+
+// While a follower runs, the tray shows what it says and steers it, and leaves
+// the mouse to it; when it ends, the tray reads the mouse itself.
+TEST_F(TrayEndToEnd, FollowsAndSteersAFollowerAndTakesOverWhenItEnds) {
+    FakeFollower follower({{QStringLiteral("ActiveProfile"), 2u},
+                           {QStringLiteral("ProfileCount"), 5u},
+                           {QStringLiteral("MouseConnected"), true},
+                           {QStringLiteral("Application"), QStringLiteral("steam_app_730")},
+                           {QStringLiteral("Rule"), QStringLiteral("steam_app_*")},
+                           {QStringLiteral("Following"), true}});
+    ASSERT_TRUE(follower.Serve(m_bus.Connect(QStringLiteral("follower"))));
+    LineClient mouse(m_mouse.Socket());
+    ASSERT_EQ(mouse.Ask("clear-log"), "ok");
+    StartTray();
+    ASSERT_TRUE(m_item);
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QStringLiteral("steam_app_730 — rule steam_app_* — profile 2") &&
+               m_item->IconPicture(kIconPixels) == Expected(2, true);
+    })) << m_item->ToolTip().toStdString();
+
+    const auto following = Entry(QStringLiteral("Follow applications"));
+    ASSERT_TRUE(following);
+    EXPECT_TRUE(following->Enabled());
+    EXPECT_EQ(following->ToggleState(), 1);
+    m_item->Click(Entry(QStringLiteral("Profile 3"))->id);
+    m_item->Click(following->id);
+    ASSERT_TRUE(Eventually([&] { return follower.commands.size() == 2; }));
+    EXPECT_EQ(follower.commands,
+              QStringList({QStringLiteral("SelectProfile 3"), QStringLiteral("SetFollowing false")}));
+
+    follower.Change({{QStringLiteral("ActiveProfile"), 3u},
+                     {QStringLiteral("Application"), QString()},
+                     {QStringLiteral("Rule"), QString()},
+                     {QStringLiteral("Following"), false}});
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QStringLiteral("Profile 3\nFollowing applications is paused") &&
+               m_item->IconPicture(kIconPixels) == Expected(3, true) &&
+               Entry(QStringLiteral("Follow applications"))->ToggleState() == 0;
+    })) << m_item->ToolTip().toStdString();
+    // the mouse's announcement is the follower's to hear
+    ASSERT_EQ(mouse.Ask("profile-report 4"), "ok");
+    QThread::msleep(300);
+    EXPECT_EQ(m_item->ToolTip(), QStringLiteral("Profile 3\nFollowing applications is paused"));
+
+    // the follower ends: the tray asks the mouse once, under its lock, and follows it
+    follower.Leave();
+    EXPECT_TRUE(ShowsProfile(5)) << m_item->ToolTip().toStdString();
+    EXPECT_FALSE(Entry(QStringLiteral("Follow applications"))->Enabled());
+    const std::string counters = mouse.Ask("counters");
+    std::string log = mouse.Ask("log");
+    while (const auto line = mouse.ReadLine(200)) log += "\n" + *line;
+    // one question: its set and its get
+    EXPECT_EQ(counters, "ok reports=2 sets=1 gets=1 early=0 refused=0 failed=0") << log;
 }
 
 }  // namespace
