@@ -1,7 +1,7 @@
 #include "TrayIconPicture.h"
 
 #include <QFont>
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -19,6 +19,9 @@ struct Colours {
 
 // The skin's cyan on a dark body reads on light and dark panels alike.
 const Colours kConnected{QColor(0x1c, 0x22, 0x2c), QColor(0x00, 0xc8, 0xe8), QColor(0x00, 0xff, 0xff)};
+// The largest size panels show at scale 1.
+constexpr int kPanelSize = 24;
+
 const Colours kGreyed{QColor(0x9c, 0x9c, 0x9c), QColor(0x70, 0x70, 0x70), QColor(0xe6, 0xe6, 0xe6)};
 
 }  // namespace
@@ -50,18 +53,18 @@ QImage DrawTrayPicture(int pixels, int profile, bool mouseConnected) {
     if (profile > 0) {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setBold(true);
-        font.setPixelSize(std::max(8, int(std::lround(size * 0.62))));
+        // a panel's digit gets all the room below the wheel; larger icons leave a margin
+        font.setPixelSize(int(std::lround(size * (pixels <= kPanelSize ? 0.76 : 0.62))));
+        // stems on whole pixels keep a digit of ten pixels sharp
         font.setHintingPreference(QFont::PreferFullHinting);
         const QString number = QString::number(profile);
-        QPainterPath digits;
-        digits.addText(0, 0, font, number);
-        const QRectF box = digits.boundingRect();
+        const QRect box = QFontMetrics(font).tightBoundingRect(number);
         // centred below the wheel, on whole pixels
-        const double x = std::round((size - box.width()) / 2 - box.left());
-        const double y = std::round(size * 0.62 - box.height() / 2 - box.top());
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colours.number);
-        painter.drawPath(digits.translated(x, y));
+        const int x = int(std::lround((size - box.width()) / 2.0)) - box.left();
+        const int y = int(std::lround(size * 0.6 - box.height() / 2.0)) - box.top();
+        painter.setFont(font);
+        painter.setPen(colours.number);
+        painter.drawText(x, y, number);
     }
     return picture;
 }
