@@ -59,7 +59,13 @@ void DirectMouse::Serve() {
     std::string whyNot;
     const auto lock = TakeMouse(m_hid, m_record.Model(), kHolder, std::chrono::milliseconds(0), whyNot);
     if (!lock) {
-        if (!m_retry.isActive()) m_retry.start();
+        if (!m_retry.isActive()) {
+            if (m_chosen)
+                emit Failed(QStringLiteral("profile %1 waits for the mouse (%2)")
+                                .arg(*m_chosen)
+                                .arg(QString::fromStdString(whyNot)));
+            m_retry.start();
+        }
         return;
     }
     m_retry.stop();

@@ -37,6 +37,7 @@ public:
 
 signals:
     void Changed();
+    // A choice failed or waits for the mouse: a line for the journal.
     void Failed(const QString& message);
 
 private:

@@ -12,7 +12,10 @@ namespace {
 constexpr qsizetype kLongestShown = 255;
 
 QString Shown(const QString& outside) {
-    return QString::fromStdString(Printable(outside.left(kLongestShown).toStdString()));
+    QString shown = QString::fromStdString(Printable(outside.left(kLongestShown).toStdString()));
+    // tray hosts take a tooltip that looks like markup for rich text: an id never becomes markup
+    shown.replace(QLatin1Char('<'), QChar(0x2039)).replace(QLatin1Char('>'), QChar(0x203a));
+    return shown;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace orvane {
 
 // Ids and patterns come from other programs: control characters are shown
-// escaped (\x1B) and overlong ones cut.
+// escaped (\x1B), angle brackets as ‹ and ›, and overlong ones cut.
 QString TrayToolTip(const TrayState& state, const TrayTexts& texts);
 
 }  // namespace orvane

@@ -24,9 +24,10 @@ namespace {
 constexpr const char* kTrayService = "org.orvane.Orvane2.Tray";
 constexpr const char* kWatcherService = "org.kde.StatusNotifierWatcher";
 
-int Fail(const std::string& message) {
+// Exit status 1: the tray cannot run; 2: a bad command line.
+int Fail(const std::string& message, int status = 1) {
     std::cerr << "orvane2-tray: " << message << std::endl;
-    return 1;
+    return status;
 }
 
 // "VVVV:PPPP" in hexadecimal.
@@ -46,6 +47,8 @@ std::optional<DeviceAddress> ParseDevice(const QString& text) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane2-tray"));
+    // the item's title in the desktop's list of tray items
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane II"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane2.Tray"));
     // the menu and the icon are no windows: closing a dialog of Qt's must not end the tray
     QApplication::setQuitOnLastWindowClosed(false);
@@ -61,13 +64,16 @@ int main(int argc, char** argv) {
     parser.process(app);
     const auto device = ParseDevice(parser.value(deviceOption));
     if (!device)
-        return Fail("--device takes VID:PID in hexadecimal, not '" +
-                    parser.value(deviceOption).toStdString() + "'");
+        return Fail(
+            "--device takes VID:PID in hexadecimal, not '" + parser.value(deviceOption).toStdString() + "'",
+            2);
 
     // one tray item per session
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected() && !bus.registerService(QString::fromLatin1(kTrayService)))
-        return Fail(std::string("another orvane2-tray runs in this session (it owns ") + kTrayService + ")");
+    if (bus.isConnected() && !bus.registerService(QString::fromLatin1(kTrayService))) {
+        const uint other = bus.interface()->servicePid(QString::fromLatin1(kTrayService)).value();
+        return Fail("another orvane2-tray (process " + std::to_string(other) + ") runs in this session");
+    }
 
     std::string error;
     const auto folders = PrepareProgramFolders(ExecutableFolder(), error);

@@ -56,6 +56,8 @@ TEST(TrayToolTip, SaysTheProfileAndWhoChoseIt) {
         {"follower paused", Following(3, "", "", false), "Profile 3\nFollowing applications is paused"},
         {"control characters from outside escaped", Following(2, "evil\x1b[2J", "e*\x07"),
          "evil\\x1B[2J — rule e*\\x07 — profile 2"},
+        {"markup in an id stays text", Following(2, "<img src=x>", "<b>*"),
+         "‹img src=x› — rule ‹b›* — profile 2"},
         {"a conversion in a pattern stays text", Following(2, "a%sb", "%d*"), "a%sb — rule %d* — profile 2"},
     };
     for (const ToolTipCase& c : cases)
