@@ -8,7 +8,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 #include "Eventually.h"
 #include "FakeFollower.h"
@@ -42,21 +46,86 @@ protected:
         ASSERT_TRUE(m_mouse.Start(kProgramFolder, {"--strict"}, error)) << error;
     }
     void TearDown() override {
-        m_tray.terminate();
-        m_tray.waitForFinished(5000);
+        for (QProcess* process : {&m_tray, &m_follower, &m_windowManager}) {
+            process->terminate();
+            process->waitForFinished(5000);
+        }
+        for (const auto& window : m_windows) {
+            window->terminate();
+            window->waitForFinished(5000);
+        }
     }
 
-    // Starts the tray and waits until it has registered its item.
-    void StartTray() {
+    QProcessEnvironment Environment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.Address());
         environment.insert(QStringLiteral("TAMSEL_DEVICE"),
                            QStringLiteral("virtual:") + QString::fromStdString(m_mouse.Socket().string()));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        return environment;
+    }
+
+    // openbox on the test's X server, and a window for each of `names`
+    // (WM_CLASS instance), the last one in focus.
+    void StartDesktop(const QStringList& names) {
+        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(m_windowManager.waitForStarted());
+        // until the window manager shows the focus, windows cannot be given it
+        ASSERT_TRUE(Eventually([] {
+            return QProcess::execute(QString::fromStdString((kProgramFolder / "orvanectl").string()),
+                                     {QStringLiteral("focused")}) == 0;
+        }));
+        for (const QString& name : names) {
+            m_windows.push_back(std::make_unique<QProcess>());
+            m_windows.back()->start(QStringLiteral("xlogo"), {QStringLiteral("-name"), name});
+            ASSERT_TRUE(m_windows.back()->waitForStarted());
+            Activate(name);
+        }
+    }
+    static void Activate(const QString& name) {
+        QProcess::execute(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--classname"),
+             QStringLiteral("^%1$").arg(name), QStringLiteral("windowactivate"), QStringLiteral("--sync")});
+    }
+
+    // A program folder of its own in the test's scratch folder, with `programs`,
+    // the libraries and the data they read.
+    std::filesystem::path CopyProgramFolder(const std::string& name,
+                                            const std::vector<std::string>& programs) {
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::path(m_runtime.path().toStdString()) / name;
+        fs::create_directories(folder);
+        for (const std::string& file : programs) fs::copy(kProgramFolder / file, folder / file);
+        for (const char* file : {"libTamsel.so", "libCaspel.so", "Setup.ini"})
+            fs::copy(kProgramFolder / file, folder / file);
+        for (const char* data : {"Database", "String"})
+            fs::copy(kProgramFolder / data, folder / data, fs::copy_options::recursive);
+        return folder;
+    }
+
+    // orvanectl follow with the rules `rules`, from a program folder of its own
+    // (its data folder holds the rules), until it has printed `firstLine`.
+    void StartFollower(const std::string& rules, const QString& firstLine) {
+        const std::filesystem::path folder = CopyProgramFolder("follower", {"orvanectl"});
+        std::ofstream(folder / "Follow.ini") << rules;
+        m_follower.setProcessEnvironment(Environment());
+        m_follower.start(QString::fromStdString((folder / "orvanectl").string()), {QStringLiteral("follow")});
+        ASSERT_TRUE(m_follower.waitForStarted());
+        ASSERT_TRUE(Eventually([&] {
+            m_followerSaid += QString::fromUtf8(m_follower.readAllStandardOutput());
+            return m_followerSaid.contains(firstLine);
+        })) << m_followerSaid.toStdString()
+            << m_follower.readAllStandardError().toStdString();
+    }
+
+    // Starts the tray of `folder` and waits until it has registered its item.
+    void StartTray(const std::filesystem::path& folder = kProgramFolder) {
+        QProcessEnvironment environment = Environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         m_tray.setProcessEnvironment(environment);
         m_tray.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_tray.start(QString::fromStdString((kProgramFolder / "orvane2-tray").string()), {});
+        m_tray.start(QString::fromStdString((folder / "orvane2-tray").string()), {});
         ASSERT_TRUE(m_tray.waitForStarted());
         ASSERT_TRUE(Eventually([&] { return !m_watcher.Items().isEmpty(); }, 10000))
             << "the tray registered no item";
@@ -81,6 +150,10 @@ protected:
     VmouseProcess m_mouse{"tray-mouse"};
     QTemporaryDir m_runtime;
     QProcess m_tray;
+    QProcess m_follower;
+    QString m_followerSaid;
+    QProcess m_windowManager;
+    std::vector<std::unique_ptr<QProcess>> m_windows;
     std::optional<TrayBusProbe> m_item;
 };
 
@@ -184,6 +257,69 @@ TEST_F(TrayEndToEnd, FollowsAndSteersAFollowerAndTakesOverWhenItEnds) {
     while (const auto line = mouse.ReadLine(200)) log += "\n" + *line;
     // one question: its set and its get
     EXPECT_EQ(counters, "ok reports=2 sets=1 gets=1 early=0 refused=0 failed=0") << log;
+}
+
+// The menu starts the manager beside the tray, with nothing between that could
+// take its arguments for more.
+TEST_F(TrayEndToEnd, TheMenuStartsTheManagerOfTheProgramFolder) {
+    const std::filesystem::path folder = CopyProgramFolder("tray", {"orvane2-tray"});
+    const std::filesystem::path started = folder / "started";
+    std::ofstream(folder / "Orvane2") << "#!/bin/sh\nprintf '[%s]' \"$@\" >>'" << started.string()
+                                      << "'\necho >>'" << started.string() << "'\n";
+    std::filesystem::permissions(folder / "Orvane2", std::filesystem::perms::owner_all);
+    StartTray(folder);
+    ASSERT_TRUE(m_item);
+    const auto read = [&] {
+        std::ifstream file(started);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    m_item->Click(Entry(QStringLiteral("Application rules…"))->id);
+    ASSERT_TRUE(Eventually([&] { return !read().empty(); }));
+    m_item->Click(Entry(QStringLiteral("Open Orvane2"))->id);
+    ASSERT_TRUE(Eventually([&] { return read() == "[--application-rules]\n[]\n"; })) << read();
+    // Quit ends the tray
+    m_item->Click(Entry(QStringLiteral("Quit"))->id);
+    EXPECT_TRUE(m_tray.waitForFinished(5000));
+    EXPECT_EQ(m_tray.exitCode(), 0);
+}
+
+// The real follower under openbox: with "Follow applications" off a focus
+// change switches nothing; a profile chosen in the tray reaches the mouse; on
+// again, the rule of the application in focus applies.
+TEST_F(TrayEndToEnd, FollowApplicationsOffKeepsTheProfileThroughAFocusChange) {
+    ASSERT_NO_FATAL_FAILURE(StartDesktop({QStringLiteral("beta"), QStringLiteral("alpha")}));
+    ASSERT_NO_FATAL_FAILURE(StartFollower("[Rules]\nalpha=2\nbeta=3\n", QStringLiteral("alpha: profile 2")));
+    StartTray();
+    ASSERT_TRUE(m_item);
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QStringLiteral("alpha — rule alpha — profile 2");
+    })) << m_item->ToolTip().toStdString();
+
+    LineClient mouse(m_mouse.Socket());
+    ASSERT_EQ(mouse.Ask("clear-log"), "ok");
+    m_item->Click(Entry(QStringLiteral("Follow applications"))->id);
+    ASSERT_TRUE(Eventually([&] { return Entry(QStringLiteral("Follow applications"))->ToggleState() == 0; }));
+    Activate(QStringLiteral("beta"));
+    // well past the settle time: nothing reaches the mouse
+    Eventually([] { return false; }, 1000);
+    EXPECT_EQ(mouse.Ask("counters"), "ok reports=0 sets=0 gets=0 early=0 refused=0 failed=0");
+    EXPECT_TRUE(m_item->ToolTip().startsWith(QStringLiteral("alpha — rule alpha — profile 2\n")))
+        << m_item->ToolTip().toStdString();
+
+    // the user's own choice, through the follower, under the lock
+    m_item->Click(Entry(QStringLiteral("Profile 4"))->id);
+    EXPECT_TRUE(Eventually([&] { return mouse.Ask("state").find(" active=3 ") != std::string::npos; }));
+    EXPECT_TRUE(Eventually([&] { return m_item->ToolTip().startsWith(QStringLiteral("Profile 4\n")); }))
+        << m_item->ToolTip().toStdString();
+
+    // following again: beta, in focus, takes its rule
+    m_item->Click(Entry(QStringLiteral("Follow applications"))->id);
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QStringLiteral("beta — rule beta — profile 3");
+    })) << m_item->ToolTip().toStdString();
+    EXPECT_TRUE(Eventually([&] { return mouse.Ask("state").find(" active=2 ") != std::string::npos; }));
+    const std::string counters = mouse.Ask("counters");
+    EXPECT_NE(counters.find(" early=0 refused=0 "), std::string::npos) << counters;
 }
 
 }  // namespace
