@@ -95,21 +95,24 @@ int main(int argc, char** argv) {
         const StringTexts strings(modules.CreateXml(), folders->StringFolder(),
                                   ReadLanguage(folders->data / "Setup.ini"));
         const TraySetup setup{modules.Hid(), *record, TrayTexts::Read(strings), folders->installed};
-        TrayItem item(setup, bus);
         // Qt chooses between the desktop's StatusNotifierItem host and the X11 tray
-        // once, when the icon is made; on Wayland there is no X11 tray to fall back
-        // on, so a tray started before the desktop's watcher waits for it.
-        std::unique_ptr<QDBusServiceWatcher> watcher;
+        // once, when the tray's icon object is made; on Wayland there is no X11 tray
+        // to fall back on, so a tray started before the desktop's watcher makes its
+        // item when the watcher comes.
+        std::unique_ptr<TrayItem> item;
+        const auto makeItem = [&] {
+            if (item) return;
+            item = std::make_unique<TrayItem>(setup, bus);
+            item->Show();
+        };
+        QDBusServiceWatcher watcher(QString::fromLatin1(kWatcherService), bus,
+                                    QDBusServiceWatcher::WatchForRegistration);
         const bool hasWatcher =
             bus.isConnected() && bus.interface()->isServiceRegistered(QString::fromLatin1(kWatcherService));
-        if (hasWatcher || QGuiApplication::platformName() != QLatin1String("wayland")) {
-            item.Show();
-        } else {
-            watcher = std::make_unique<QDBusServiceWatcher>(QString::fromLatin1(kWatcherService), bus,
-                                                            QDBusServiceWatcher::WatchForRegistration);
-            QObject::connect(watcher.get(), &QDBusServiceWatcher::serviceRegistered, &item,
-                             [&item] { item.Show(); });
-        }
+        if (hasWatcher || QGuiApplication::platformName() != QLatin1String("wayland"))
+            makeItem();
+        else
+            QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &app, makeItem);
         status = QApplication::exec();
     }
     return status;
