@@ -48,8 +48,8 @@ private:
     const TraySetup& m_setup;
     FollowerClient m_follower;
     std::unique_ptr<DirectMouse> m_direct;
+    TrayMenu m_menu;  // before the icon, which shows it and goes first
     QSystemTrayIcon m_icon;
-    TrayMenu m_menu;
     std::optional<std::pair<int, bool>> m_drawn;  // the icon's profile and connection
     QString m_toolTip;
 };
