@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "KWinFocusSource.h"
+#include "SessionBus.h"
 #include "WaylandFocusSource.h"
 #include "X11FocusSource.h"
 
@@ -14,23 +16,60 @@ bool IsSet(const char* variable) {
     return value && *value;
 }
 
+std::unique_ptr<FocusSource> Open(FocusSourceKind kind, const FocusSourceContext& context,
+                                  std::string& error) {
+    switch (kind) {
+        case FocusSourceKind::KWinScript:
+            return KWinFocusSource::Open(*context.bus, *context.reports, context.programFolder,
+                                         context.complain, error);
+        case FocusSourceKind::ForeignToplevel:
+            return WaylandFocusSource::Open({}, error);
+        case FocusSourceKind::ActiveWindow:
+            break;
+    }
+    return X11FocusSource::Open({}, error);
+}
+
 }  // namespace
 
-std::unique_ptr<FocusSource> OpenFocusSource(std::string& error) {
-    if (!IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY")) {
-        error = "no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set";
-        return nullptr;
+const char* FocusSourceName(FocusSourceKind kind) {
+    switch (kind) {
+        case FocusSourceKind::KWinScript:
+            return "KDE Plasma: the KWin script";
+        case FocusSourceKind::ForeignToplevel:
+            return "Wayland: foreign-toplevel management";
+        case FocusSourceKind::ActiveWindow:
+            break;
     }
-    std::string why;
-    if (IsSet("WAYLAND_DISPLAY")) {
-        if (auto source = WaylandFocusSource::Open({}, why)) return source;
-        error = why;
+    return "X11: _NET_ACTIVE_WINDOW";
+}
+
+bool ReportedOverBus(FocusSourceKind kind) { return kind == FocusSourceKind::KWinScript; }
+
+std::vector<FocusSourceKind> FocusSourceCandidates(const SessionBus* bus, std::string& error) {
+    // the desktop's own plug-in sees native and Xwayland windows alike
+    if (bus && !bus->NameOwner("org.kde.KWin").empty()) return {FocusSourceKind::KWinScript};
+    std::vector<FocusSourceKind> kinds;
+    if (IsSet("WAYLAND_DISPLAY")) kinds.push_back(FocusSourceKind::ForeignToplevel);
+    if (IsSet("DISPLAY")) kinds.push_back(FocusSourceKind::ActiveWindow);
+    if (kinds.empty()) error = "no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set";
+    return kinds;
+}
+
+std::unique_ptr<FocusSource> OpenFocusSource(const FocusSourceContext& context, FocusSourceKind& chosen,
+                                             std::string& error) {
+    const std::vector<FocusSourceKind> kinds = FocusSourceCandidates(context.bus, error);
+    if (kinds.empty()) return nullptr;
+    std::string lacks;
+    for (const FocusSourceKind kind : kinds) {
+        std::string why;
+        if (auto source = Open(kind, context, why)) {
+            chosen = kind;
+            return source;
+        }
+        lacks += (lacks.empty() ? "" : "; ") + why;
     }
-    if (IsSet("DISPLAY")) {
-        if (auto source = X11FocusSource::Open({}, why)) return source;
-        error += (error.empty() ? "" : "; ") + why;
-    }
-    error = "cannot see which application has the focus: " + error;
+    error = "cannot see which application has the focus: " + lacks;
     return nullptr;
 }
 

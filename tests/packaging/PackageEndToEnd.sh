@@ -34,13 +34,18 @@ dpkg-deb -x "$deb" "$out/root"
 grep -qx 'f /run/lock/orvane2-mouse-1209-0001.lock 0666 root root -' "$out/root/usr/lib/tmpfiles.d/orvane2.conf" ||
   fail "the sample model's lock file is not made at boot"
 program=$out/root/usr/lib/orvane2
-for f in usr/bin/orvane2 usr/bin/orvanectl usr/share/applications/org.orvane.Orvane2.desktop \
+for f in usr/bin/orvane2 usr/bin/orvanectl usr/bin/orvane2-tray usr/share/applications/org.orvane.Orvane2.desktop \
+  etc/xdg/autostart/org.orvane.Orvane2.Tray.desktop \
   usr/share/metainfo/org.orvane.Orvane2.metainfo.xml usr/share/icons/hicolor/128x128/apps/org.orvane.Orvane2.png \
   usr/lib/udev/rules.d/70-orvane2.rules usr/share/man/man1/orvane2.1.gz usr/share/man/man1/orvanectl.1.gz \
+  usr/share/man/man1/orvane2-tray.1.gz \
   usr/share/doc/orvane2/copyright usr/share/doc/orvane2/changelog.Debian.gz; do
   [ -e "$out/root/$f" ] || [ -L "$out/root/$f" ] || fail "the package lacks /$f"
 done
 [ "$(readlink -f "$out/root/usr/bin/orvanectl")" = "$program/orvanectl" ] || fail "orvanectl launcher"
+[ "$(readlink -f "$out/root/usr/bin/orvane2-tray")" = "$program/orvane2-tray" ] || fail "orvane2-tray launcher"
+grep -qx '/etc/xdg/autostart/org.orvane.Orvane2.Tray.desktop' "$out/control/conffiles" ||
+  fail "the tray's autostart entry is no conffile"
 # the debug information is in a package of its own, found by build id
 debug_package=$(ls "$packages"/orvane2-dbgsym_*.ddeb)
 build_id=$(readelf -n "$program/Orvane2" | sed -n 's/.*Build ID: \([0-9a-f]*\)/\1/p')

@@ -1,0 +1,327 @@
+// orvane2-tray as a desktop's panel sees it: registered with a watcher of the
+// test's own on a private session bus, under a real X server, against the
+// strict virtual mouse.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "Eventually.h"
+#include "FakeFollower.h"
+#include "LineClient.h"
+#include "PrivateSessionBus.h"
+#include "StatusNotifierWatcher.h"
+#include "TestApplication.h"
+#include "TrayBusProbe.h"
+#include "TrayIconPicture.h"
+#include "VmouseProcess.h"
+
+namespace orvane::test {
+
+namespace {
+
+const std::filesystem::path kProgramFolder = ORVANE_BUILT_PROGRAM_DIR;
+constexpr int kProfiles = 5;  // the sample model's
+constexpr int kIconPixels = 22;
+
+QImage Expected(int profile, bool connected) {
+    return DrawTrayPicture(kIconPixels, profile, connected).convertToFormat(QImage::Format_ARGB32);
+}
+
+class TrayEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureTestApplication();
+        ASSERT_FALSE(m_bus.Address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_TRUE(m_watcher.Serve(m_bus.Connection()));
+        std::string error;
+        ASSERT_TRUE(m_mouse.Start(kProgramFolder, {"--strict"}, error)) << error;
+    }
+    void TearDown() override {
+        for (QProcess* process : {&m_tray, &m_follower, &m_windowManager}) {
+            process->terminate();
+            process->waitForFinished(5000);
+        }
+        for (const auto& window : m_windows) {
+            window->terminate();
+            window->waitForFinished(5000);
+        }
+    }
+
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.Address());
+        environment.insert(QStringLiteral("TAMSEL_DEVICE"),
+                           QStringLiteral("virtual:") + QString::fromStdString(m_mouse.Socket().string()));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        return environment;
+    }
+
+    // openbox on the test's X server, and a window for each of `names`
+    // (WM_CLASS instance), the last one in focus.
+    void StartDesktop(const QStringList& names) {
+        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(m_windowManager.waitForStarted());
+        // until the window manager shows the focus, windows cannot be given it
+        ASSERT_TRUE(Eventually([] {
+            return QProcess::execute(QString::fromStdString((kProgramFolder / "orvanectl").string()),
+                                     {QStringLiteral("focused")}) == 0;
+        }));
+        for (const QString& name : names) {
+            m_windows.push_back(std::make_unique<QProcess>());
+            m_windows.back()->start(QStringLiteral("xlogo"), {QStringLiteral("-name"), name});
+            ASSERT_TRUE(m_windows.back()->waitForStarted());
+            Activate(name);
+        }
+    }
+    static void Activate(const QString& name) {
+        QProcess::execute(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--classname"),
+             QStringLiteral("^%1$").arg(name), QStringLiteral("windowactivate"), QStringLiteral("--sync")});
+    }
+
+    // A program folder of its own in the test's scratch folder, with `programs`,
+    // the libraries and the data they read.
+    std::filesystem::path CopyProgramFolder(const std::string& name,
+                                            const std::vector<std::string>& programs) {
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::path(m_runtime.path().toStdString()) / name;
+        fs::create_directories(folder);
+        for (const std::string& file : programs) fs::copy(kProgramFolder / file, folder / file);
+        for (const char* file : {"libTamsel.so", "libCaspel.so", "Setup.ini"})
+            fs::copy(kProgramFolder / file, folder / file);
+        for (const char* data : {"Database", "String"})
+            fs::copy(kProgramFolder / data, folder / data, fs::copy_options::recursive);
+        return folder;
+    }
+
+    // orvanectl follow with the rules `rules`, from a program folder of its own
+    // (its data folder holds the rules), until it has printed `firstLine`.
+    void StartFollower(const std::string& rules, const QString& firstLine) {
+        const std::filesystem::path folder = CopyProgramFolder("follower", {"orvanectl"});
+        std::ofstream(folder / "Follow.ini") << rules;
+        m_follower.setProcessEnvironment(Environment());
+        m_follower.start(QString::fromStdString((folder / "orvanectl").string()), {QStringLiteral("follow")});
+        ASSERT_TRUE(m_follower.waitForStarted());
+        ASSERT_TRUE(Eventually([&] {
+            m_followerSaid += QString::fromUtf8(m_follower.readAllStandardOutput());
+            return m_followerSaid.contains(firstLine);
+        })) << m_followerSaid.toStdString()
+            << m_follower.readAllStandardError().toStdString();
+    }
+
+    // Starts the tray of `folder` and waits until it has registered its item.
+    void StartTray(const std::filesystem::path& folder = kProgramFolder) {
+        QProcessEnvironment environment = Environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_tray.setProcessEnvironment(environment);
+        m_tray.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_tray.start(QString::fromStdString((folder / "orvane2-tray").string()), {});
+        ASSERT_TRUE(m_tray.waitForStarted());
+        ASSERT_TRUE(Eventually([&] { return !m_watcher.Items().isEmpty(); }, 10000))
+            << "the tray registered no item";
+        m_item.emplace(m_bus.Connection(), m_watcher.Items().first());
+    }
+
+    bool ShowsProfile(int profile) {
+        return Eventually([&] {
+            return m_item->ToolTip() == QStringLiteral("Profile %1").arg(profile) &&
+                   m_item->IconPicture(kIconPixels) == Expected(profile, true);
+        });
+    }
+
+    std::optional<MenuEntry> Entry(const QString& label) {
+        for (const MenuEntry& entry : m_item->Menu())
+            if (entry.Label() == label) return entry;
+        return std::nullopt;
+    }
+
+    PrivateSessionBus m_bus;
+    StatusNotifierWatcher m_watcher;
+    VmouseProcess m_mouse{"tray-mouse"};
+    QTemporaryDir m_runtime;
+    QProcess m_tray;
+    QProcess m_follower;
+    QString m_followerSaid;
+    QProcess m_windowManager;
+    std::vector<std::unique_ptr<QProcess>> m_windows;
+    std::optional<TrayBusProbe> m_item;
+};
+
+TEST_F(TrayEndToEnd, ShowsTheMousesProfileAndSelectsOneOnIt) {
+    StartTray();
+    ASSERT_TRUE(m_item);
+    EXPECT_TRUE(ShowsProfile(1)) << m_item->ToolTip().toStdString();
+
+    LineClient mouse(m_mouse.Socket());
+    // the mouse's own button: the tray shows it within a second
+    ASSERT_EQ(mouse.Ask("profile-report 3"), "ok");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(ShowsProfile(4)) << m_item->ToolTip().toStdString();
+    EXPECT_LT(clock.elapsed(), 1000);
+
+    // one radio item per profile, the mouse's checked; the follower's item
+    // waits for a follower
+    QList<MenuEntry> radios;
+    for (const MenuEntry& entry : m_item->Menu())
+        if (entry.ToggleType() == QLatin1String("radio")) radios << entry;
+    ASSERT_EQ(radios.size(), kProfiles);
+    for (int i = 0; i < kProfiles; ++i) {
+        EXPECT_EQ(radios[i].Label(), QStringLiteral("Profile %1").arg(i + 1));
+        EXPECT_EQ(radios[i].ToggleState(), i == 3 ? 1 : 0) << i;
+    }
+    const auto following = Entry(QStringLiteral("Follow applications"));
+    ASSERT_TRUE(following);
+    EXPECT_EQ(following->ToggleType(), QLatin1String("checkmark"));
+    EXPECT_FALSE(following->Enabled());
+    for (const char* label : {"Application rules…", "Open Orvane2", "Quit"})
+        EXPECT_TRUE(Entry(QString::fromUtf8(label))) << label;
+
+    // choosing profile 3 selects it on the mouse: one report, none early or refused
+    ASSERT_EQ(mouse.Ask("clear-log"), "ok");
+    m_item->Click(radios[2].id);
+    EXPECT_TRUE(ShowsProfile(3)) << m_item->ToolTip().toStdString();
+    EXPECT_TRUE(Eventually([&] { return mouse.Ask("state").find(" active=2 ") != std::string::npos; }));
+    EXPECT_EQ(mouse.Ask("counters"), "ok reports=1 sets=1 gets=0 early=0 refused=0 failed=0");
+
+    // the mouse goes: the greyed icon; it comes back: its profile again
+    m_mouse.Stop();
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QLatin1String("No mouse connected") &&
+               m_item->IconPicture(kIconPixels) == Expected(0, false);
+    })) << m_item->ToolTip().toStdString();
+    std::string error;
+    ASSERT_TRUE(m_mouse.Start(kProgramFolder, {"--strict"}, error)) << error;
+    EXPECT_TRUE(ShowsProfile(3)) << m_item->ToolTip().toStdString();
+}
+
+// While a follower runs, the tray shows what it says and steers it, and leaves
+// the mouse to it; when it ends, the tray reads the mouse itself.
+TEST_F(TrayEndToEnd, FollowsAndSteersAFollowerAndTakesOverWhenItEnds) {
+    FakeFollower follower({{QStringLiteral("ActiveProfile"), 2u},
+                           {QStringLiteral("ProfileCount"), 5u},
+                           {QStringLiteral("MouseConnected"), true},
+                           {QStringLiteral("Application"), QStringLiteral("steam_app_730")},
+                           {QStringLiteral("Rule"), QStringLiteral("steam_app_*")},
+                           {QStringLiteral("Following"), true}});
+    ASSERT_TRUE(follower.Serve(m_bus.Connect(QStringLiteral("follower"))));
+    LineClient mouse(m_mouse.Socket());
+    ASSERT_EQ(mouse.Ask("clear-log"), "ok");
+    StartTray();
+    ASSERT_TRUE(m_item);
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QStringLiteral("steam_app_730 — rule steam_app_* — profile 2") &&
+               m_item->IconPicture(kIconPixels) == Expected(2, true);
+    })) << m_item->ToolTip().toStdString();
+
+    const auto following = Entry(QStringLiteral("Follow applications"));
+    ASSERT_TRUE(following);
+    EXPECT_TRUE(following->Enabled());
+    EXPECT_EQ(following->ToggleState(), 1);
+    m_item->Click(Entry(QStringLiteral("Profile 3"))->id);
+    m_item->Click(following->id);
+    ASSERT_TRUE(Eventually([&] { return follower.commands.size() == 2; }));
+    EXPECT_EQ(follower.commands,
+              QStringList({QStringLiteral("SelectProfile 3"), QStringLiteral("SetFollowing false")}));
+
+    follower.Change({{QStringLiteral("ActiveProfile"), 3u},
+                     {QStringLiteral("Application"), QString()},
+                     {QStringLiteral("Rule"), QString()},
+                     {QStringLiteral("Following"), false}});
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QStringLiteral("Profile 3\nFollowing applications is paused") &&
+               m_item->IconPicture(kIconPixels) == Expected(3, true) &&
+               Entry(QStringLiteral("Follow applications"))->ToggleState() == 0;
+    })) << m_item->ToolTip().toStdString();
+    // the mouse's announcement is the follower's to hear
+    ASSERT_EQ(mouse.Ask("profile-report 4"), "ok");
+    QThread::msleep(300);
+    EXPECT_EQ(m_item->ToolTip(), QStringLiteral("Profile 3\nFollowing applications is paused"));
+
+    // the follower ends: the tray asks the mouse once, under its lock, and follows it
+    follower.Leave();
+    EXPECT_TRUE(ShowsProfile(5)) << m_item->ToolTip().toStdString();
+    EXPECT_FALSE(Entry(QStringLiteral("Follow applications"))->Enabled());
+    const std::string counters = mouse.Ask("counters");
+    std::string log = mouse.Ask("log");
+    while (const auto line = mouse.ReadLine(200)) log += "\n" + *line;
+    // one question: its set and its get
+    EXPECT_EQ(counters, "ok reports=2 sets=1 gets=1 early=0 refused=0 failed=0") << log;
+}
+
+// The menu starts the manager beside the tray, with nothing between that could
+// take its arguments for more.
+TEST_F(TrayEndToEnd, TheMenuStartsTheManagerOfTheProgramFolder) {
+    const std::filesystem::path folder = CopyProgramFolder("tray", {"orvane2-tray"});
+    const std::filesystem::path started = folder / "started";
+    std::ofstream(folder / "Orvane2") << "#!/bin/sh\nprintf '[%s]' \"$@\" >>'" << started.string()
+                                      << "'\necho >>'" << started.string() << "'\n";
+    std::filesystem::permissions(folder / "Orvane2", std::filesystem::perms::owner_all);
+    StartTray(folder);
+    ASSERT_TRUE(m_item);
+    const auto read = [&] {
+        std::ifstream file(started);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    m_item->Click(Entry(QStringLiteral("Application rules…"))->id);
+    ASSERT_TRUE(Eventually([&] { return !read().empty(); }));
+    m_item->Click(Entry(QStringLiteral("Open Orvane2"))->id);
+    ASSERT_TRUE(Eventually([&] { return read() == "[--application-rules]\n[]\n"; })) << read();
+    // Quit ends the tray
+    m_item->Click(Entry(QStringLiteral("Quit"))->id);
+    EXPECT_TRUE(m_tray.waitForFinished(5000));
+    EXPECT_EQ(m_tray.exitCode(), 0);
+}
+
+// The real follower under openbox: with "Follow applications" off a focus
+// change switches nothing; a profile chosen in the tray reaches the mouse; on
+// again, the rule of the application in focus applies.
+TEST_F(TrayEndToEnd, FollowApplicationsOffKeepsTheProfileThroughAFocusChange) {
+    ASSERT_NO_FATAL_FAILURE(StartDesktop({QStringLiteral("beta"), QStringLiteral("alpha")}));
+    ASSERT_NO_FATAL_FAILURE(StartFollower("[Rules]\nalpha=2\nbeta=3\n", QStringLiteral("alpha: profile 2")));
+    StartTray();
+    ASSERT_TRUE(m_item);
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QStringLiteral("alpha — rule alpha — profile 2");
+    })) << m_item->ToolTip().toStdString();
+
+    LineClient mouse(m_mouse.Socket());
+    ASSERT_EQ(mouse.Ask("clear-log"), "ok");
+    m_item->Click(Entry(QStringLiteral("Follow applications"))->id);
+    ASSERT_TRUE(Eventually([&] { return Entry(QStringLiteral("Follow applications"))->ToggleState() == 0; }));
+    Activate(QStringLiteral("beta"));
+    // well past the settle time: nothing reaches the mouse
+    Eventually([] { return false; }, 1000);
+    EXPECT_EQ(mouse.Ask("counters"), "ok reports=0 sets=0 gets=0 early=0 refused=0 failed=0");
+    EXPECT_TRUE(m_item->ToolTip().startsWith(QStringLiteral("alpha — rule alpha — profile 2\n")))
+        << m_item->ToolTip().toStdString();
+
+    // the user's own choice, through the follower, under the lock
+    m_item->Click(Entry(QStringLiteral("Profile 4"))->id);
+    EXPECT_TRUE(Eventually([&] { return mouse.Ask("state").find(" active=3 ") != std::string::npos; }));
+    EXPECT_TRUE(Eventually([&] { return m_item->ToolTip().startsWith(QStringLiteral("Profile 4\n")); }))
+        << m_item->ToolTip().toStdString();
+
+    // following again: beta, in focus, takes its rule
+    m_item->Click(Entry(QStringLiteral("Follow applications"))->id);
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QStringLiteral("beta — rule beta — profile 3");
+    })) << m_item->ToolTip().toStdString();
+    EXPECT_TRUE(Eventually([&] { return mouse.Ask("state").find(" active=2 ") != std::string::npos; }));
+    const std::string counters = mouse.Ask("counters");
+    EXPECT_NE(counters.find(" early=0 refused=0 "), std::string::npos) << counters;
+}
+
+}  // namespace
+
+}  // namespace orvane::test

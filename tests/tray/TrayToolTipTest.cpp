@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "TrayToolTip.h"
+
+namespace orvane {
+
+namespace {
+
+TrayTexts EnglishTexts() {
+    TrayTexts texts;
+    texts.profile = QStringLiteral("Profile %d");
+    texts.chosenProfile = QStringLiteral("profile %d");
+    texts.rule = QStringLiteral("rule %s");
+    texts.otherwise = QStringLiteral("no rule matched");
+    texts.noMouse = QStringLiteral("No mouse connected");
+    texts.paused = QStringLiteral("Following applications is paused");
+    return texts;
+}
+
+struct ToolTipCase {
+    const char* what;
+    TrayState state;
+    const char* expected;
+};
+
+TrayState Following(int profile, const char* application, const char* rule, bool following = true) {
+    TrayState state;
+    state.activeProfile = profile;
+    state.profileCount = 5;
+    state.mouseConnected = true;
+    state.application = QString::fromUtf8(application);
+    state.rule = QString::fromUtf8(rule);
+    state.following = following;
+    state.followerRunning = true;
+    return state;
+}
+
+TrayState Direct(int profile, bool connected) {
+    TrayState state;
+    state.activeProfile = profile;
+    state.profileCount = 5;
+    state.mouseConnected = connected;
+    return state;
+}
+
+TEST(TrayToolTip, SaysTheProfileAndWhoChoseIt) {
+    const ToolTipCase cases[] = {
+        {"mouse alone", Direct(2, true), "Profile 2"},
+        {"no mouse", Direct(0, false), "No mouse connected"},
+        {"profile not known yet", Direct(0, true), ""},
+        {"a rule chose it", Following(2, "steam_app_730", "steam_app_*"),
+         "steam_app_730 — rule steam_app_* — profile 2"},
+        {"the otherwise line chose it", Following(1, "xterm", "otherwise"),
+         "xterm — no rule matched — profile 1"},
+        {"chosen by the user under a follower", Following(4, "", ""), "Profile 4"},
+        {"follower paused", Following(3, "", "", false), "Profile 3\nFollowing applications is paused"},
+        {"control characters from outside escaped", Following(2, "evil\x1b[2J", "e*\x07"),
+         "evil\\x1B[2J — rule e*\\x07 — profile 2"},
+        {"markup in an id stays text", Following(2, "<img src=x>", "<b>*"),
+         "‹img src=x› — rule ‹b›* — profile 2"},
+        {"a conversion in a pattern stays text", Following(2, "a%sb", "%d*"), "a%sb — rule %d* — profile 2"},
+    };
+    for (const ToolTipCase& c : cases)
+        EXPECT_EQ(TrayToolTip(c.state, EnglishTexts()).toStdString(), c.expected) << c.what;
+}
+
+TEST(TrayToolTip, CutsAnOverlongIdBeforeItIsShown) {
+    const std::string id(4000, 'a');
+    const QString shown = TrayToolTip(Following(2, id.c_str(), "a*"), EnglishTexts());
+    EXPECT_TRUE(shown.startsWith(QString(255, QLatin1Char('a')) + QStringLiteral(" — "))) << shown.size();
+}
+
+}  // namespace
+
+}  // namespace orvane

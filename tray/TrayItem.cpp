@@ -1,0 +1,96 @@
+#include "TrayItem.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <iostream>
+
+#include "DeviceRecord.h"
+#include "DirectMouse.h"
+#include "TrayIconPicture.h"
+#include "TrayToolTip.h"
+
+namespace orvane {
+
+namespace {
+
+void Complain(const QString& message) { std::cerr << "orvane2-tray: " << message.toStdString() << std::endl; }
+
+}  // namespace
+
+TrayItem::TrayItem(const TraySetup& setup, QDBusConnection bus)
+    : m_setup(setup), m_follower(std::move(bus)), m_menu(setup.texts) {
+    connect(&m_menu, &TrayMenu::ProfileChosen, this, &TrayItem::ChooseProfile);
+    connect(&m_menu, &TrayMenu::FollowingChosen, this, &TrayItem::ToggleFollowing);
+    connect(&m_menu, &TrayMenu::RulesWanted, this,
+            [this] { StartManager({QStringLiteral("--application-rules")}); });
+    connect(&m_menu, &TrayMenu::ManagerWanted, this, [this] { StartManager({}); });
+    connect(&m_menu, &TrayMenu::QuitWanted, qApp, &QCoreApplication::quit);
+    m_icon.setContextMenu(m_menu.Menu());
+
+    connect(&m_follower, &FollowerClient::Changed, this, &TrayItem::UseFollower);
+    connect(&m_follower, &FollowerClient::Failed, this, &Complain);
+    UseFollower();
+}
+
+TrayItem::~TrayItem() = default;
+
+void TrayItem::UseFollower() {
+    // the follower owns the mouse's announcements while it runs; without it the tray reads them
+    if (m_follower.Running()) {
+        m_direct.reset();
+    } else if (!m_direct && !m_follower.Asking()) {
+        m_direct = std::make_unique<DirectMouse>(m_setup.hid, m_setup.record);
+        connect(m_direct.get(), &DirectMouse::Changed, this, &TrayItem::Refresh);
+        connect(m_direct.get(), &DirectMouse::Failed, this, &Complain);
+    }
+    Refresh();
+}
+
+TrayState TrayItem::Current() const {
+    if (m_follower.Running()) return m_follower.State();
+    TrayState state;
+    state.profileCount = m_setup.record.ProfileNum();
+    if (m_direct) {
+        state.mouseConnected = m_direct->Connected();
+        state.activeProfile = m_direct->ActiveProfile();
+    }
+    return state;
+}
+
+void TrayItem::Refresh() {
+    const TrayState state = Current();
+    const int shown = state.mouseConnected ? state.activeProfile : 0;
+    // a panel is sent a new icon only when it shows something else
+    if (m_drawn != std::pair(shown, state.mouseConnected)) {
+        m_drawn = std::pair(shown, state.mouseConnected);
+        m_icon.setIcon(DrawTrayIcon(shown, state.mouseConnected));
+    }
+    const QString toolTip = TrayToolTip(state, m_setup.texts);
+    if (toolTip != m_toolTip) {
+        m_toolTip = toolTip;
+        m_icon.setToolTip(toolTip);
+    }
+    m_menu.Show(state);
+}
+
+void TrayItem::ChooseProfile(int profile) {
+    if (m_follower.Running())
+        m_follower.SelectProfile(profile);
+    else if (m_direct)
+        m_direct->SelectProfile(profile);
+    // the check follows the mouse, not the click
+    Refresh();
+}
+
+void TrayItem::ToggleFollowing(bool following) {
+    if (m_follower.Running()) m_follower.SetFollowing(following);
+    Refresh();
+}
+
+void TrayItem::StartManager(const QStringList& arguments) {
+    const QString manager = QString::fromStdString((m_setup.programFolder / "Orvane2").string());
+    if (!QProcess::startDetached(manager, arguments))
+        std::cerr << "orvane2-tray: cannot start " << manager.toStdString() << std::endl;
+}
+
+}  // namespace orvane

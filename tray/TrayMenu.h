@@ -1,0 +1,44 @@
+// The tray item's menu: one radio item per profile of the model, "Follow
+// applications", "Application rules…", "Open Orvane2" and "Quit".
+#pragma once
+
+#include <QList>
+#include <QMenu>
+#include <QObject>
+
+#include "TrayState.h"
+#include "TrayTexts.h"
+
+class QAction;
+class QActionGroup;
+
+namespace orvane {
+
+class TrayMenu : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayMenu(const TrayTexts& texts, QObject* parent = nullptr);
+
+    QMenu* Menu() { return &m_menu; }
+    // The items as `state` has them: the mouse's profile checked, the items
+    // that need a mouse or a follower enabled only with one.
+    void Show(const TrayState& state);
+
+signals:
+    void ProfileChosen(int profile);
+    void FollowingChosen(bool following);
+    void RulesWanted();
+    void ManagerWanted();
+    void QuitWanted();
+
+private:
+    void BuildProfileItems(int count);
+
+    const TrayTexts& m_texts;
+    QMenu m_menu;
+    QActionGroup* m_profileGroup = nullptr;
+    QList<QAction*> m_profileItems;
+    QAction* m_following = nullptr;
+};
+
+}  // namespace orvane

@@ -1,0 +1,30 @@
+// The tray's texts in the language of Setup.ini, from the string files the
+// window uses.
+#pragma once
+
+#include <QString>
+
+namespace orvane {
+
+class StringTexts;
+
+struct TrayTexts {
+    QString profile;        // "Profile %d": a menu item
+    QString chosenProfile;  // "profile %d": the tooltip's last part
+    QString rule;           // "rule %s"
+    QString otherwise;      // the Otherwise line chose the profile
+    QString noMouse;        // the tooltip without a mouse
+    QString paused;         // the tooltip while the follower is paused
+    QString following;      // the check item
+    QString rules;          // opens the manager at its rules dialog
+    QString openManager;
+    QString quit;
+
+    // The texts of `strings` (empty where a key is missing, as the window's).
+    static TrayTexts Read(const StringTexts& strings);
+};
+
+// `text` with its printf conversion (%d or %s) replaced by `value`.
+QString FillIn(const QString& text, const QString& value);
+
+}  // namespace orvane

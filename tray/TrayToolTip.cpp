@@ -1,0 +1,44 @@
+#include "TrayToolTip.h"
+
+#include <QStringList>
+
+#include "PrintableText.h"
+
+namespace orvane {
+
+namespace {
+
+// the follower's bound on an id; a tooltip has no room for more anyway
+constexpr qsizetype kLongestShown = 255;
+
+QString Shown(const QString& outside) {
+    QString shown = QString::fromStdString(Printable(outside.left(kLongestShown).toStdString()));
+    // tray hosts take a tooltip that looks like markup for rich text: an id never becomes markup
+    shown.replace(QLatin1Char('<'), QChar(0x2039)).replace(QLatin1Char('>'), QChar(0x203a));
+    return shown;
+}
+
+}  // namespace
+
+QString TrayToolTip(const TrayState& state, const TrayTexts& texts) {
+    QStringList lines;
+    if (!state.mouseConnected) {
+        lines << texts.noMouse;
+    } else if (state.activeProfile > 0) {
+        const QString number = QString::number(state.activeProfile);
+        if (state.application.isEmpty()) {
+            lines << FillIn(texts.profile, number);
+        } else {
+            const QString why =
+                state.rule == kOtherwiseRule ? texts.otherwise : FillIn(texts.rule, Shown(state.rule));
+            QStringList parts{Shown(state.application)};
+            if (!state.rule.isEmpty()) parts << why;
+            parts << FillIn(texts.chosenProfile, number);
+            lines << parts.join(QStringLiteral(" — "));
+        }
+    }
+    if (state.followerRunning && !state.following) lines << texts.paused;
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace orvane

@@ -1,0 +1,119 @@
+// orvane2-tray: the mouse's active profile in the desktop's tray, a quick
+// switch between profiles, and the way into the follower and the manager.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
+#include <QGuiApplication>
+#include <iostream>
+#include <memory>
+
+#include "DataFolder.h"
+#include "DeviceRecord.h"
+#include "LanguageSetting.h"
+#include "ProgramModules.h"
+#include "SharedLibrary.h"
+#include "StringTexts.h"
+#include "TrayItem.h"
+
+using namespace orvane;
+
+namespace {
+
+constexpr const char* kTrayService = "org.orvane.Orvane2.Tray";
+constexpr const char* kWatcherService = "org.kde.StatusNotifierWatcher";
+
+// Exit status 1: the tray cannot run; 2: a bad command line.
+int Fail(const std::string& message, int status = 1) {
+    std::cerr << "orvane2-tray: " << message << std::endl;
+    return status;
+}
+
+// "VVVV:PPPP" in hexadecimal.
+std::optional<DeviceAddress> ParseDevice(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 2) return std::nullopt;
+    bool vendorOk = false;
+    bool productOk = false;
+    const uint vendor = parts[0].toUInt(&vendorOk, 16);
+    const uint product = parts[1].toUInt(&productOk, 16);
+    if (!vendorOk || !productOk || vendor > 0xffff || product > 0xffff) return std::nullopt;
+    return DeviceAddress{uint16_t(vendor), uint16_t(product)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orvane2-tray"));
+    // the item's title in the desktop's list of tray items
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane II"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane2.Tray"));
+    // the menu and the icon are no windows: closing a dialog of Qt's must not end the tray
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The Orvane mouse's profile in the desktop's tray."));
+    parser.addHelpOption();
+    const QCommandLineOption deviceOption(
+        QStringLiteral("device"),
+        QStringLiteral("The mouse's identifiers in hexadecimal (default 1209:0001)."),
+        QStringLiteral("VID:PID"), QStringLiteral("1209:0001"));
+    parser.addOption(deviceOption);
+    parser.process(app);
+    const auto device = ParseDevice(parser.value(deviceOption));
+    if (!device)
+        return Fail(
+            "--device takes VID:PID in hexadecimal, not '" + parser.value(deviceOption).toStdString() + "'",
+            2);
+
+    // one tray item per session
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && !bus.registerService(QString::fromLatin1(kTrayService))) {
+        const uint other = bus.interface()->servicePid(QString::fromLatin1(kTrayService)).value();
+        return Fail("another orvane2-tray (process " + std::to_string(other) + ") runs in this session");
+    }
+
+    std::string error;
+    const auto folders = PrepareProgramFolders(ExecutableFolder(), error);
+    if (!folders) return Fail(error);
+    std::error_code failed;
+    // the store resolves its files against the current directory: the data folder
+    std::filesystem::current_path(folders->data, failed);
+    if (failed)
+        return Fail("cannot enter the data folder " + folders->data.string() + ": " + failed.message());
+    ProgramModules modules;
+    if (!modules.Load(folders->installed, error)) return Fail(error);
+    const auto record =
+        DeviceRecord::Create(modules.CreatePelmar(), device->vendor, device->product, DumpSettings{});
+    if (record->ProfileNum() < 1 || record->ProfileNum() > kMaxProfiles)
+        return Fail("no usable model description for " + parser.value(deviceOption).toStdString() +
+                    " in the program folder");
+    int status = 0;
+    {
+        const StringTexts strings(modules.CreateXml(), folders->StringFolder(),
+                                  ReadLanguage(folders->data / "Setup.ini"));
+        const TraySetup setup{modules.Hid(), *record, TrayTexts::Read(strings), folders->installed};
+        // Qt chooses between the desktop's StatusNotifierItem host and the X11 tray
+        // once, when the tray's icon object is made; on Wayland there is no X11 tray
+        // to fall back on, so a tray started before the desktop's watcher makes its
+        // item when the watcher comes.
+        std::unique_ptr<TrayItem> item;
+        const auto makeItem = [&] {
+            if (item) return;
+            item = std::make_unique<TrayItem>(setup, bus);
+            item->Show();
+        };
+        QDBusServiceWatcher watcher(QString::fromLatin1(kWatcherService), bus,
+                                    QDBusServiceWatcher::WatchForRegistration);
+        const bool hasWatcher =
+            bus.isConnected() && bus.interface()->isServiceRegistered(QString::fromLatin1(kWatcherService));
+        if (hasWatcher || QGuiApplication::platformName() != QLatin1String("wayland"))
+            makeItem();
+        else
+            QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &app, makeItem);
+        status = QApplication::exec();
+    }
+    return status;
+}
