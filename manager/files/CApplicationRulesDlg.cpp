@@ -4,13 +4,14 @@
 #include <QFontMetrics>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
 
 #include "CButtonST.h"
 #include "CEditTrans.h"
 #include "CMessageDlg.h"
 #include "CTransparentListBox.h"
 #include "DeviceRecord.h"
-#include "FocusSourceChoice.h"
+#include "FocusedApplication.h"
 #include "ManagerWindow.h"
 #include "Selection.h"
 #include "SetupSkinButton.h"
@@ -229,15 +230,16 @@ void CApplicationRulesDlg::OnPickTick() {
     }
     m_pickTimer.stop();
     button(kStatus)->setText({});
-    std::string error;
-    const auto source = OpenFocusSource(error);
-    if (source) source->Drain();
-    const FocusIds ids = source ? source->Focused() : FocusIds();
+    const std::string programFolder =
+        QFile::encodeName(StartupContext::Current().ProgramFolder).toStdString();
+    const FocusReading reading =
+        ReadFocusedApplication(std::chrono::seconds(0), programFolder, [](const std::string&) {});
+    const FocusIds& ids = reading.ids;
     // the dialog comes back to the front with what it found
     activateWindow();
     raise();
-    if (!source || ids.empty() || IsManagerWindow(ids)) {
-        CMessageDlg::Show(this, 0, QStringLiteral("Str_PickNothing"), QString::fromStdString(error));
+    if (ids.empty() || IsManagerWindow(ids)) {
+        CMessageDlg::Show(this, 0, QStringLiteral("Str_PickNothing"), QString::fromStdString(reading.error));
         return;
     }
     edit(kPattern)->setText(QString::fromStdString(RulePatternFor(ids.front())));
