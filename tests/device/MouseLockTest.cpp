@@ -108,21 +108,32 @@ TEST_F(MouseLockTest, AWaitThatRunsOutNamesTheHolder) {
 }
 
 TEST_F(MouseLockTest, AHolderThatDiesLetsGoAtOnce) {
+    // the child says when it holds the lock: probing for it from here could
+    // take the lock at the moment the child tries it once
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::string whyNot;
         auto lock = MouseLock::Acquire(kModel, "child", 0ms, whyNot);
         if (!lock) _exit(1);
+        if (write(held[1], "h", 1) != 1) _exit(1);
         pause();
         _exit(0);
     }
+    close(held[1]);
+    char byte = 0;
+    const bool childHolds = read(held[0], &byte, 1) == 1;
+    close(held[0]);
     std::string whyNot;
-    // the child holds it once a try without waiting fails
-    for (int i = 0; i < 500 && MouseLock::Acquire(kModel, "parent", 0ms, whyNot); ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_THAT(whyNot, HasSubstr("child"));
+    if (childHolds) {
+        EXPECT_FALSE(MouseLock::Acquire(kModel, "parent", 0ms, whyNot));
+        EXPECT_THAT(whyNot, HasSubstr("child"));
+    }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    ASSERT_TRUE(childHolds);
     const auto lock = MouseLock::Acquire(kModel, "parent", 0ms, whyNot);
     ASSERT_TRUE(lock) << whyNot;
     EXPECT_TRUE(lock->HolderDied());
