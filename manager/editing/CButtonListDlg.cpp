@@ -45,7 +45,8 @@ CButtonListDlg::CButtonListDlg(QWidget* mainWindow, const PackedPicture& mainBac
     const int w = BackgroundSize().width();
 
     SetupSkinButton(this, AddButton(kSetFunction), QStringLiteral("Str_Setting"), kSetFunctionPicture,
-                    kSetFunctionPicture, kWhite, kRestingText, kRestingText, CButtonST::kTextCentre, 10, 220, 0, 0);
+                    kSetFunctionPicture, kWhite, kRestingText, kRestingText, CButtonST::kTextCentre, 10, 220,
+                    0, 0);
     SetupSkinButton(this, AddButton(kTitle), QStringLiteral("Str_ButtonListTitle"), {}, {}, kRestingText,
                     kRestingText, kRestingText, CButtonST::kTextLeft, 0, 0, w, 15);
     AddButton(kHidden1)->hide();
@@ -54,6 +55,13 @@ CButtonListDlg::CButtonListDlg(QWidget* mainWindow, const PackedPicture& mainBac
     rows->SetColor(kRestingText, kWhite, kBlack);
     rows->SetMode(1);
     connect(rows, &CTransparentListBox::selectionChanged, this, [this] { OnSelChange(); });
+    // a screen reader says which button a row is for as well as its function
+    rows->SetRowNamer([](int row, const QString& text) {
+        if (row == 0) return text;
+        return SkinText(QStringLiteral("Str_ButtonRow"))
+            .replace(QStringLiteral("%d"), QString::number(row))
+            .replace(QStringLiteral("%s"), text);
+    });
     OnCommand(kSetFunction, [this] { OnSetFunction(); });
     FillButtonList();
 }

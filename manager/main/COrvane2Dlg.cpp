@@ -144,8 +144,15 @@ void COrvane2Dlg::SetupControls() {
             SetupSkinButtonWithText(this, tab, QString::number(t + 1), {}, {}, kCyan, kRestingText,
                                     kRestingText, CButtonST::kTextCentre, 100 + 50 * t, 10, 50, 50);
         OnCommand(kFirstTab + t, [this, t] { OnProfileTab(t); });
+        tab->SetAccessibleRole(QAccessible::PageTab);
+        // named as the profile choice names profiles
+        tab->setAccessibleName(
+            QStringLiteral("%1 %2").arg(SkinText(QStringLiteral("Str_Profile"))).arg(t + 1));
     }
     for (int id : {int(kTitle), int(kHelp), int(kAbout), int(kClose)}) button(id)->setFont(m_fontLarge);
+    // a letter on its own says little to a screen reader's listener
+    for (auto [id, key] : {std::pair{kHelp, "Str_Help"}, {kAbout, "Str_About"}, {kClose, "Str_Close"}})
+        button(id)->setAccessibleName(SkinText(QString::fromLatin1(key)));
     button(kDump)->setVisible(m_context.DebugMode);
 
     OnCommand(kApply, [this] { OnApply(); });
@@ -337,10 +344,11 @@ void COrvane2Dlg::OnAbout() {
     // a browser shows the page only once its style sheet has been applied
     const QString page = m_context.DataFolder + QStringLiteral("/Help/about.html");
     std::string error;
-    if (m_aboutPage.Render(QFile::encodeName(m_context.ProgramFolder).toStdString(),
-                           QFile::encodeName(m_context.ProgramFolder + QStringLiteral("/Help")).toStdString(),
-                           QFile::encodeName(m_context.DataFolder + QStringLiteral("/Help/About/file.xml")).toStdString(),
-                           QFile::encodeName(page).toStdString(), error))
+    if (m_aboutPage.Render(
+            QFile::encodeName(m_context.ProgramFolder).toStdString(),
+            QFile::encodeName(m_context.ProgramFolder + QStringLiteral("/Help")).toStdString(),
+            QFile::encodeName(m_context.DataFolder + QStringLiteral("/Help/About/file.xml")).toStdString(),
+            QFile::encodeName(page).toStdString(), error))
         OpenWithDesktop(page);
     else
         OpenWithDesktop(m_context.ProgramFolder + QStringLiteral("/Help/about.xml"));
