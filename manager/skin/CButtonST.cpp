@@ -124,13 +124,13 @@ void CButtonST::paintEvent(QPaintEvent*) {
         painter.setLayoutDirection(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         painter.drawText(area.adjusted(kTextMargin, 0, -kTextMargin, 0), TextFlags(), text());
     }
-    // the mark takes the caption's highlight, the colour the skin already uses
-    // for the control the pointer is on
-    if (ShowsFocusMark()) FocusCue::Draw(painter, area, ColourFromRef(m_colours[kFgIn]));
     if (m_bDrawBorder) {
         painter.setPen(ColourFromRef(m_bPointerOver ? m_colours[kFgIn] : m_colours[kFgOut]));
         painter.drawRect(area.adjusted(0, 0, -1, -1));
     }
+    // the mark takes the caption's highlight, the colour the skin already uses
+    // for the control the pointer is on
+    if (ShowsFocusMark()) FocusCue::Draw(painter, area, ColourFromRef(m_colours[kFgIn]));
 }
 
 void CButtonST::enterEvent(QEnterEvent* event) {
@@ -157,5 +157,16 @@ void CButtonST::focusOutEvent(QFocusEvent* event) {
 
 void CButtonST::keyPressEvent(QKeyEvent* event) {
     m_focusCue.OnKeyPress(*this);
-    QAbstractButton::keyPressEvent(event);
+    // arrow keys belong to the dialog (the resolution's arrows step with them);
+    // walking the controls is Tab's
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            event->ignore();
+            return;
+        default:
+            QAbstractButton::keyPressEvent(event);
+    }
 }
