@@ -222,13 +222,36 @@ if advanced is not None:
             close_with_escape(dialog, tree)
     close_with_escape(advanced, "the advanced settings")
 
-# the function menu opens from a button's row: the list's arrows choose the row
-if focus(main, "Buttons"):
-    key("Down")
-    until("Assign to show", lambda: any(n.get_name() == "Assign" for _, n in showing(main)))
-    menu = press_open(main, "Assign", "function-menu-tree.txt")
-    if menu is not None:
-        close_with_escape(menu, "the function menu")
+def selected_row(listing):
+    return next((c.get_name() for c in children(listing) if state(c, S.SELECTED)), None)
+
+
+# the list's arrows walk the rows; each row's panel is walked as the row shows it
+if lists and focus(main, "Buttons"):
+    for number, row in enumerate([c.get_name() for c in children(lists[0])][1:], 1):
+        key("Down")
+        if until("the row to be selected", lambda: selected_row(lists[0]) == row) is None:
+            fail(f"Down did not select {row!r}")
+        check_tree(main, f"main-window-row-{number}-tree.txt")
+    # a macro's delay row opens the delay fields, named by their labels
+    steps = next((n for _, n in showing(main) if n.get_role() == R.LIST and n is not lists[0]), None)
+    if steps is not None and focus(main, steps.get_name()):
+        key("Down")
+        key("Down")
+        if until("the delay fields", lambda: any(n.get_role() == R.TEXT for _, n in showing(main))):
+            check_tree(main, "main-window-delay-fields-tree.txt")
+        else:
+            fail("a delay row opened no delay fields")
+    # back to the first button's row
+    if focus(main, "Buttons"):
+        for _ in range(len(children(lists[0])) - 2):
+            key("Up")
+        until("the first button's row", lambda: selected_row(lists[0]) == children(lists[0])[1].get_name())
+
+# the function menu opens from a button's row
+menu = press_open(main, "Assign", "function-menu-tree.txt")
+if menu is not None:
+    close_with_escape(menu, "the function menu")
 
 # an unapplied change makes X ask; No closes the manager without writing. The
 # resolutions show again with the list's first row.
