@@ -128,9 +128,7 @@ void CButtonST::paintEvent(QPaintEvent*) {
         painter.setPen(ColourFromRef(m_bPointerOver ? m_colours[kFgIn] : m_colours[kFgOut]));
         painter.drawRect(area.adjusted(0, 0, -1, -1));
     }
-    // the mark takes the caption's highlight, the colour the skin already uses
-    // for the control the pointer is on
-    if (ShowsFocusMark()) FocusCue::Draw(painter, area, ColourFromRef(m_colours[kFgIn]));
+    if (ShowsFocusMark()) FocusCue::Draw(painter, area);
 }
 
 void CButtonST::enterEvent(QEnterEvent* event) {

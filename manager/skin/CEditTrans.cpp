@@ -78,7 +78,7 @@ void CEditTrans::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     if (!m_focusCue.Shows(*this)) return;
     QPainter painter(this);
-    FocusCue::Draw(painter, rect(), ColourFromRef(m_crText));
+    FocusCue::Draw(painter, rect());
 }
 
 void CEditTrans::focusInEvent(QFocusEvent* event) {

@@ -1,7 +1,7 @@
 // Single-line edit field drawn over the parent's picture: the background is either
 // see-through (colour -1) or a solid colour. After every change of text, focus or a
 // press the parent repaints its picture under the field, so no trace of earlier
-// characters stays behind. With the keyboard in use a mark in the text colour
+// characters stays behind. With the keyboard in use the focus mark
 // frames the focused field, as an insertion point alone is easily lost on a picture.
 #pragma once
 

@@ -185,10 +185,8 @@ void CTransparentListBox::paintEvent(QPaintEvent*) {
         painter.setPen(ColourFromRef(colour));
         painter.drawText(area, flags, row.text);
     }
-    // the mark frames the selected row, in the selected row's colour
-    if (ShowsFocusMark())
-        FocusCue::Draw(painter, m_nSelected >= 0 ? ItemRect(m_nSelected) : rect(),
-                       ColourFromRef(m_crSelected));
+    // the mark frames the selected row, or the list while none is
+    if (ShowsFocusMark()) FocusCue::Draw(painter, m_nSelected >= 0 ? ItemRect(m_nSelected) : rect());
 }
 
 void CTransparentListBox::mousePressEvent(QMouseEvent* event) {

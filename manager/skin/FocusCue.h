@@ -4,7 +4,6 @@
 // not focus a mouse click gave, so pointer users see the window unchanged.
 #pragma once
 
-#include <QColor>
 #include <QRect>
 
 class QFocusEvent;
@@ -18,9 +17,9 @@ public:
     void OnKeyPress(QWidget& control);
     bool Shows(const QWidget& control) const;
 
-    // A one-pixel frame just inside `area`, in `colour`, with the corners left
-    // out so it reads as a mark of the skin rather than a system frame.
-    static void Draw(QPainter& painter, const QRect& area, const QColor& colour);
+    // Corner brackets just inside `area` in the skin's accent colour, as the
+    // skin marks its panels' corners.
+    static void Draw(QPainter& painter, const QRect& area);
 
 private:
     bool m_bKeyboard = false;

@@ -218,24 +218,24 @@ TEST_F(SkinAccessibility, SpaceAndEnterPressTheFocusedButtonAsAClickDoes) {
 
 TEST_F(SkinAccessibility, TheFocusMarkShowsOnceTheKeyboardIsInUse) {
     CButtonST* apply = Command(1, QRect(10, 10, 40, 20));
-    apply->SetColor(CButtonST::kFgIn, 0x00FFFF);  // yellow as 0xBBGGRR
     apply->DrawTransparent(true);
     CTransparentListBox* list = dialog.AddList(2, QRect(10, 50, 100, 60));
     list->AddString("Row");
     list->SetCurSel(0);
     ShowActive();
-    const auto markPixel = [](QWidget* w) { return w->grab().toImage().pixel(w->width() / 2, 0) & 0xFFFFFF; };
+    const auto markPixel = [](QWidget* w) { return w->grab().toImage().pixel(1, 0) & 0xFFFFFF; };
 
     apply->setFocus(Qt::MouseFocusReason);
     EXPECT_FALSE(apply->ShowsFocusMark()) << "a click gives focus without the mark";
-    EXPECT_NE(markPixel(apply), 0xFFFF00u);
+    const QRgb accent = ColourFromRef(kAccent).rgb() & 0xFFFFFF;
+    EXPECT_NE(markPixel(apply), accent);
     QTest::keyClick(apply, Qt::Key_Shift);
     EXPECT_TRUE(apply->ShowsFocusMark()) << "a key pressed shows it";
     list->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(apply->ShowsFocusMark());
     apply->setFocus(Qt::BacktabFocusReason);
     ASSERT_TRUE(apply->ShowsFocusMark());
-    EXPECT_EQ(markPixel(apply), 0xFFFF00u) << "drawn in the button's highlight colour";
+    EXPECT_EQ(markPixel(apply), accent) << "drawn in the skin's accent";
 
     list->setFocus(Qt::MouseFocusReason);
     EXPECT_FALSE(list->ShowsFocusMark());
