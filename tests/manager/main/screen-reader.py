@@ -15,7 +15,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 S = Atspi.StateType
 R = Atspi.Role
@@ -37,9 +37,25 @@ def key(name):
     subprocess.run(["xdotool", "key", "--delay", "50", name], check=True)
 
 
+# what the window announced, as (event type, name of its source)
+announced = []
+
+
+def hear(event):
+    announced.append((event.type, event.source.get_name() if event.source else ""))
+
+
+listener = Atspi.EventListener.new(hear)
+for kind in ("object:state-changed:focused", "object:state-changed:selected", "object:selection-changed"):
+    listener.register(kind)
+
+
 def until(what, probe):
     deadline = time.monotonic() + WAIT
+    context = GLib.MainContext.default()
     while True:
+        while context.pending():
+            context.iteration(False)
         found = probe()
         if found or time.monotonic() > deadline:
             return found
@@ -229,9 +245,13 @@ def selected_row(listing):
 # the list's arrows walk the rows; each row's panel is walked as the row shows it
 if lists and focus(main, "Buttons"):
     for number, row in enumerate([c.get_name() for c in children(lists[0])][1:], 1):
+        announced.clear()
         key("Down")
         if until("the row to be selected", lambda: selected_row(lists[0]) == row) is None:
             fail(f"Down did not select {row!r}")
+        # a screen reader hears of the row the selection went to
+        if not until("the announcement", lambda: any(name == row for _, name in announced)):
+            fail(f"selecting {row!r} was not announced; heard {announced}")
         check_tree(main, f"main-window-row-{number}-tree.txt")
     # a macro's delay row opens the delay fields, named by their labels
     steps = next((n for _, n in showing(main) if n.get_role() == R.LIST and n is not lists[0]), None)
