@@ -15,6 +15,7 @@
 #include "BusyCursor.h"
 #include "CAdvancedSettingDlg.h"
 #include "CBasicInfoDlg.h"
+#include "CBitmapDlg.h"
 #include "CButtonST.h"
 #include "CMessageDlg.h"
 #include "DiagnosticDumps.h"
@@ -101,6 +102,8 @@ void COrvane2Dlg::OnInitDialog() {
     Reconcile(record);
     if (m_bQuitting) return;
     m_selection.Panels.CreateMissing(this);
+    // the picture panel has no caption of its own; it shows the model the title names
+    if (m_selection.Panels.Picture) m_selection.Panels.Picture->setAccessibleName(button(kTitle)->text());
     CheckTab(m_selection.CurrentProfile);
 
     if (m_context.RawInputAvailable) {

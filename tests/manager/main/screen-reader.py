@@ -103,6 +103,8 @@ def check_tree(window, file_name):
     for depth, node in showing(window):
         role, name = node.get_role_name(), node.get_name()
         lines.append(f"{'  ' * depth}{role}: {name}")
+        if node.get_role() == R.PANEL and not name.strip():
+            fail(f"{window.get_name()!r}: a panel has no name")
         if node is window or not takes_input(node):
             continue
         if node.get_role() not in INPUT_ROLES:
