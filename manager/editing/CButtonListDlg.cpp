@@ -45,8 +45,7 @@ CButtonListDlg::CButtonListDlg(QWidget* mainWindow, const PackedPicture& mainBac
     const int w = BackgroundSize().width();
 
     SetupSkinButton(this, AddButton(kSetFunction), QStringLiteral("Str_Setting"), kSetFunctionPicture,
-                    kSetFunctionPicture, kWhite, kRestingText, kRestingText, CButtonST::kTextCentre, 10, 220,
-                    0, 0);
+                    kSetFunctionPicture, kWhite, kRestingText, kRestingText, CButtonST::kTextCentre, 10, 220, 0, 0);
     SetupSkinButton(this, AddButton(kTitle), QStringLiteral("Str_ButtonListTitle"), {}, {}, kRestingText,
                     kRestingText, kRestingText, CButtonST::kTextLeft, 0, 0, w, 15);
     AddButton(kHidden1)->hide();

@@ -25,8 +25,8 @@ CFunListDlg::CFunListDlg(QWidget* mainWindow) : CSkinDialog(mainWindow, SkinKind
 
     SetupSkinButton(this, AddButton(kTitle), QStringLiteral("Str_FunctionListTitle"), {}, {}, kRestingText,
                     kRestingText, kRestingText, CButtonST::kTextLeft, 0, 0, w - kCloseSize - 1, 15);
-    SetupSkinButton(this, AddButton(kClose), QStringLiteral("Str_X"), {}, {}, kWhite, kRestingText,
-                    kRestingText, CButtonST::kTextCentre, w - kCloseSize - 1, 0, kCloseSize, kCloseSize);
+    SetupSkinButton(this, AddButton(kClose), QStringLiteral("Str_X"), {}, {}, kWhite, kRestingText, kRestingText,
+                    CButtonST::kTextCentre, w - kCloseSize - 1, 0, kCloseSize, kCloseSize);
     OnCommand(kClose, [this] { reject(); });
     button(kClose)->setAccessibleName(SkinText(QStringLiteral("Str_Close")));
 

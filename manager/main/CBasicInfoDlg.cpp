@@ -42,20 +42,17 @@ CBasicInfoDlg::CBasicInfoDlg(QWidget* mainWindow, const PackedPicture& mainBackg
         Control label, value, up, down;
         const char* key;
         int y;
-    } axes[] = {{kXLabel, kXValue, kXUp, kXDown, "Str_XDPI", 30},
-                {kYLabel, kYValue, kYUp, kYDown, "Str_YDPI", 110}};
+    } axes[] = {{kXLabel, kXValue, kXUp, kXDown, "Str_XDPI", 30}, {kYLabel, kYValue, kYUp, kYDown, "Str_YDPI", 110}};
     for (const auto& a : axes) {
-        SetupSkinButton(this, AddButton(a.label), QString::fromLatin1(a.key), {}, {}, kRestingText,
-                        kRestingText, kRestingText, CButtonST::kTextLeft, 50, a.y, w, 15);
-        SetupSkinButtonWithText(this, AddButton(a.value), QStringLiteral("100"), {}, {}, kWhite, kWhite,
-                                kWhite, CButtonST::kTextLeft, 90, a.y + 30, 50, 15);
+        SetupSkinButton(this, AddButton(a.label), QString::fromLatin1(a.key), {}, {}, kRestingText, kRestingText,
+                        kRestingText, CButtonST::kTextLeft, 50, a.y, w, 15);
+        SetupSkinButtonWithText(this, AddButton(a.value), QStringLiteral("100"), {}, {}, kWhite, kWhite, kWhite,
+                                CButtonST::kTextLeft, 90, a.y + 30, 50, 15);
         SetupSkinButton(this, AddButton(a.up), {}, kUpHover, kUpResting, kWhite, kRestingText, kRestingText,
                         CButtonST::kTextCentre, 150, a.y + 20, 0, 0);
-        SetupSkinButton(this, AddButton(a.down), {}, kDownHover, kDownResting, kWhite, kRestingText,
-                        kRestingText, CButtonST::kTextCentre, 150, a.y + 40, 0, 0);
-    }
-    // the arrows are pictures: a screen reader names them after their axis's label
-    for (const auto& a : axes) {
+        SetupSkinButton(this, AddButton(a.down), {}, kDownHover, kDownResting, kWhite, kRestingText, kRestingText,
+                        CButtonST::kTextCentre, 150, a.y + 40, 0, 0);
+        // the arrows are pictures: a screen reader names them after their axis's label
         const QString axis = button(a.label)->text();
         button(a.up)->setAccessibleName(axis + QStringLiteral(": ") + SkinText(QStringLiteral("Str_Up")));
         button(a.down)->setAccessibleName(axis + QStringLiteral(": ") + SkinText(QStringLiteral("Str_Down")));

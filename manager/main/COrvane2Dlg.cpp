@@ -347,11 +347,10 @@ void COrvane2Dlg::OnAbout() {
     // a browser shows the page only once its style sheet has been applied
     const QString page = m_context.DataFolder + QStringLiteral("/Help/about.html");
     std::string error;
-    if (m_aboutPage.Render(
-            QFile::encodeName(m_context.ProgramFolder).toStdString(),
-            QFile::encodeName(m_context.ProgramFolder + QStringLiteral("/Help")).toStdString(),
-            QFile::encodeName(m_context.DataFolder + QStringLiteral("/Help/About/file.xml")).toStdString(),
-            QFile::encodeName(page).toStdString(), error))
+    if (m_aboutPage.Render(QFile::encodeName(m_context.ProgramFolder).toStdString(),
+                           QFile::encodeName(m_context.ProgramFolder + QStringLiteral("/Help")).toStdString(),
+                           QFile::encodeName(m_context.DataFolder + QStringLiteral("/Help/About/file.xml")).toStdString(),
+                           QFile::encodeName(page).toStdString(), error))
         OpenWithDesktop(page);
     else
         OpenWithDesktop(m_context.ProgramFolder + QStringLiteral("/Help/about.xml"));

@@ -24,8 +24,7 @@ CButtonST::CButtonST(QWidget* parent, bool checkBox) : QAbstractButton(parent) {
     InstallSkinAccessibility();
 }
 
-void CButtonST::SetBitmaps(const QImage& hover, uint32_t hoverKey, const QImage& resting,
-                           uint32_t restingKey) {
+void CButtonST::SetBitmaps(const QImage& hover, uint32_t hoverKey, const QImage& resting, uint32_t restingKey) {
     m_hover = hover.isNull() ? QImage() : KeyedToAlpha(hover, hoverKey);
     m_resting = resting.isNull() ? QImage() : KeyedToAlpha(resting, restingKey);
     update();

@@ -44,7 +44,8 @@ constexpr std::array<const char*, CLanguageDlg::kLanguageCount> kLanguageNames =
     "Türkçe",     "Українська"};
 
 std::filesystem::path SettingsPath() {
-    return QFile::encodeName(SkinContext::Current().dataFolder + QStringLiteral("/Setup.ini")).toStdString();
+    return QFile::encodeName(SkinContext::Current().dataFolder + QStringLiteral("/Setup.ini"))
+        .toStdString();
 }
 
 }  // namespace

@@ -57,10 +57,8 @@ int CTransparentListBox::InsertString(int index, const QString& text) {
 int CTransparentListBox::DeleteString(int index) {
     if (index < 0 || index >= int(m_rows.size())) return -1;
     m_rows.erase(m_rows.begin() + index);
-    if (m_nSelected == index)
-        m_nSelected = -1;
-    else if (m_nSelected > index)
-        --m_nSelected;
+    if (m_nSelected == index) m_nSelected = -1;
+    else if (m_nSelected > index) --m_nSelected;
     m_nTop = std::clamp(m_nTop, 0, std::max(0, int(m_rows.size()) - 1));
     update();
     return int(m_rows.size());
@@ -135,9 +133,7 @@ void CTransparentListBox::SetTopIndex(int index) {
     update();
 }
 
-int CTransparentListBox::GetItemHeight() const {
-    return m_nItemHeight > 0 ? m_nItemHeight : fontMetrics().height();
-}
+int CTransparentListBox::GetItemHeight() const { return m_nItemHeight > 0 ? m_nItemHeight : fontMetrics().height(); }
 
 void CTransparentListBox::SetItemHeight(int height) {
     m_nItemHeight = height;
