@@ -54,6 +54,13 @@ CButtonListDlg::CButtonListDlg(QWidget* mainWindow, const PackedPicture& mainBac
     rows->SetColor(kRestingText, kWhite, kBlack);
     rows->SetMode(1);
     connect(rows, &CTransparentListBox::selectionChanged, this, [this] { OnSelChange(); });
+    // a screen reader says which button a row is for as well as its function
+    rows->SetRowNamer([](int row, const QString& text) {
+        if (row == 0) return text;
+        return SkinText(QStringLiteral("Str_ButtonRow"))
+            .replace(QStringLiteral("%d"), QString::number(row))
+            .replace(QStringLiteral("%s"), text);
+    });
     OnCommand(kSetFunction, [this] { OnSetFunction(); });
     FillButtonList();
 }

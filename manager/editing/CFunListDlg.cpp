@@ -6,6 +6,7 @@
 #include "FunctionMenu.h"
 #include "SetupSkinButton.h"
 #include "SkinColours.h"
+#include "SkinText.h"
 
 using namespace orvane;
 
@@ -27,6 +28,7 @@ CFunListDlg::CFunListDlg(QWidget* mainWindow) : CSkinDialog(mainWindow, SkinKind
     SetupSkinButton(this, AddButton(kClose), QStringLiteral("Str_X"), {}, {}, kWhite, kRestingText, kRestingText,
                     CButtonST::kTextCentre, w - kCloseSize - 1, 0, kCloseSize, kCloseSize);
     OnCommand(kClose, [this] { reject(); });
+    button(kClose)->setAccessibleName(SkinText(QStringLiteral("Str_Close")));
 
     CTransparentListBox* entries = AddList(kList, QRect(10, 25, 180, 280));
     entries->SetColor(kRestingText, kWhite, kBlack);

@@ -36,5 +36,7 @@ public:
     void OnResetDefault();
 
 private:
+    // its commands take effect at once, so Escape closes it as its one close button does
+    void OnEscape() override { reject(); }
     void OnLanguage();
 };

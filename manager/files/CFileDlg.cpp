@@ -11,6 +11,7 @@
 #include "Selection.h"
 #include "SetupSkinButton.h"
 #include "SkinColours.h"
+#include "SkinText.h"
 #include "TypedFileName.h"
 #include "WideText.h"
 
@@ -107,6 +108,8 @@ void CFileDlg::Build() {
     OnCommand(kDelete, [this] { OnLogoCommand(kActionDelete); });
     OnCommand(kUp, [this] { Scroll(-1); });
     OnCommand(kDown, [this] { Scroll(1); });
+    button(kUp)->setAccessibleName(SkinText(QStringLiteral("Str_Up")));
+    button(kDown)->setAccessibleName(SkinText(QStringLiteral("Str_Down")));
     // typing goes to the name, and Enter then chooses it
     name->setFocus();
 }
@@ -165,3 +168,5 @@ void CFileDlg::OnSelChange() {
     edit(kName)->setText(names->GetText(row).left(kResultChars - 1));
     m_strName = edit(kName)->text();
 }
+
+void CFileDlg::OnEscape() { button(kCancel)->click(); }

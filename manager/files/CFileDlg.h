@@ -39,6 +39,7 @@ public:
 
 private:
     void OnEnter() override { OnMain(); }
+    void OnEscape() override;
 
     void Build();
     void FillList();

@@ -1,10 +1,14 @@
 #include "CBasicInfoDlg.h"
 
+#include <QKeyEvent>
+#include <array>
+
 #include "CButtonST.h"
 #include "DpiStep.h"
 #include "Selection.h"
 #include "SetupSkinButton.h"
 #include "SkinColours.h"
+#include "SkinText.h"
 
 using namespace orvane;
 
@@ -48,6 +52,10 @@ CBasicInfoDlg::CBasicInfoDlg(QWidget* mainWindow, const PackedPicture& mainBackg
                         CButtonST::kTextCentre, 150, a.y + 20, 0, 0);
         SetupSkinButton(this, AddButton(a.down), {}, kDownHover, kDownResting, kWhite, kRestingText, kRestingText,
                         CButtonST::kTextCentre, 150, a.y + 40, 0, 0);
+        // the arrows are pictures: a screen reader names them after their axis's label
+        const QString axis = button(a.label)->text();
+        button(a.up)->setAccessibleName(axis + QStringLiteral(": ") + SkinText(QStringLiteral("Str_Up")));
+        button(a.down)->setAccessibleName(axis + QStringLiteral(": ") + SkinText(QStringLiteral("Str_Down")));
     }
     OnCommand(kXUp, [this] { Step(Axis::X, true); });
     OnCommand(kXDown, [this] { Step(Axis::X, false); });
@@ -58,8 +66,8 @@ CBasicInfoDlg::CBasicInfoDlg(QWidget* mainWindow, const PackedPicture& mainBackg
 
 void CBasicInfoDlg::ShowValues() {
     if (const ProfileHeader* header = CurrentProfileHeader()) {
-        button(kXValue)->setText(QString::number(header->X_Rate * 100));
-        button(kYValue)->setText(QString::number(header->Y_Rate * 100));
+        ShowRate(Axis::X, header->X_Rate);
+        ShowRate(Axis::Y, header->Y_Rate);
     }
     show();
 }
@@ -71,5 +79,30 @@ void CBasicInfoDlg::Step(Axis axis, bool up) {
     uint8_t& rate = axis == Axis::X ? header->X_Rate : header->Y_Rate;
     const RateRange range = RateRangeOf(description);
     rate = StepRate(rate, range.min, range.max, up);
-    button(axis == Axis::X ? kXValue : kYValue)->setText(QString::number(rate * 100));
+    ShowRate(axis, rate);
+}
+
+void CBasicInfoDlg::ShowRate(Axis axis, int rate) {
+    const QString value = QString::number(rate * 100);
+    button(axis == Axis::X ? kXValue : kYValue)->setText(value);
+    // the arrows' description is the value they change, read out after each step
+    const std::array<int, 2> arrows =
+        axis == Axis::X ? std::array<int, 2>{kXUp, kXDown} : std::array<int, 2>{kYUp, kYDown};
+    for (int arrow : arrows) {
+        button(arrow)->setAccessibleDescription(value);
+        QAccessibleEvent changed(button(arrow), QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void CBasicInfoDlg::keyPressEvent(QKeyEvent* event) {
+    const bool up = event->key() == Qt::Key_Up;
+    if (!up && event->key() != Qt::Key_Down) return CSkinDialog::keyPressEvent(event);
+    const QWidget* focused = focusWidget();
+    if (focused == button(kXUp) || focused == button(kXDown))
+        Step(Axis::X, up);
+    else if (focused == button(kYUp) || focused == button(kYDown))
+        Step(Axis::Y, up);
+    else
+        CSkinDialog::keyPressEvent(event);
 }

@@ -28,7 +28,12 @@ public:
     // Shows the current profile's rates and makes the panel visible.
     void ShowValues();
 
+protected:
+    // Up and Down on an axis's arrows step that axis.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     enum class Axis { X, Y };
     void Step(Axis axis, bool up);
+    void ShowRate(Axis axis, int rate);
 };

@@ -16,6 +16,7 @@
 #include "CAdvancedSettingDlg.h"
 #include "CApplicationRulesDlg.h"
 #include "CBasicInfoDlg.h"
+#include "CBitmapDlg.h"
 #include "CButtonST.h"
 #include "CMessageDlg.h"
 #include "DiagnosticDumps.h"
@@ -102,6 +103,8 @@ void COrvane2Dlg::OnInitDialog() {
     Reconcile(record);
     if (m_bQuitting) return;
     m_selection.Panels.CreateMissing(this);
+    // the picture panel has no caption of its own; it shows the model the title names
+    if (m_selection.Panels.Picture) m_selection.Panels.Picture->setAccessibleName(button(kTitle)->text());
     CheckTab(m_selection.CurrentProfile);
 
     if (m_context.RawInputAvailable) {
@@ -145,8 +148,15 @@ void COrvane2Dlg::SetupControls() {
             SetupSkinButtonWithText(this, tab, QString::number(t + 1), {}, {}, kCyan, kRestingText,
                                     kRestingText, CButtonST::kTextCentre, 100 + 50 * t, 10, 50, 50);
         OnCommand(kFirstTab + t, [this, t] { OnProfileTab(t); });
+        tab->SetAccessibleRole(QAccessible::PageTab);
+        // named as the profile choice names profiles
+        tab->setAccessibleName(
+            QStringLiteral("%1 %2").arg(SkinText(QStringLiteral("Str_Profile"))).arg(t + 1));
     }
     for (int id : {int(kTitle), int(kHelp), int(kAbout), int(kClose)}) button(id)->setFont(m_fontLarge);
+    // a letter on its own says little to a screen reader's listener
+    for (auto [id, key] : {std::pair{kHelp, "Str_Help"}, {kAbout, "Str_About"}, {kClose, "Str_Close"}})
+        button(id)->setAccessibleName(SkinText(QString::fromLatin1(key)));
     button(kDump)->setVisible(m_context.DebugMode);
 
     OnCommand(kApply, [this] { OnApply(); });

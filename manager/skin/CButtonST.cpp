@@ -1,8 +1,12 @@
 #include "CButtonST.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPainter>
 
+#include "SkinAccessibility.h"
 #include "SkinColours.h"
 
 namespace {
@@ -17,6 +21,7 @@ CButtonST::CButtonST(QWidget* parent, bool checkBox) : QAbstractButton(parent) {
     // nothing would happen; buttons that act get focus with their command
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
+    InstallSkinAccessibility();
 }
 
 void CButtonST::SetBitmaps(const QImage& hover, uint32_t hoverKey, const QImage& resting, uint32_t restingKey) {
@@ -66,6 +71,19 @@ bool CButtonST::GetCheck() const { return isChecked(); }
 
 bool CButtonST::HasBitmaps() const { return !m_hover.isNull() || !m_resting.isNull(); }
 
+bool CButtonST::Acts() const {
+    static const QMetaMethod clicked = QMetaMethod::fromSignal(&QAbstractButton::clicked);
+    static const QMetaMethod toggled = QMetaMethod::fromSignal(&QAbstractButton::toggled);
+    static const QMetaMethod pressed = QMetaMethod::fromSignal(&QAbstractButton::pressed);
+    return isSignalConnected(clicked) || isSignalConnected(toggled) || isSignalConnected(pressed);
+}
+
+QAccessible::Role CButtonST::AccessibleRole() const {
+    if (m_accessibleRole) return *m_accessibleRole;
+    if (!Acts()) return QAccessible::StaticText;
+    return isCheckable() ? QAccessible::CheckBox : QAccessible::PushButton;
+}
+
 bool CButtonST::ShowsFirstPicture() const {
     if (isCheckable()) return isChecked();
     return m_bPointerOver || isDown();
@@ -109,6 +127,7 @@ void CButtonST::paintEvent(QPaintEvent*) {
         painter.setPen(ColourFromRef(m_bPointerOver ? m_colours[kFgIn] : m_colours[kFgOut]));
         painter.drawRect(area.adjusted(0, 0, -1, -1));
     }
+    if (ShowsFocusMark()) FocusCue::Draw(painter, area);
 }
 
 void CButtonST::enterEvent(QEnterEvent* event) {
@@ -121,4 +140,30 @@ void CButtonST::leaveEvent(QEvent* event) {
     m_bPointerOver = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+void CButtonST::focusInEvent(QFocusEvent* event) {
+    m_focusCue.OnFocusIn(*event);
+    QAbstractButton::focusInEvent(event);
+}
+
+void CButtonST::focusOutEvent(QFocusEvent* event) {
+    update();
+    QAbstractButton::focusOutEvent(event);
+}
+
+void CButtonST::keyPressEvent(QKeyEvent* event) {
+    m_focusCue.OnKeyPress(*this);
+    // arrow keys belong to the dialog (the resolution's arrows step with them);
+    // walking the controls is Tab's
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            event->ignore();
+            return;
+        default:
+            QAbstractButton::keyPressEvent(event);
+    }
 }

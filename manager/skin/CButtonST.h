@@ -5,9 +5,13 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "FocusCue.h"
 
 class CButtonST : public QAbstractButton {
     Q_OBJECT
@@ -42,11 +46,25 @@ public:
     uint32_t GetColor(int index) const;
     // The colour the caption is drawn in right now.
     uint32_t CurrentTextColour() const;
+    // Whether the focus mark shows now.
+    bool ShowsFocusMark() const { return m_focusCue.Shows(*this); }
+
+    // Whether a click does anything: a caption or label is a button that nothing
+    // listens to.
+    bool Acts() const;
+    // What a screen reader calls the button where its kind alone does not tell
+    // (a profile tab, one of a set of choices); otherwise a check box or push
+    // button when it acts and a label when it does not.
+    void SetAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
+    QAccessible::Role AccessibleRole() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool ShowsFirstPicture() const;
@@ -60,4 +78,6 @@ private:
     bool m_bDrawBorder = true;
     bool m_bTransparent = false;
     bool m_bPointerOver = false;
+    FocusCue m_focusCue;
+    std::optional<QAccessible::Role> m_accessibleRole;
 };

@@ -1,14 +1,17 @@
 #include "CEditTrans.h"
 
+#include <QEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QRegularExpressionValidator>
 
+#include "CaptionLookup.h"
 #include "SkinColours.h"
 
 namespace {
 // the largest limit a line edit accepts
 constexpr int kNoLimit = 32767;
-}
+}  // namespace
 
 CEditTrans::CEditTrans(QWidget* parent) : QLineEdit(parent) {
     setFrame(false);
@@ -53,6 +56,7 @@ void CEditTrans::RepaintParentUnder() {
 }
 
 void CEditTrans::focusOutEvent(QFocusEvent* event) {
+    // the mark goes with the focus; the parent repaints what it covered
     RepaintParentUnder();
     QLineEdit::focusOutEvent(event);
 }
@@ -60,4 +64,29 @@ void CEditTrans::focusOutEvent(QFocusEvent* event) {
 void CEditTrans::mousePressEvent(QMouseEvent* event) {
     RepaintParentUnder();
     QLineEdit::mousePressEvent(event);
+}
+
+bool CEditTrans::event(QEvent* event) {
+    if (event->type() == QEvent::Show && (accessibleName().isEmpty() || m_bNamedByCaption)) {
+        setAccessibleName(NearestCaptionText(*this));
+        m_bNamedByCaption = true;
+    }
+    return QLineEdit::event(event);
+}
+
+void CEditTrans::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!m_focusCue.Shows(*this)) return;
+    QPainter painter(this);
+    FocusCue::Draw(painter, rect());
+}
+
+void CEditTrans::focusInEvent(QFocusEvent* event) {
+    m_focusCue.OnFocusIn(*event);
+    QLineEdit::focusInEvent(event);
+}
+
+void CEditTrans::keyPressEvent(QKeyEvent* event) {
+    m_focusCue.OnKeyPress(*this);
+    QLineEdit::keyPressEvent(event);
 }

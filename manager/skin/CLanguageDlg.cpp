@@ -11,6 +11,7 @@
 #include "SetupSkinButton.h"
 #include "SkinColours.h"
 #include "SkinContext.h"
+#include "SkinText.h"
 
 namespace {
 
@@ -25,6 +26,22 @@ constexpr std::array<const char*, CLanguageDlg::kLanguageCount> kLanguages = {
     "Arabic",     "Brazil",   "China",   "Czech",   "Holland", "English", "Estonian", "French",     "German",
     "Greek",      "Hungary",  "Italian", "Japan",   "Kazakh",  "Korean",  "Latvian",  "Lithuanian", "Polish",
     "Portuguese", "Romanian", "Russian", "Serbian", "Spanish", "Taiwan",  "Turkish",  "Ukrainian"};
+
+// Each language as it names itself, in the order above.
+constexpr std::array<const char*, CLanguageDlg::kLanguageCount> kLanguageNames = {
+    "العربية",    "Português (Brasil)",
+    "简体中文",   "Čeština",
+    "Nederlands", "English",
+    "Eesti",      "Français",
+    "Deutsch",    "Ελληνικά",
+    "Magyar",     "Italiano",
+    "日本語",     "Қазақ тілі",
+    "한국어",     "Latviešu",
+    "Lietuvių",   "Polski",
+    "Português",  "Română",
+    "Русский",    "Српски",
+    "Español",    "繁體中文",
+    "Türkçe",     "Українська"};
 
 std::filesystem::path SettingsPath() {
     return QFile::encodeName(SkinContext::Current().dataFolder + QStringLiteral("/Setup.ini"))
@@ -60,12 +77,18 @@ CLanguageDlg::CLanguageDlg(QWidget* owner) : CSkinDialog(owner, SkinKind::Popup)
                         picture + QStringLiteral("_02.png"), kWhite, kRestingText, kRestingText,
                         CButtonST::kTextCentre, kListLeft, kListTop + kRowPitch * i, 0, 0);
         OnCommand(LanguageButtonId(i), [this, i] { OnLanguage(i); });
+        // the picture spells the language in its own script; so does its name
+        CButtonST* choice = button(LanguageButtonId(i));
+        choice->SetAccessibleRole(QAccessible::RadioButton);
+        choice->setAccessibleName(QString::fromUtf8(kLanguageNames[size_t(i)]));
     }
     CheckConfiguredLanguage();
     LayOutList();
 
     OnCommand(kUp, [this] { Scroll(-1); });
     OnCommand(kDown, [this] { Scroll(1); });
+    button(kUp)->setAccessibleName(SkinText(QStringLiteral("Str_Up")));
+    button(kDown)->setAccessibleName(SkinText(QStringLiteral("Str_Down")));
     OnCommand(kOk, [this] { OnOk(); });
     OnCommand(kCancel, [this] { reject(); });
 }

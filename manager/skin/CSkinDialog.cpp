@@ -12,10 +12,12 @@
 #include "CTransparentListBox.h"
 #include "PngImage.h"
 #include "PopupPlacement.h"
+#include "SkinAccessibility.h"
 #include "SkinColours.h"
 #include "SkinContext.h"
 #include "SkinText.h"
 #include "UserMessageEvent.h"
+#include "VisualFocusOrder.h"
 
 namespace {
 constexpr QRgb kNoPictureFace = qRgb(0x12, 0x14, 0x18);
@@ -32,6 +34,7 @@ CSkinDialog::CSkinDialog(QWidget* parent, SkinKind kind) : QDialog(parent), m_ki
             setAttribute(Qt::WA_TranslucentBackground);
     }
     setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallSkinAccessibility();
     m_fontSkin = SkinFont(kSkinFontHeight);
     setFont(m_fontSkin);
 }
@@ -166,6 +169,15 @@ bool CSkinDialog::event(QEvent* event) {
     // F1 and "what's this" requests are answered as handled and do nothing
     if (event->type() == QEvent::WhatsThis || event->type() == QEvent::EnterWhatsThisMode) return true;
     return QDialog::event(event);
+}
+
+bool CSkinDialog::focusNextPrevChild(bool next) {
+    // a panel's controls take their turn in the window's order
+    if (!isWindow()) return QDialog::focusNextPrevChild(next);
+    QWidget* target = NextTabStop(*this, focusWidget(), next);
+    if (target == nullptr) return false;
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void CSkinDialog::paintEvent(QPaintEvent* event) {

@@ -2,8 +2,9 @@
 // background picture, see-through (to the eye and to clicks) wherever the picture
 // holds the colour key, dragged with the left button (child panels and composed
 // popups only in debug mode), the 15-pixel skin font, F1 ignored, Escape and Enter
-// doing nothing unless the dialog gives them a meaning. Controls are created and
-// found by their numeric identifiers.
+// doing nothing unless the dialog gives them a meaning, Tab walking the controls
+// in the order they are seen. Controls are created and found by their numeric
+// identifiers.
 #pragma once
 
 #include <QDialog>
@@ -74,6 +75,8 @@ protected:
     virtual void OnUserMessage(uintptr_t, intptr_t) {}
 
     bool event(QEvent* event) override;
+    // Tab and Shift+Tab walk the window's controls in the order they are seen.
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,18 +1,24 @@
 #include "CTransparentListBox.h"
 
+#include <QAccessible>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "SkinAccessibility.h"
 #include "SkinColours.h"
 
 namespace {
 constexpr int kTextIndent = 4;
 }
 
-CTransparentListBox::CTransparentListBox(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+CTransparentListBox::CTransparentListBox(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    InstallSkinAccessibility();
+}
 
 void CTransparentListBox::SetColor(uint32_t text, uint32_t selected, uint32_t shadow) {
     m_crText = text;
@@ -92,6 +98,32 @@ void CTransparentListBox::SetCurSel(int index) {
     if (m_nSelected >= 0 && (m_nSelected < m_nTop || m_nSelected >= m_nTop + VisibleRows()))
         SetTopIndex(m_nSelected);
     update();
+    AnnounceSelection();
+}
+
+void CTransparentListBox::AnnounceSelection() {
+    if (!QAccessible::isActive() || m_nSelected < 0) return;
+    QAccessibleEvent selected(this, QAccessible::Selection);
+    selected.setChild(m_nSelected);
+    QAccessible::updateAccessibility(&selected);
+    if (hasFocus()) {
+        QAccessibleEvent focused(this, QAccessible::Focus);
+        focused.setChild(m_nSelected);
+        QAccessible::updateAccessibility(&focused);
+    }
+}
+
+QString CTransparentListBox::RowName(int index) const {
+    const QString text = GetText(index);
+    return m_rowNamer ? m_rowNamer(index, text) : text;
+}
+
+bool CTransparentListBox::IsItemEnabled(int index) const {
+    return index >= 0 && index < GetCount() && m_rows[size_t(index)].enabled;
+}
+
+QRect CTransparentListBox::ItemRect(int index) const {
+    return QRect(0, (index - m_nTop) * GetItemHeight(), width(), GetItemHeight());
 }
 
 int CTransparentListBox::GetTopIndex() const { return m_nTop; }
@@ -130,14 +162,15 @@ void CTransparentListBox::SelectByUser(int index) {
 
 void CTransparentListBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (m_nMode == 0 && !m_bkPicture.isNull()) painter.drawTiledPixmap(rect(), QPixmap::fromImage(m_bkPicture));
+    if (m_nMode == 0 && !m_bkPicture.isNull())
+        painter.drawTiledPixmap(rect(), QPixmap::fromImage(m_bkPicture));
     painter.setFont(font());
     const int rowHeight = GetItemHeight();
     for (int i = m_nTop, y = 0; i < GetCount() && y < height(); ++i, y += rowHeight) {
         const Row& row = m_rows[size_t(i)];
         const QRect area(kTextIndent, y, width() - kTextIndent, rowHeight);
-        const int flags = (row.text.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter |
-                          Qt::TextExpandTabs;
+        const int flags = (row.text.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+                          Qt::AlignVCenter | Qt::TextExpandTabs;
         painter.setLayoutDirection(row.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         if (m_bShadow) {
             painter.setPen(ColourFromRef(m_crShadow));
@@ -148,6 +181,8 @@ void CTransparentListBox::paintEvent(QPaintEvent*) {
         painter.setPen(ColourFromRef(colour));
         painter.drawText(area, flags, row.text);
     }
+    // the mark frames the selected row, or the list while none is
+    if (ShowsFocusMark()) FocusCue::Draw(painter, m_nSelected >= 0 ? ItemRect(m_nSelected) : rect());
 }
 
 void CTransparentListBox::mousePressEvent(QMouseEvent* event) {
@@ -159,7 +194,14 @@ void CTransparentListBox::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void CTransparentListBox::focusInEvent(QFocusEvent* event) {
+    m_focusCue.OnFocusIn(*event);
+    QWidget::focusInEvent(event);
+    AnnounceSelection();
+}
+
 void CTransparentListBox::keyPressEvent(QKeyEvent* event) {
+    m_focusCue.OnKeyPress(*this);
     if (event->key() == Qt::Key_Up && m_nSelected > 0) return SelectByUser(m_nSelected - 1);
     if (event->key() == Qt::Key_Down && m_nSelected + 1 < GetCount()) return SelectByUser(m_nSelected + 1);
     QWidget::keyPressEvent(event);

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+#include "FocusCue.h"
 
 class CTransparentListBox : public QWidget {
     Q_OBJECT
@@ -36,6 +39,8 @@ public:
     intptr_t GetItemData(int index) const;
     void EnableItem(int index, bool enabled);
 
+    // Selects an enabled row as a click on it would, notifying the owner.
+    void SelectByUser(int index);
     // Selection: -1 for none. Setting it programmatically sends no notification.
     int GetCurSel() const;
     void SetCurSel(int index);
@@ -47,6 +52,17 @@ public:
     int MeasureItemHeight(const QString& text) const;
     // Index of the row at a point of the list, or -1.
     int ItemFromPoint(QPoint point) const;
+    // Where row `index` is drawn, in the list's coordinates (outside it when
+    // scrolled away).
+    QRect ItemRect(int index) const;
+
+    // What a screen reader says for a row: its text unless the list's owner
+    // names rows more fully (a button's number before its function).
+    using RowNamer = std::function<QString(int index, const QString& text)>;
+    void SetRowNamer(RowNamer namer) { m_rowNamer = std::move(namer); }
+    QString RowName(int index) const;
+    bool IsItemEnabled(int index) const;
+    bool ShowsFocusMark() const { return m_focusCue.Shows(*this); }
 
 signals:
     // The user changed the selection (click, keys).
@@ -57,6 +73,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     struct Row {
@@ -64,8 +81,9 @@ private:
         intptr_t data = 0;
         bool enabled = true;
     };
-    void SelectByUser(int index);
     int VisibleRows() const;
+    // Tells a screen reader which row is selected now.
+    void AnnounceSelection();
 
     std::vector<Row> m_rows;
     int m_nSelected = -1;
@@ -77,4 +95,6 @@ private:
     uint32_t m_crSelected = 0xFFFFFF;
     uint32_t m_crShadow = 0x000000;
     QImage m_bkPicture;
+    FocusCue m_focusCue;
+    RowNamer m_rowNamer;
 };

@@ -13,6 +13,8 @@ inline constexpr uint32_t kColourKey = 0x808080;
 inline constexpr uint32_t kHoverText = 0xFFFFFF;
 inline constexpr uint32_t kRestingText = 0xC0C0C0;
 inline constexpr uint32_t kDisabledText = 0x8C8C8C;
+// The skin's accent: the model name, a chosen tab's and file's text, the focus mark.
+inline constexpr uint32_t kAccent = 0xFFFF00;
 inline constexpr int kSkinFontHeight = 15;
 
 // 0xBBGGRR to a colour.

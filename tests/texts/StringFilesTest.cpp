@@ -239,6 +239,9 @@ TEST(EnglishStrings, HoldEveryKeyTheManagerLooksUp) {
                                      "Str_LogoFileErr",
                                      "Str_FileNotFound"};
     for (int button = 1; button <= 8; ++button) keys.push_back("Str_GamPadBtn" + std::to_string(button));
+    // what a screen reader says for controls shown as pictures or letters
+    for (const char* key : {"Str_ButtonRow", "Str_Up", "Str_Down", "Str_Help", "Str_About", "Str_Close"})
+        keys.push_back(key);
 
     std::map<std::string, std::string> english = TextsByKey(English());
     for (const std::string& key : keys) {

@@ -128,11 +128,13 @@ TEST_F(FileChooser, EachKindShowsItsTitleAndCommands) {
             EXPECT_EQ(at(CFileDlg::kCancel), c.cancelAt);
             EXPECT_EQ(at(CFileDlg::kNew), c.newAt);
             EXPECT_EQ(at(CFileDlg::kDelete), c.deleteAt);
-            // Escape leaves the chooser open
+            // Escape ends the chooser as Cancel does
+            chooser.m_nAction = CFileDlg::kActionMain;
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(&chooser, &escape);
-            EXPECT_TRUE(chooser.isVisible());
-            chooser.button(CFileDlg::kCancel)->click();
+            EXPECT_FALSE(chooser.isVisible());
+            EXPECT_EQ(chooser.m_nAction, CFileDlg::kActionCancel);
+            if (chooser.isVisible()) chooser.button(CFileDlg::kCancel)->click();
         });
     }
 }
