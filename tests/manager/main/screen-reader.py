@@ -234,7 +234,11 @@ if focus(main, "Apply"):
 # every dialog reachable from the window, each walked and closed with Escape
 advanced = press_open(main, "Advanced", "advanced-settings-tree.txt")
 if advanced is not None:
-    for name, tree in (("Language", "language-tree.txt"), ("Load configuration", "file-chooser-tree.txt")):
+    for name, tree in (
+        ("Language", "language-tree.txt"),
+        ("Load configuration", "file-chooser-tree.txt"),
+        ("Application profiles", "application-profiles-tree.txt"),
+    ):
         dialog = press_open(advanced, name, tree)
         if dialog is not None:
             close_with_escape(dialog, tree)
