@@ -198,8 +198,7 @@ FollowerControl::Selection Follower::SelectProfile(unsigned profile) {
     if (!lock) return Selection::Busy;
     if (!m_setup.commands.SetActiveProfile(m_setup.record, int(profile) - 1))
         return m_setup.commands.Attached(m_setup.record) ? Selection::Failed : Selection::NoMouse;
-    // as if chosen with the mouse's button: it stands until another application has the focus
-    m_decide.MouseHolds(int(profile));
+    m_decide.UserChose(int(profile));
     ForgetChoice();
     m_out << "profile " << profile << " selected over the session bus" << std::endl;
     return Selection::Selected;
