@@ -10,46 +10,29 @@
 // FollowIdleCpu: the follower's CPU time and context switches over a minute
 // without focus changes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <numeric>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "FollowFigures.h"
 #include "FollowerSession.h"
 
-namespace fs = std::filesystem;
-using orvane::bench::FollowerSession;
+using namespace orvane::bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr auto kSettle = std::chrono::milliseconds(150);
-constexpr auto kIdle = std::chrono::seconds(60);
 constexpr int kFocusChanges = 40;
 constexpr auto kNoiseEvery = std::chrono::milliseconds(40);
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double Mean(const std::vector<double>& values) {
-    return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
-}
 
 // Another client of the display, changing a property of the root window and
 // the titles of `windows` every kNoiseEvery until it is destroyed.
@@ -109,60 +92,18 @@ void MeasureSwitches(benchmark::State& state, bool busyDesktop) {
         published.push_back(Milliseconds(activation->published - activation->requested));
         next = 1 - next;
     }
-    state.counters["added_ms_mean"] = Mean(added);
-    state.counters["added_ms_median"] = Median(added);
-    // below zero would mean that the start of the measure is wrong
-    state.counters["added_ms_min"] = *std::min_element(added.begin(), added.end());
-    state.counters["added_ms_max"] = *std::max_element(added.begin(), added.end());
+    SetAddedCounters(state, added);
     state.counters["window_manager_ms_mean"] = Mean(published);
 }
 
 void FollowSwitchLatency(benchmark::State& state) { MeasureSwitches(state, false); }
 void FollowSwitchLatencyBusyDesktop(benchmark::State& state) { MeasureSwitches(state, true); }
 
-// utime + stime of every thread of `pid`, in milliseconds, and its context switches.
-struct Usage {
-    double cpuMs = 0;
-    long switches = 0;
-};
-
-Usage UsageOf(pid_t pid) {
-    Usage usage;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // the fields after the command's name, which may hold spaces, start with the state (field 3)
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-        if (number == 14) utime = std::stoull(field);
-        if (number == 15) stime = std::stoull(field);
-    }
-    usage.cpuMs = double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        std::ifstream status(task.path() / "status");
-        for (std::string entry; std::getline(status, entry);)
-            if (entry.find("ctxt_switches:") != std::string::npos)
-                usage.switches += std::atol(entry.c_str() + entry.find(':') + 1);
-    }
-    return usage;
-}
-
 void FollowIdleCpu(benchmark::State& state) {
     FollowerSession session;
     std::string error;
     if (!session.Start(error)) return state.SkipWithError(error.c_str());
-    // the first switch's last writes are not idleness
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    for (auto _ : state) {
-        const Usage before = UsageOf(session.Pid());
-        std::this_thread::sleep_for(kIdle);
-        const Usage after = UsageOf(session.Pid());
-        state.SetIterationTime(std::chrono::duration<double>(kIdle).count());
-        state.counters["cpu_ms"] = after.cpuMs - before.cpuMs;
-        state.counters["context_switches"] = double(after.switches - before.switches);
-    }
+    MeasureIdleCpu(state, session.Pid());
 }
 
 BENCHMARK(FollowSwitchLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kFocusChanges);

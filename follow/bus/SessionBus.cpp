@@ -36,7 +36,8 @@ std::unique_ptr<SessionBus> SessionBus::Open(std::string& error) {
 SessionBus::~SessionBus() { sd_bus_flush_close_unref(m_bus); }
 
 std::string SessionBus::NameOwner(const std::string& name) const {
-    sd_bus_error failure = SD_BUS_ERROR_NULL;
+    // empty, as SD_BUS_ERROR_NULL makes it (a compound literal, which C++ lacks)
+    sd_bus_error failure{};
     sd_bus_message* reply = nullptr;
     std::string owner;
     const char* unique = nullptr;
@@ -84,8 +85,11 @@ int SessionBus::WaitMilliseconds() const {
 }
 
 bool SessionBus::Process() {
-    int done;
-    while ((done = sd_bus_process(m_bus, nullptr)) > 0) {
+    // a caller flooding the connection must not keep the owner from its other
+    // descriptors: what is left makes the next wait return at once
+    constexpr int kMostAtOnce = 64;
+    int done = 0;
+    for (int handled = 0; handled < kMostAtOnce && (done = sd_bus_process(m_bus, nullptr)) > 0; ++handled) {
     }
     return done >= 0 && sd_bus_is_open(m_bus) > 0;
 }

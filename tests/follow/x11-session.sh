@@ -23,11 +23,6 @@ start_x11_session() {
   for _ in $(seq 100); do "$program/orvanectl" focused >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
-fail() {
-  echo "FAILED: $*" >&2
-  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
-  exit 1
-}
 run_as() { "$@"; }
 activate() { xdotool search --sync --classname "^$1\$" windowactivate --sync >/dev/null 2>&1; }
 
