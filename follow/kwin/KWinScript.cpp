@@ -16,7 +16,7 @@ constexpr const char* kScripting = "org.kde.kwin.Scripting";
 constexpr const char* kScript = "org.kde.kwin.Script";
 // KWin answers at once; a KWin that hangs must not hold the follower for long
 constexpr uint64_t kCallMicroseconds = 5'000'000;
-// A restarted KWin sets up its scripting within a second or two; ten seconds of tries
+// A starting KWin sets up its scripting within a second or two; ten seconds of tries
 constexpr long kRetryNanoseconds = 200'000'000;
 constexpr int kTries = 50;
 
@@ -53,7 +53,8 @@ std::unique_ptr<KWinScript> KWinScript::Load(SessionBus& bus, const std::filesys
             self->TryLoad();
         },
         error);
-    if (!script->m_kwin || !script->LoadIntoKWin(error)) return nullptr;
+    if (!script->m_kwin) return nullptr;
+    script->TryLoad();
     return script;
 }
 
@@ -76,7 +77,10 @@ void KWinScript::TryAgain() {
 
 void KWinScript::TryLoad() {
     std::string why;
-    if (LoadIntoKWin(why)) return;
+    if (!LoadIntoKWin(why)) RetryLater(why);
+}
+
+void KWinScript::RetryLater(const std::string& why) {
     if (++m_tries >= kTries) return m_complain(why);
     const itimerspec when{{0, 0}, {0, kRetryNanoseconds}};
     timerfd_settime(m_retry, 0, &when, nullptr);

@@ -1,8 +1,9 @@
 // The focus script in KWin: loaded through KWin's scripting interface on the
 // session bus, loaded again whenever KWin comes back (it restarted), and
 // unloaded when this object goes, so the user installs nothing into KWin. A
-// KWin that restarted takes its name on the bus before its scripting interface
-// is there, so that load is tried again for a while (RetryFd).
+// KWin that restarted, or is still starting with the session, takes its name
+// on the bus before its scripting interface is there, so a load that fails is
+// tried again for a while (RetryFd).
 #pragma once
 
 #include <filesystem>
@@ -20,14 +21,15 @@ public:
     // The name KWin knows the script by; one per session, as the follower is.
     static constexpr const char* kPluginName = "orvane2-focus";
 
-    // Loads `file` into the running KWin and starts it; none with `error` when
-    // KWin refuses. A failed load after a restart of KWin goes to `complain`.
+    // Loads `file` into the running KWin and starts it, trying again for a
+    // while when KWin refuses; what it said then goes to `complain`. None with
+    // `error` when KWin's name cannot be watched.
     static std::unique_ptr<KWinScript> Load(SessionBus& bus, const std::filesystem::path& file,
                                             std::function<void(const std::string&)> complain,
                                             std::string& error);
     ~KWinScript();
 
-    // Readable when a load into a restarted KWin is to be tried again
+    // Readable when a load into KWin is to be tried again
     // (TryAgain); the owner waits on it beside its other descriptors.
     int RetryFd() const { return m_retry; }
     void TryAgain();
@@ -40,6 +42,8 @@ private:
     bool LoadIntoKWin(std::string& error);
     // One try at loading into the KWin that came; the next one is timed.
     void TryLoad();
+    // Times the next try after one that failed for `why`, or gives up saying so.
+    void RetryLater(const std::string& why);
     void Unload();
 
     SessionBus& m_bus;

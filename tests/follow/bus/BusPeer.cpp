@@ -41,6 +41,8 @@ int BusPeer::OnScripting(sd_bus_message* message, void* self, sd_bus_error*) {
         const char *file = nullptr, *plugin = nullptr;
         sd_bus_message_read(message, "ss", &file, &plugin);
         peer.m_calls.push_back("loadScript " + std::string(file) + " " + plugin);
+        if (peer.m_refusedLoads > 0 && peer.m_refusedLoads--)
+            return sd_bus_reply_method_errorf(message, SD_BUS_ERROR_UNKNOWN_OBJECT, "no /Scripting yet");
         return sd_bus_reply_method_return(message, "i", 3);
     }
     if (member == "unloadScript") {

@@ -23,6 +23,9 @@ public:
     // Owns org.kde.KWin and answers /Scripting's loadScript (id 3) and
     // unloadScript and the script object's run, noting each in Calls().
     bool PlayKWin();
+    // Refuses the next `count` loadScript calls as a KWin still starting does,
+    // before its scripting object is there.
+    void RefuseLoads(int count) { m_refusedLoads = count; }
     // "loadScript FILE PLUGIN", "run /Scripting/Script3", "unloadScript PLUGIN"
     const std::vector<std::string>& Calls() const { return m_calls; }
 
@@ -56,6 +59,7 @@ private:
     static int OnChanged(sd_bus_message* message, void* self, sd_bus_error* error);
 
     sd_bus* m_bus = nullptr;
+    int m_refusedLoads = 0;
     sd_bus_slot* m_scripting = nullptr;
     sd_bus_slot* m_changes = nullptr;
     std::vector<std::string> m_calls;

@@ -148,6 +148,17 @@ TEST_F(FollowerBus, OnlyTheDesktopsReportsSwitchAndOnlyOnceTheFocusStays) {
     EXPECT_TRUE(AwaitSwitches("01 02 "));
 }
 
+TEST_F(FollowerBus, AKWinStillStartingGetsTheScriptOnceItsScriptingIsThere) {
+    // a follower started with the session may come before KWin's scripting
+    kwin->RefuseLoads(2);
+    StartFollower();
+    const auto loads = std::count_if(kwin->Calls().begin(), kwin->Calls().end(),
+                                     [](const std::string& call) { return call.starts_with("loadScript"); });
+    EXPECT_EQ(loads, 3);
+    EXPECT_EQ(kwin->ReportFocus(kAlpha), "");
+    EXPECT_TRUE(AwaitSwitches("01 "));
+}
+
 TEST_F(FollowerBus, ReportsAreBoundedAndARefusedOneChangesNothing) {
     StartFollower();
     const std::string longest(255, 'a');
