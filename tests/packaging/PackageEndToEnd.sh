@@ -41,6 +41,11 @@ for f in usr/bin/orvane2 usr/bin/orvanectl usr/share/applications/org.orvane.Orv
   [ -e "$out/root/$f" ] || [ -L "$out/root/$f" ] || fail "the package lacks /$f"
 done
 [ "$(readlink -f "$out/root/usr/bin/orvanectl")" = "$program/orvanectl" ] || fail "orvanectl launcher"
+# GNOME Shell finds the extension in its system folder, the program folder's copy
+extension=usr/share/gnome-shell/extensions/orvane2@orvane.org
+[ "$(readlink -f "$out/root/$extension")" = "$program/gnome-shell/orvane2@orvane.org" ] || fail "the GNOME Shell extension's link"
+grep -q '"uuid": "orvane2@orvane.org"' "$out/root/$extension/metadata.json" || fail "the GNOME Shell extension's metadata"
+grep -q '^function init()' "$out/root/$extension/extension.js" || fail "not the extension's form for GNOME Shell 43"
 # the debug information is in a package of its own, found by build id
 debug_package=$(ls "$packages"/orvane2-dbgsym_*.ddeb)
 build_id=$(readelf -n "$program/Orvane2" | sed -n 's/.*Build ID: \([0-9a-f]*\)/\1/p')
