@@ -1,7 +1,10 @@
 #include "FocusSourceChoice.h"
 
+#include <systemd/sd-bus.h>
+
 #include <cstdlib>
 
+#include "GnomeShellExtension.h"
 #include "WaylandFocusSource.h"
 #include "X11FocusSource.h"
 
@@ -20,6 +23,16 @@ std::unique_ptr<FocusSource> OpenFocusSource(std::string& error) {
     if (!IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY")) {
         error = "no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set";
         return nullptr;
+    }
+    // GNOME Shell on Wayland shows its native windows' focus through our
+    // extension only; on X11 its _NET_ACTIVE_WINDOW shows every window
+    if (sd_bus* bus = nullptr; IsSet("WAYLAND_DISPLAY") && sd_bus_open_user(&bus) >= 0) {
+        const std::string problem = GnomeShellRuns(bus) ? GnomeShellExtensionProblem(bus) : "";
+        sd_bus_flush_close_unref(bus);
+        if (!problem.empty()) {
+            error = problem;
+            return nullptr;
+        }
     }
     std::string why;
     if (IsSet("WAYLAND_DISPLAY")) {

@@ -1,0 +1,58 @@
+// For the end-to-end tests only. GNOME Shell starts in the overview, where no
+// window takes the focus, and offers no way to focus a window from outside:
+// this extension leaves the overview once the shell has started and serves
+// org.orvane.Test.Shell on the session bus:
+//   Windows() -> as          "INSTANCE CLASS" of every window, in stacking order
+//   Activate(s class) -> b   focuses the window whose WM_CLASS class or instance this is
+const {Gio} = imports.gi;
+const Main = imports.ui.main;
+
+const TEST_INTERFACE = `<node>
+  <interface name="org.orvane.Test.Shell">
+    <method name="Windows"><arg type="as" direction="out"/></method>
+    <method name="Activate"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
+  </interface>
+</node>`;
+
+function windows() {
+    return global.get_window_actors().map(actor => actor.meta_window);
+}
+
+class TestShell {
+    Windows() {
+        return windows().map(w => `${w.get_wm_class_instance()} ${w.get_wm_class()}`);
+    }
+
+    Activate(wmClass) {
+        const window = windows().find(w => w.get_wm_class() === wmClass || w.get_wm_class_instance() === wmClass);
+        if (!window)
+            return false;
+        Main.overview.hide();
+        Main.activateWindow(window);
+        return true;
+    }
+}
+
+class TestExtension {
+    enable() {
+        if (Main.layoutManager._startingUp)
+            this._started = Main.layoutManager.connect('startup-complete', () => Main.overview.hide());
+        else
+            Main.overview.hide();
+        this._object = Gio.DBusExportedObject.wrapJSObject(TEST_INTERFACE, new TestShell());
+        this._object.export(Gio.DBus.session, '/org/orvane/Test/Shell');
+        this._name = Gio.bus_own_name_on_connection(Gio.DBus.session, 'org.orvane.Test.Shell',
+            Gio.BusNameOwnerFlags.NONE, null, null);
+    }
+
+    disable() {
+        if (this._started)
+            Main.layoutManager.disconnect(this._started);
+        Gio.bus_unown_name(this._name);
+        this._object.unexport();
+    }
+}
+
+function init() {
+    return new TestExtension();
+}
