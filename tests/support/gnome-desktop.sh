@@ -12,8 +12,8 @@
 #                                 extension folder, where the shell looks at its start
 #   start_gnome_shell [UUID...]   starts the shell with these extensions enabled too;
 #                                 sets WAYLAND_DISPLAY, DISPLAY and XAUTHORITY
-#   open_window NAME CMD [ARG...] runs CMD and waits until the shell has a window with
-#                                 WM_CLASS instance or class NAME
+#   open_window NAME CMD [ARG...] runs CMD and waits until its window, of WM_CLASS instance or
+#                                 class NAME, is shown and has the focus
 #   focus NAME                    focuses that window
 #
 # The caller sets $out, sources background.sh (its children are ended by the
@@ -65,11 +65,12 @@ open_window() {
   shift
   "$@" >"$out/window-$name.log" 2>&1 &
   children+=($!)
+  # a window is listed before it is shown and can take the focus
   for _ in $(seq 100); do
-    test_shell Windows | grep -Eq "['[:space:]]$name['[:space:]]" && return 0
+    [ "$(test_shell Activate "$name")" != "(int64 -1,)" ] && return 0
     sleep 0.1
   done
   fail "the window $name did not appear"
 }
 
-focus() { [ "$(test_shell Activate "$1")" = "(true,)" ] || fail "no window $1 to focus"; }
+focus() { [ "$(test_shell Activate "$1")" != "(int64 -1,)" ] || fail "the window $1 did not take the focus"; }

@@ -3,14 +3,19 @@
 // this extension leaves the overview once the shell has started and serves
 // org.orvane.Test.Shell on the session bus:
 //   Windows() -> as          "INSTANCE CLASS" of every window, in stacking order
-//   Activate(s class) -> b   focuses the window whose WM_CLASS class or instance this is
-const {Gio} = imports.gi;
+//   Activate(s name) -> x    focuses the window whose WM_CLASS instance or class this is;
+//                            -1 when there is none, else when the shell's focus moved
+//                            there (CLOCK_MONOTONIC, in microseconds)
+//   Pass(as names) -> b      focuses each of these windows in turn within the one call,
+//                            so that each but the last has the focus for no time at all
+const {Gio, GLib} = imports.gi;
 const Main = imports.ui.main;
 
 const TEST_INTERFACE = `<node>
   <interface name="org.orvane.Test.Shell">
     <method name="Windows"><arg type="as" direction="out"/></method>
-    <method name="Activate"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
+    <method name="Activate"><arg type="s" direction="in"/><arg type="x" direction="out"/></method>
+    <method name="Pass"><arg type="as" direction="in"/><arg type="b" direction="out"/></method>
   </interface>
 </node>`;
 
@@ -23,13 +28,18 @@ class TestShell {
         return windows().map(w => `${w.get_wm_class_instance()} ${w.get_wm_class()}`);
     }
 
-    Activate(wmClass) {
-        const window = windows().find(w => w.get_wm_class() === wmClass || w.get_wm_class_instance() === wmClass);
+    Activate(name) {
+        const window = windows().find(w => w.get_wm_class_instance() === name || w.get_wm_class() === name);
         if (!window)
-            return false;
+            return -1;
         Main.overview.hide();
+        // the focus moves within the call: notify::focus-window has been sent
         Main.activateWindow(window);
-        return true;
+        return global.display.focus_window === window ? GLib.get_monotonic_time() : -1;
+    }
+
+    Pass(names) {
+        return names.every(name => this.Activate(name) >= 0);
     }
 }
 
