@@ -5,24 +5,50 @@
 #include "CtlSession.h"
 #include "DeviceCommands.h"
 #include "DeviceRecord.h"
+#include "FocusReports.h"
 #include "FocusSourceChoice.h"
 #include "FollowRules.h"
 #include "FollowerLoop.h"
+#include "FollowerService.h"
 #include "InputReportReader.h"
+#include "SessionBus.h"
 
 namespace orvane {
 
-int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid, const std::filesystem::path& dataFolder,
+int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
+                     const std::filesystem::path& programFolder, const std::filesystem::path& dataFolder,
                      std::ostream& out, std::ostream& err) {
-    std::string error;
-    const auto focus = OpenFocusSource(error);
+    std::string error, noBus;
+    const auto bus = SessionBus::Open(noBus);
+    FocusReports reports;
+    std::unique_ptr<FollowerService> service;
+    if (bus) {
+        // taken before the desktop's plug-in is loaded: a second follower touches nothing
+        service = FollowerService::Serve(*bus, reports, error);
+        if (!service) {
+            err << "orvanectl: " << error << "\n";
+            return CtlSession::kFailed;
+        }
+    }
+    const FocusSourceContext context{bus.get(), &reports, programFolder, [&err](const std::string& problem) {
+                                         err << "orvanectl: " << problem << "\n";
+                                     }};
+    FocusSourceKind kind{};
+    const auto focus = OpenFocusSource(context, kind, error);
     if (!focus) {
         err << "orvanectl: " << error << "\n";
         return CtlSession::kNoFocusSource;
     }
+    out << "follows the focus through " << FocusSourceName(kind);
+    if (!bus) out << ", off the session bus (" << noBus << ")";
+    out << std::endl;
     InputReportReader input;
     const DeviceCommands commands(hid);
-    const FollowerSetup setup{*focus, input, record, commands, hid, dataFolder / kFollowFileName};
+    const FollowerSetup setup{*focus,        input,
+                              record,        commands,
+                              hid,           dataFolder / kFollowFileName,
+                              kSettle,       bus.get(),
+                              service.get(), FocusSourceName(kind)};
     return RunFollower(setup, out, err);
 }
 

@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     }
     // the desktop alone answers this one: no mouse, no program folder
     if (options->command == "focused")
-        return ShowFocused(options->waitSeconds.value_or(0), std::cout, std::cerr);
+        return ShowFocused(options->waitSeconds.value_or(0), ExecutableFolder(), std::cout, std::cerr);
     // the store resolves its files against the current directory: the data folder
     const auto folders = PrepareProgramFolders(ExecutableFolder(), error);
     if (!folders) {
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
                                         ReadLanguage(folder / "Setup.ini")};
             status = CtlEditing(context, std::cout, std::cerr).Run(*options);
         } else if (options->command == "follow") {
-            status = RunFollowCommand(*record, modules.Hid(), folder, std::cout, std::cerr);
+            status = RunFollowCommand(*record, modules.Hid(), folders->installed, folder, std::cout, std::cerr);
         } else if (options->command == "rules" || options->command == "rule") {
             status = CtlRules(folder, record->ProfileNum(), std::cout, std::cerr).Run(*options);
         } else {

@@ -167,11 +167,16 @@ FollowRules FollowRules::Load(const std::filesystem::path& path, int profileCoun
 }
 
 std::optional<int> FollowRules::ProfileFor(const std::vector<std::string>& ids) const {
-    for (const Rule& rule : m_rules) {
-        if (std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return rule.glob.Matches(id); }))
-            return rule.profile;
-    }
-    return m_otherwise;
+    const std::optional<Choice> choice = ChoiceFor(ids);
+    return choice ? std::optional<int>(choice->profile) : std::nullopt;
+}
+
+std::optional<FollowRules::Choice> FollowRules::ChoiceFor(const std::vector<std::string>& ids) const {
+    for (const Rule& rule : m_rules)
+        for (const std::string& id : ids)
+            if (rule.glob.Matches(id)) return Choice{rule.profile, rule.pattern, id};
+    if (!m_otherwise) return std::nullopt;
+    return Choice{*m_otherwise, "otherwise", ids.empty() ? std::string() : ids.front()};
 }
 
 std::string RulePatternProblem(std::string_view pattern) {

@@ -63,6 +63,15 @@ public:
     // profile as it is.
     std::optional<int> ProfileFor(const std::vector<std::string>& ids) const;
 
+    // What ProfileFor chose, and why: the matching rule's pattern and the id
+    // it matched, or "otherwise" and the application's first id.
+    struct Choice {
+        int profile = 0;
+        std::string pattern;
+        std::string id;
+    };
+    std::optional<Choice> ChoiceFor(const std::vector<std::string>& ids) const;
+
 private:
     class Reader;
 

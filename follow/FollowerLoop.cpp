@@ -14,6 +14,7 @@
 #include "FileChangeWatcher.h"
 #include "FocusSource.h"
 #include "FollowRules.h"
+#include "FollowerService.h"
 #include "InputReportReader.h"
 #include "InterruptedTransfer.h"
 #include "MouseLock.h"
@@ -21,6 +22,7 @@
 #include "PrintableText.h"
 #include "ProfileAnnouncement.h"
 #include "ProfileFollower.h"
+#include "SessionBus.h"
 
 namespace orvane {
 
@@ -28,6 +30,8 @@ namespace {
 
 // A switch that found the mouse busy tries again this often, only while it waits.
 constexpr std::chrono::milliseconds kLockRetry{100};
+// A profile selected over the bus waits this long for another program's hold.
+constexpr std::chrono::milliseconds kSelectWait{500};
 
 // SIGTERM and SIGINT as a descriptor; they are blocked for the process, so
 // they arrive only there.
@@ -58,12 +62,15 @@ bool Expired(int timer) {
     return read(timer, &expirations, sizeof expirations) > 0;
 }
 
-class Follower {
+class Follower : public FollowerControl {
 public:
     Follower(const FollowerSetup& setup, std::ostream& out, std::ostream& err)
         : m_setup(setup), m_out(out), m_err(err), m_decide(LoadRules()) {}
 
     int Run();
+
+    Selection SelectProfile(unsigned profile) override;
+    void SetFollowing(bool following) override;
 
 private:
     // One descriptor of the loop and what is done when it is readable: nothing
@@ -88,6 +95,17 @@ private:
     // Starts the retry timer, repeating every `after`, or stops it (zero).
     void RetryIn(std::chrono::milliseconds after);
     void TakeInput();
+    // Forgets which rule chose the mouse's profile: something else chose it.
+    void ForgetChoice() {
+        m_application.clear();
+        m_rule.clear();
+    }
+    FollowerState State() const;
+    // The due rule's profile while following; paused, nothing is due.
+    std::optional<int> DueUnlessPaused() {
+        if (!m_following) return std::nullopt;
+        return m_decide.Due();
+    }
 
     const FollowerSetup& m_setup;
     std::ostream& m_out;
@@ -98,6 +116,8 @@ private:
     bool m_attached = false;
     bool m_askMouse = false;  // the mouse came: what it holds is to be asked
     bool m_waiting = false;   // the mouse's lock was refused; the retry timer runs
+    bool m_following = true;
+    std::string m_application, m_rule;  // what chose the mouse's profile, as FollowerState says
 };
 
 std::optional<int> Follower::TakeFocus() {
@@ -115,11 +135,12 @@ void Follower::CheckMouse() {
     m_attached = attached;
     if (!arrived) return;
     m_decide.ForgetMouse();
+    ForgetChoice();
     m_askMouse = true;
 }
 
 void Follower::Serve() {
-    std::optional<int> due = m_attached ? m_decide.Due() : std::nullopt;
+    std::optional<int> due = m_attached ? DueUnlessPaused() : std::nullopt;
     if (!m_attached || (!m_askMouse && !due)) return RetryIn({});
     // the loop never waits for the lock: signals, the focus and the rules stay heard
     std::string whyNot;
@@ -136,7 +157,7 @@ void Follower::Serve() {
         m_askMouse = false;
         if (const auto active = m_setup.commands.GetActiveProfile(m_setup.record))
             m_decide.MouseHolds(*active + 1);
-        due = m_decide.Due();
+        due = DueUnlessPaused();
     }
     if (due) Switch(*due);
 }
@@ -163,14 +184,55 @@ void Follower::Switch(int profile) {
         return;
     }
     m_decide.Applied(profile);
+    const auto choice = m_decide.Rules().ChoiceFor(m_decide.Application());
+    m_application = choice ? choice->id : std::string();
+    m_rule = choice ? choice->pattern : std::string();
     m_out << id << ": profile " << profile << std::endl;
+}
+
+FollowerControl::Selection Follower::SelectProfile(unsigned profile) {
+    if (profile < 1 || profile > unsigned(m_setup.record.ProfileNum())) return Selection::OutOfRange;
+    if (!m_setup.commands.Attached(m_setup.record)) return Selection::NoMouse;
+    std::string whyNot;
+    const auto lock = TakeMouse(m_setup.hid, m_setup.record.Model(), "orvanectl follow", kSelectWait, whyNot);
+    if (!lock) return Selection::Busy;
+    if (!m_setup.commands.SetActiveProfile(m_setup.record, int(profile) - 1))
+        return m_setup.commands.Attached(m_setup.record) ? Selection::Failed : Selection::NoMouse;
+    // as if chosen with the mouse's button: it stands until another application has the focus
+    m_decide.MouseHolds(int(profile));
+    ForgetChoice();
+    m_out << "profile " << profile << " selected over the session bus" << std::endl;
+    return Selection::Selected;
+}
+
+void Follower::SetFollowing(bool following) {
+    if (following == m_following) return;
+    m_following = following;
+    if (following) m_decide.Reapply();
+    m_out << (following ? "follows the focus again" : "paused") << std::endl;
+}
+
+FollowerState Follower::State() const {
+    FollowerState state;
+    const std::optional<int> holds = m_decide.MouseProfile();
+    state.activeProfile = m_attached && holds ? unsigned(*holds) : 0;
+    state.profileCount = unsigned(m_setup.record.ProfileNum());
+    state.mouseConnected = m_attached;
+    state.application = m_application;
+    state.rule = m_rule;
+    state.following = m_following;
+    state.focused = m_setup.focus.Focused();
+    state.focusSource = m_setup.focusSourceName;
+    return state;
 }
 
 void Follower::TakeInput() {
     for (const InputReport& report : m_setup.input.Drain())
         if (const auto profile = AnnouncedProfile(report.bytes.data(), report.bytes.size(), report.deviceName,
-                                                  m_setup.record.Model()))
+                                                  m_setup.record.Model())) {
+            if (m_decide.MouseProfile() != *profile + 1) ForgetChoice();
             m_decide.MouseHolds(*profile + 1);
+        }
     CheckMouse();
 }
 
@@ -181,6 +243,7 @@ int Follower::Run() {
         m_err << "orvanectl: " << error << "; changes to the rules need a restart" << std::endl;
     const OwnedDescriptor signals = SignalDescriptor();
     m_setup.input.Register();
+    if (m_setup.service) m_setup.service->SetControl(this);
     SetTimer(m_settle.Get(), m_decide.FocusMoved(m_setup.focus.Focused()), m_setup.settle);
     CheckMouse();
     Serve();
@@ -212,13 +275,25 @@ int Follower::Run() {
     };
     std::vector<pollfd> fds;
     for (const Source& source : sources) fds.push_back({source.fd, POLLIN, 0});
+    // the bus last: what it asks for changes as its connection has work queued
+    fds.push_back({-1, 0, 0});
     for (;;) {
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        if (m_setup.bus) {
+            if (!m_setup.bus->Process()) {
+                m_err << "orvanectl: the session bus went away" << std::endl;
+                return 1;
+            }
+            // what the calls it answered changed
+            Serve();
+            if (m_setup.service) m_setup.service->Update(State());
+            fds.back() = m_setup.bus->Wait();
+        }
+        if (poll(fds.data(), fds.size(), m_setup.bus ? m_setup.bus->WaitMilliseconds() : -1) < 0) {
             if (errno == EINTR) continue;
             m_err << "orvanectl: waiting for events failed" << std::endl;
             return 1;
         }
-        for (size_t i = 0; i < fds.size(); ++i)
+        for (size_t i = 0; i < sources.size(); ++i)
             if (fds[i].revents)
                 if (const auto status = sources[i].ready()) return *status;
         // whatever woke the loop may have made a switch due or freed the mouse
@@ -229,7 +304,9 @@ int Follower::Run() {
 }  // namespace
 
 int RunFollower(const FollowerSetup& setup, std::ostream& out, std::ostream& err) {
-    return Follower(setup, out, err).Run();
+    const int status = Follower(setup, out, err).Run();
+    if (setup.service) setup.service->SetControl(nullptr);
+    return status;
 }
 
 }  // namespace orvane

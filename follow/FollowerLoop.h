@@ -1,13 +1,14 @@
 // orvanectl follow: switches the mouse's profile to the rule of the application
 // in focus until SIGTERM or SIGINT. One poll() over the focus source, the rules
 // file's watcher, the mouse's input reports, a signal descriptor and a one-shot
-// settle timer armed only after the focus moved: with the focus staying put
-// nothing wakes it.
+// settle timer armed only after the focus moved, and the session bus where the
+// follower serves its object: with the focus staying put nothing wakes it.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 
 #include "DeviceCommands.h"
 
@@ -15,7 +16,12 @@ namespace orvane {
 
 class DeviceRecord;
 class FocusSource;
+class FollowerService;
 class InputReportReader;
+class SessionBus;
+
+// alt-tab passes windows quickly: a switch waits for the focus to stay
+inline constexpr std::chrono::milliseconds kSettle{150};
 
 struct FollowerSetup {
     FocusSource& focus;
@@ -24,12 +30,14 @@ struct FollowerSetup {
     const DeviceCommands& commands;
     const HidEntryPoints& hid;
     std::filesystem::path rulesFile;
-    // alt-tab passes windows quickly: a switch waits for the focus to stay
-    std::chrono::milliseconds settle{150};
+    std::chrono::milliseconds settle = kSettle;
+    SessionBus* bus = nullptr;           // none without a session bus
+    FollowerService* service = nullptr;  // the follower's object on it
+    std::string focusSourceName;         // FocusSourceName of `focus`
 };
 
-// Runs until SIGTERM or SIGINT (0) or until the focus source's display goes
-// away (1). Prints one line per switch on `out` ("steam_app_730: profile 2"),
+// Runs until SIGTERM or SIGINT (0) or until the focus source's display or the
+// session bus goes away (1). Prints one line per switch on `out` ("steam_app_730: profile 2"),
 // and problems (a bad rule line, a busy mouse) on `err`.
 int RunFollower(const FollowerSetup& setup, std::ostream& out, std::ostream& err);
 

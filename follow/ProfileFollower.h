@@ -55,7 +55,14 @@ public:
         m_applied = false;
     }
 
+    // Following resumes: the settled application's rule is due again, even
+    // where a profile chosen meanwhile stood.
+    void Reapply() { m_applied = false; }
+
     const FocusIds& Application() const { return m_application; }
+    const FollowRules& Rules() const { return m_rules; }
+    // The profile (from 1) the mouse holds as far as the follower knows.
+    std::optional<int> MouseProfile() const { return m_mouseHolds; }
 
 private:
     bool ApplicationInFocus() const { return !m_application.empty() && m_inFocus == m_application; }

@@ -1,10 +1,10 @@
 #include "FocusSourceChoice.h"
 
-#include <systemd/sd-bus.h>
-
 #include <cstdlib>
 
-#include "GnomeShellExtension.h"
+#include "GnomeFocusSource.h"
+#include "KWinFocusSource.h"
+#include "SessionBus.h"
 #include "WaylandFocusSource.h"
 #include "X11FocusSource.h"
 
@@ -17,33 +17,71 @@ bool IsSet(const char* variable) {
     return value && *value;
 }
 
+std::unique_ptr<FocusSource> Open(FocusSourceKind kind, const FocusSourceContext& context,
+                                  std::string& error) {
+    switch (kind) {
+        case FocusSourceKind::KWinScript:
+            return KWinFocusSource::Open(*context.bus, *context.reports, context.programFolder,
+                                         context.complain, error);
+        case FocusSourceKind::GnomeShellExtension:
+            return GnomeFocusSource::Open(*context.bus, *context.reports, error);
+        case FocusSourceKind::ForeignToplevel:
+            return WaylandFocusSource::Open({}, error);
+        case FocusSourceKind::ActiveWindow:
+            break;
+    }
+    return X11FocusSource::Open({}, error);
+}
+
 }  // namespace
 
-std::unique_ptr<FocusSource> OpenFocusSource(std::string& error) {
-    if (!IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY")) {
-        error = "no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set";
-        return nullptr;
+const char* FocusSourceName(FocusSourceKind kind) {
+    switch (kind) {
+        case FocusSourceKind::KWinScript:
+            return "KDE Plasma: the KWin script";
+        case FocusSourceKind::GnomeShellExtension:
+            return "GNOME Shell: the extension orvane2@orvane.org";
+        case FocusSourceKind::ForeignToplevel:
+            return "Wayland: foreign-toplevel management";
+        case FocusSourceKind::ActiveWindow:
+            break;
     }
-    // GNOME Shell on Wayland shows its native windows' focus through our
-    // extension only; on X11 its _NET_ACTIVE_WINDOW shows every window
-    if (sd_bus* bus = nullptr; IsSet("WAYLAND_DISPLAY") && sd_bus_open_user(&bus) >= 0) {
-        const std::string problem = GnomeShellRuns(bus) ? GnomeShellExtensionProblem(bus) : "";
-        sd_bus_flush_close_unref(bus);
-        if (!problem.empty()) {
-            error = problem;
-            return nullptr;
+    return "X11: _NET_ACTIVE_WINDOW";
+}
+
+bool ReportedOverBus(FocusSourceKind kind) {
+    return kind == FocusSourceKind::KWinScript || kind == FocusSourceKind::GnomeShellExtension;
+}
+
+std::vector<FocusSourceKind> FocusSourceCandidates(const SessionBus* bus, std::string& error) {
+    // the desktop's own plug-in sees native and Xwayland windows alike
+    if (bus && !bus->NameOwner("org.kde.KWin").empty()) return {FocusSourceKind::KWinScript};
+    std::vector<FocusSourceKind> kinds;
+    if (bus && !bus->NameOwner("org.gnome.Shell").empty()) {
+        // on Wayland the shell shows its native windows' focus to nothing else
+        if (IsSet("WAYLAND_DISPLAY")) return {FocusSourceKind::GnomeShellExtension};
+        kinds.push_back(FocusSourceKind::GnomeShellExtension);
+    }
+    if (IsSet("WAYLAND_DISPLAY")) kinds.push_back(FocusSourceKind::ForeignToplevel);
+    if (IsSet("DISPLAY")) kinds.push_back(FocusSourceKind::ActiveWindow);
+    if (kinds.empty()) error = "no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set";
+    return kinds;
+}
+
+std::unique_ptr<FocusSource> OpenFocusSource(const FocusSourceContext& context, FocusSourceKind& chosen,
+                                             std::string& error) {
+    const std::vector<FocusSourceKind> kinds = FocusSourceCandidates(context.bus, error);
+    if (kinds.empty()) return nullptr;
+    std::string lacks;
+    for (const FocusSourceKind kind : kinds) {
+        std::string why;
+        if (auto source = Open(kind, context, why)) {
+            chosen = kind;
+            return source;
         }
+        lacks += (lacks.empty() ? "" : "; ") + why;
     }
-    std::string why;
-    if (IsSet("WAYLAND_DISPLAY")) {
-        if (auto source = WaylandFocusSource::Open({}, why)) return source;
-        error = why;
-    }
-    if (IsSet("DISPLAY")) {
-        if (auto source = X11FocusSource::Open({}, why)) return source;
-        error += (error.empty() ? "" : "; ") + why;
-    }
-    error = "cannot see which application has the focus: " + error;
+    error = "cannot see which application has the focus: " + lacks;
     return nullptr;
 }
 

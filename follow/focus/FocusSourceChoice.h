@@ -1,19 +1,51 @@
-// Which focus source the desktop session offers.
+// Which focus source the desktop session offers, for orvanectl follow and
+// orvanectl focused alike:
+//   KDE Plasma (org.kde.KWin on the session bus): the KWin script
+//   GNOME Shell (org.gnome.Shell): its extension orvane2@orvane.org; on Wayland
+//     nothing else, so that the user hears how to enable it, on X11 else
+//     _NET_ACTIVE_WINDOW, which shows every window there
+//   other Wayland compositors: foreign-toplevel management, where offered
+//   X11 (and Xwayland's windows elsewhere): the root window's _NET_ACTIVE_WINDOW
+// A desktop is one value of FocusSourceKind, a test in FocusSourceCandidates
+// and a branch in OpenFocusSource.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FocusSource.h"
 
 namespace orvane {
 
-// A Wayland display (WAYLAND_DISPLAY) whose compositor offers foreign-toplevel
-// management, else the X display (DISPLAY) with an EWMH window manager, which
-// also shows XWayland's windows under other Wayland desktops. None when
-// neither fits, with `error` naming what the desktop lacks. None either under
-// GNOME Shell on Wayland while it does not run the extension orvane2@orvane.org,
-// with `error` saying how to enable it.
-std::unique_ptr<FocusSource> OpenFocusSource(std::string& error);
+class FocusReports;
+class SessionBus;
+
+enum class FocusSourceKind { KWinScript, GnomeShellExtension, ForeignToplevel, ActiveWindow };
+
+// "KDE Plasma: the KWin script", for messages and the follower's FocusSource property.
+const char* FocusSourceName(FocusSourceKind kind);
+// Whether the source's reports come through the follower's object on the bus.
+bool ReportedOverBus(FocusSourceKind kind);
+
+// What a source may need besides the environment.
+struct FocusSourceContext {
+    SessionBus* bus = nullptr;                         // none without a session bus
+    FocusReports* reports = nullptr;                   // where the bus face puts the desktop's reports
+    std::filesystem::path programFolder;               // the desktop plug-ins' files
+    std::function<void(const std::string&)> complain;  // problems after the start
+};
+
+// The sources this session offers, best first: a desktop found on the bus
+// alone, else those of WAYLAND_DISPLAY and DISPLAY. Empty with `error` when
+// there is no desktop session.
+std::vector<FocusSourceKind> FocusSourceCandidates(const SessionBus* bus, std::string& error);
+
+// The first of the candidates that opens, with `chosen` set to its kind; none
+// with `error` naming what each one lacks.
+std::unique_ptr<FocusSource> OpenFocusSource(const FocusSourceContext& context, FocusSourceKind& chosen,
+                                             std::string& error);
 
 }  // namespace orvane

@@ -2,7 +2,7 @@
 # a screen (headless, one virtual monitor, Xwayland for X11 clients) on a
 # session bus of its own, which stands in for the system bus too (logind and
 # UPower are then missing, with warnings only). Home, runtime, data and
-# configuration folders are in the scratch folder $out, and the bus is started
+# configuration folders are in a scratch folder, $out, and the bus is started
 # with them, so what it starts (the settings' dconf service) writes there.
 # The shell starts in the overview, where no window takes the focus: the
 # test-only extension orvane-test@orvane.org, always enabled, leaves it and
@@ -16,8 +16,22 @@
 #                                 class NAME, is shown and has the focus
 #   focus NAME                    focuses that window
 #
-# The caller sets $out, sources background.sh (its children are ended by the
-# caller's trap) and defines fail.
+#   fail MESSAGE                  says what failed, with the logs of $out, and exits 1
+#
+# The caller sources background.sh first; this makes the scratch folder $out,
+# which goes, with the children ended, when the caller exits.
+
+out=$(mktemp -d /tmp/orvane-gnome.XXXXXX)
+cleanup() {
+  end_children
+  rm -rf "$out"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*" >&2
+  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
+  exit 1
+}
 
 export HOME=$out/home XDG_RUNTIME_DIR=$out/run XDG_DATA_HOME=$out/data XDG_CONFIG_HOME=$out/config \
   XDG_CACHE_HOME=$out/cache

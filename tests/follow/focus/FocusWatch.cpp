@@ -30,7 +30,8 @@ void PrintFocused(const FocusIds& ids) {
 
 int main() {
     std::string error;
-    const auto source = OpenFocusSource(error);
+    FocusSourceKind kind{};
+    const auto source = OpenFocusSource({}, kind, error);
     if (!source) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

@@ -35,7 +35,8 @@ TEST(FocusSourceChoice, NamesWhatTheDesktopLacks) {
         c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
         c.x11 ? setenv("DISPLAY", c.x11, 1) : unsetenv("DISPLAY");
         std::string error;
-        EXPECT_FALSE(OpenFocusSource(error));
+        FocusSourceKind kind{};
+        EXPECT_FALSE(OpenFocusSource({}, kind, error));
         for (const char* part : c.named) EXPECT_NE(error.find(part), std::string::npos) << error;
     }
 }

@@ -17,7 +17,4 @@ inline constexpr char kGnomeShellExtensionUuid[] = "orvane2@orvane.org";
 // the user can.
 std::string GnomeShellExtensionProblem(sd_bus* bus);
 
-// Whether GNOME Shell runs on `bus` (owns org.gnome.Shell).
-bool GnomeShellRuns(sd_bus* bus);
-
 }  // namespace orvane

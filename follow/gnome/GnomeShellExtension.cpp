@@ -55,16 +55,6 @@ bool ReadInfo(sd_bus_message* reply, ExtensionInfo& info) {
 
 }  // namespace
 
-bool GnomeShellRuns(sd_bus* bus) {
-    sd_bus_message* answer = nullptr;
-    int owned = 0;
-    const bool asked =
-        sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                           "NameHasOwner", nullptr, &answer, "s", "org.gnome.Shell") >= 0;
-    const Message reply(answer);
-    return asked && sd_bus_message_read(answer, "b", &owned) >= 0 && owned;
-}
-
 std::string GnomeShellExtensionProblem(sd_bus* bus) {
     const std::string name = kGnomeShellExtensionUuid;
     sd_bus_message* call = nullptr;

@@ -1,0 +1,70 @@
+// The follower's object on the session bus: the desktop plug-ins report the
+// focus to it, and a tray item reads the follower's state, is told of its
+// changes, selects a profile and pauses following.
+//
+//   name and interface org.orvane.Orvane2.Follower, object /org/orvane/Orvane2/Follower
+//   ReportFocus(as ids)      only from the owner of org.kde.KWin or org.gnome.Shell;
+//                            at most kMaxIds ids of at most kMaxIdBytes bytes
+//   SelectProfile(u), SetFollowing(b)
+//   properties ActiveProfile u, ProfileCount u, MouseConnected b, Application s,
+//              Rule s, Following b, Focused as, FocusSource s
+#pragma once
+
+#include <systemd/sd-bus.h>
+
+#include <memory>
+#include <string>
+
+#include "FollowerState.h"
+
+namespace orvane {
+
+class FocusReports;
+class NameOwnerWatch;
+class SessionBus;
+
+class FollowerService {
+public:
+    static constexpr const char* kName = "org.orvane.Orvane2.Follower";
+    static constexpr const char* kPath = "/org/orvane/Orvane2/Follower";
+    static constexpr const char* kInterface = "org.orvane.Orvane2.Follower";
+    static constexpr size_t kMaxIds = 8;
+    static constexpr size_t kMaxIdBytes = 255;
+
+    // Serves the object on `bus`, handing accepted focus reports to `reports`,
+    // and takes the name. None with `error` when another connection has the name
+    // (naming its process) or the bus refused. Calls are answered only while the
+    // owner processes the bus; until SetControl, SelectProfile finds no mouse.
+    static std::unique_ptr<FollowerService> Serve(SessionBus& bus, FocusReports& reports, std::string& error);
+    ~FollowerService();
+
+    FollowerService(const FollowerService&) = delete;
+    FollowerService& operator=(const FollowerService&) = delete;
+
+    void SetControl(FollowerControl* control) { m_control = control; }
+    // The follower's state now; the properties that changed are announced.
+    void Update(const FollowerState& state);
+
+private:
+    FollowerService(SessionBus& bus, FocusReports& reports);
+
+    static const sd_bus_vtable* Vtable();
+    static int OnReportFocus(sd_bus_message* message, void* self, sd_bus_error* error);
+    static int OnReportFocusAsVariants(sd_bus_message* message, void* self, sd_bus_error* error);
+    static int OnSelectProfile(sd_bus_message* message, void* self, sd_bus_error* error);
+    static int OnSetFollowing(sd_bus_message* message, void* self, sd_bus_error* error);
+    static int OnProperty(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply,
+                          void* self, sd_bus_error* error);
+    int TakeReport(sd_bus_message* message, bool asVariants, sd_bus_error* error);
+
+    SessionBus& m_bus;
+    FocusReports& m_reports;
+    FollowerControl* m_control = nullptr;
+    FollowerState m_state;
+    std::unique_ptr<NameOwnerWatch> m_kwin;
+    std::unique_ptr<NameOwnerWatch> m_shell;
+    sd_bus_slot* m_object = nullptr;
+    sd_bus_slot* m_variantReports = nullptr;
+};
+
+}  // namespace orvane

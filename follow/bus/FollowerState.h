@@ -1,0 +1,36 @@
+// What the follower shows of itself on the session bus, as properties of its
+// object; each change is announced with PropertiesChanged.
+#pragma once
+
+#include <string>
+
+#include "FocusSource.h"
+
+namespace orvane {
+
+struct FollowerState {
+    unsigned activeProfile = 0;  // the mouse's profile from 1; 0 when unknown or no mouse
+    unsigned profileCount = 0;
+    bool mouseConnected = false;
+    std::string application;  // the id that chose the profile; "" when the follower did not
+    std::string rule;         // the rule's pattern that chose it, "otherwise", or ""
+    bool following = true;
+    FocusIds focused;         // what the focus source saw last
+    std::string focusSource;  // which source that is, as FocusSourceName says
+
+    bool operator==(const FollowerState&) const = default;
+};
+
+// What the bus face asks of the follower on its callers' behalf.
+class FollowerControl {
+public:
+    enum class Selection { Selected, OutOfRange, Busy, NoMouse, Failed };
+
+    virtual ~FollowerControl() = default;
+    // Selects `profile` (from 1) on the mouse as the user's own choice.
+    virtual Selection SelectProfile(unsigned profile) = 0;
+    // Pauses (false) or resumes (true) following the focus.
+    virtual void SetFollowing(bool following) = 0;
+};
+
+}  // namespace orvane

@@ -1,0 +1,45 @@
+// The focus under KDE Plasma (Wayland and X11 sessions alike): KWin's focus
+// script reports each activation to the follower's object on the session bus,
+// which hands it to the FocusReports this source reads.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "FocusReports.h"
+#include "FocusSource.h"
+#include "KWinScript.h"
+
+namespace orvane {
+
+class SessionBus;
+
+class KWinFocusSource : public FocusSource {
+public:
+    // The focus script's file in the program folder.
+    static std::filesystem::path ScriptFile(const std::filesystem::path& programFolder) {
+        return programFolder / "kwin" / "focus.js";
+    }
+
+    // Loads the focus script of `programFolder` into KWin; none with `error`.
+    static std::unique_ptr<KWinFocusSource> Open(SessionBus& bus, FocusReports& reports,
+                                                 const std::filesystem::path& programFolder,
+                                                 std::function<void(const std::string&)> complain,
+                                                 std::string& error);
+
+    int Fd() const override { return m_reports.Fd(); }
+    FocusDrain Drain() override { return m_reports.Drain(); }
+    const FocusIds& Focused() const override { return m_reports.Focused(); }
+    const char* Kind() const override { return "KWin"; }
+
+private:
+    KWinFocusSource(FocusReports& reports, std::unique_ptr<KWinScript> script)
+        : m_reports(reports), m_script(std::move(script)) {}
+
+    FocusReports& m_reports;
+    std::unique_ptr<KWinScript> m_script;
+};
+
+}  // namespace orvane
