@@ -247,6 +247,8 @@ int Follower::Run() {
     SetTimer(m_settle.Get(), m_decide.FocusMoved(m_setup.focus.Focused()), m_setup.settle);
     CheckMouse();
     Serve();
+    // callers that saw the name appear may ask at once
+    if (m_setup.service) m_setup.service->Update(State());
 
     // signals first: SIGTERM ends the follower whatever else waits
     const std::vector<Source> sources = {
@@ -298,6 +300,7 @@ int Follower::Run() {
                 if (const auto status = sources[i].ready()) return *status;
         // whatever woke the loop may have made a switch due or freed the mouse
         Serve();
+        if (m_setup.service) m_setup.service->Update(State());
     }
 }
 

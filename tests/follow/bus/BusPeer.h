@@ -1,0 +1,65 @@
+// A test's own connection to a private session bus: it calls the follower's
+// object, reads its properties and hears its PropertiesChanged signals, and can
+// stand in for KWin (owning org.kde.KWin and answering its scripting calls).
+#pragma once
+
+#include <systemd/sd-bus.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+
+class BusPeer {
+public:
+    explicit BusPeer(const std::string& address);
+    ~BusPeer();
+    BusPeer(const BusPeer&) = delete;
+    BusPeer& operator=(const BusPeer&) = delete;
+
+    bool Connected() const { return m_bus != nullptr; }
+    // Owns org.kde.KWin and answers /Scripting's loadScript (id 3) and
+    // unloadScript and the script object's run, noting each in Calls().
+    bool PlayKWin();
+    // "loadScript FILE PLUGIN", "run /Scripting/Script3", "unloadScript PLUGIN"
+    const std::vector<std::string>& Calls() const { return m_calls; }
+
+    // The follower's methods: "" when they succeeded, else the error's name.
+    std::string ReportFocus(const std::vector<std::string>& ids);
+    // As KWin's scripts send a list: variants holding strings (or `notText`, a number).
+    std::string ReportFocusAsVariants(const std::vector<std::string>& ids, bool notText = false);
+    std::string SelectProfile(unsigned profile);
+    std::string SetFollowing(bool following);
+
+    unsigned UnsignedProperty(const char* name);
+    bool BoolProperty(const char* name);
+    std::string StringProperty(const char* name);
+    std::vector<std::string> IdsProperty(const char* name);
+
+    // The names of the follower's properties announced as changed so far.
+    const std::vector<std::string>& Announced() const { return m_announced; }
+    // Whether the bus has an owner for `name`.
+    bool HasOwner(const char* name);
+
+    // Handles the connection's traffic until `done` or `limit` passed.
+    bool PumpUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(10));
+    void PumpFor(std::chrono::milliseconds time);
+
+private:
+    std::string Finish(int status, sd_bus_error& error, sd_bus_message* reply);
+    // Calls and lets go of `call`; as Finish says.
+    std::string Send(sd_bus_message* call);
+    static int OnScripting(sd_bus_message* message, void* self, sd_bus_error* error);
+    static int OnChanged(sd_bus_message* message, void* self, sd_bus_error* error);
+
+    sd_bus* m_bus = nullptr;
+    sd_bus_slot* m_scripting = nullptr;
+    sd_bus_slot* m_changes = nullptr;
+    std::vector<std::string> m_calls;
+    std::vector<std::string> m_announced;
+};
+
+}  // namespace orvane::test
