@@ -3,9 +3,9 @@
 # orvane2@orvane.org, against a strict vmouse: two native Wayland windows with
 # their own app_ids and one X11 window through Xwayland, the rules
 # org.example.Alpha=2, beta-tool=3, gamma=3. Exactly the expected
-# SetActiveProfile reports reach the mouse: none for a focus that passes
-# within no time, none for the profile the mouse holds already, none for a
-# focus report from a connection other than the shell's.
+# SetActiveProfile reports reach the mouse: none for a focus kept 50 ms, none
+# for the profile the mouse holds already, none for a focus report from a
+# connection other than the shell's.
 #
 #   FollowGnomeEndToEnd.sh PROGRAM_FOLDER FOCUS_CLIENT
 set -euo pipefail
@@ -30,8 +30,9 @@ focus org.example.Alpha
 start_follower
 await_switch "org.example.Alpha: profile 2"
 
-# over beta-tool and back within one call of the shell
-[ "$(test_shell Pass "['beta-tool', 'org.example.Alpha']")" = "(true,)" ] || fail "the focus did not pass"
+# over beta-tool and back, 50 ms on beta-tool
+passed=$(test_shell Pass "['beta-tool', 'org.example.Alpha']" 50)
+[[ "$passed" != *-1* ]] || fail "the focus did not pass: $passed"
 sleep 0.5
 # the X11 window, through Xwayland
 focus gamma

@@ -6,8 +6,8 @@
 //   Activate(s name) -> x    focuses the window whose WM_CLASS instance or class this is;
 //                            -1 when there is none, else when the shell's focus moved
 //                            there (CLOCK_MONOTONIC, in microseconds)
-//   Pass(as names) -> b      focuses each of these windows in turn within the one call,
-//                            so that each but the last has the focus for no time at all
+//   Pass(as names, u ms) -> at  focuses each of these windows in turn, ms milliseconds
+//                            apart, and answers when the focus moved to each (as Activate)
 const {Gio, GLib} = imports.gi;
 const Main = imports.ui.main;
 
@@ -15,7 +15,7 @@ const TEST_INTERFACE = `<node>
   <interface name="org.orvane.Test.Shell">
     <method name="Windows"><arg type="as" direction="out"/></method>
     <method name="Activate"><arg type="s" direction="in"/><arg type="x" direction="out"/></method>
-    <method name="Pass"><arg type="as" direction="in"/><arg type="b" direction="out"/></method>
+    <method name="Pass"><arg type="as" direction="in"/><arg type="u" direction="in"/><arg type="ax" direction="out"/></method>
   </interface>
 </node>`;
 
@@ -38,8 +38,17 @@ class TestShell {
         return global.display.focus_window === window ? GLib.get_monotonic_time() : -1;
     }
 
-    Pass(names) {
-        return names.every(name => this.Activate(name) >= 0);
+    PassAsync([names, ms], invocation) {
+        const moved = [];
+        const next = () => {
+            moved.push(this.Activate(names[moved.length]));
+            if (moved.length < names.length)
+                return GLib.SOURCE_CONTINUE;
+            invocation.return_value(new GLib.Variant('(ax)', [moved]));
+            return GLib.SOURCE_REMOVE;
+        };
+        if (next() === GLib.SOURCE_CONTINUE)
+            GLib.timeout_add(GLib.PRIORITY_HIGH, ms, next);
     }
 }
 
