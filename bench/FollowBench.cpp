@@ -1,4 +1,6 @@
-// The follower on an X desktop (FollowerSession).
+// The follower on a desktop (FollowerSession): on an X display, and in GNOME
+// Shell with its extension (run under bench/gnome-session.sh; the Gnome
+// benchmarks skip elsewhere).
 // FollowSwitchLatency: from the window manager's change of the root's
 // _NET_ACTIVE_WINDOW (the X server's stamp on its PropertyNotify) to the
 // SetActiveProfile report's arrival at the mouse; the settle time is part of it,
@@ -8,6 +10,9 @@
 // progress in its title wakes the follower), which must not hold the switch back.
 // FollowIdleCpu: the follower's CPU time and context switches over a minute
 // without focus changes.
+// GnomeFollowSwitchLatency, GnomeFollowIdleCpu: the same in GNOME Shell, timed
+// from the shell's change of its focus window, which the extension reports
+// over the session bus.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -25,9 +30,13 @@
 #include <vector>
 
 #include "FollowerSession.h"
+#include "GnomeDesktop.h"
+#include "X11Desktop.h"
 
 namespace fs = std::filesystem;
 using orvane::bench::FollowerSession;
+using orvane::bench::GnomeDesktop;
+using orvane::bench::X11Desktop;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -79,8 +88,9 @@ private:
     std::thread m_thread;
 };
 
+template <class Desktop>
 void MeasureSwitches(benchmark::State& state, bool busyDesktop) {
-    FollowerSession session;
+    FollowerSession session(std::make_unique<Desktop>());
     std::string error;
     if (!session.Start(error)) return state.SkipWithError(error.c_str());
     const auto noise = busyDesktop ? std::make_unique<RootPropertyNoise>() : nullptr;
@@ -88,7 +98,7 @@ void MeasureSwitches(benchmark::State& state, bool busyDesktop) {
     int next = 0;
     for (auto _ : state) {
         const auto activation = session.Activate(next);
-        if (!activation) return state.SkipWithError("the window manager did not move the focus");
+        if (!activation) return state.SkipWithError("the desktop did not move the focus");
         const auto report = session.AwaitSwitch();
         if (!report) return state.SkipWithError(("no report at the mouse: " + session.Complaints()).c_str());
         if (report->profile != FollowerSession::ProfileOf(next))
@@ -107,8 +117,9 @@ void MeasureSwitches(benchmark::State& state, bool busyDesktop) {
     state.counters["window_manager_ms_mean"] = Mean(published);
 }
 
-void FollowSwitchLatency(benchmark::State& state) { MeasureSwitches(state, false); }
-void FollowSwitchLatencyBusyDesktop(benchmark::State& state) { MeasureSwitches(state, true); }
+void FollowSwitchLatency(benchmark::State& state) { MeasureSwitches<X11Desktop>(state, false); }
+void FollowSwitchLatencyBusyDesktop(benchmark::State& state) { MeasureSwitches<X11Desktop>(state, true); }
+void GnomeFollowSwitchLatency(benchmark::State& state) { MeasureSwitches<GnomeDesktop>(state, false); }
 
 // utime + stime of every thread of `pid`, in milliseconds, and its context switches.
 struct Usage {
@@ -139,8 +150,9 @@ Usage UsageOf(pid_t pid) {
     return usage;
 }
 
-void FollowIdleCpu(benchmark::State& state) {
-    FollowerSession session;
+template <class Desktop>
+void MeasureIdleCpu(benchmark::State& state) {
+    FollowerSession session(std::make_unique<Desktop>());
     std::string error;
     if (!session.Start(error)) return state.SkipWithError(error.c_str());
     // the first switch's last writes are not idleness
@@ -155,12 +167,20 @@ void FollowIdleCpu(benchmark::State& state) {
     }
 }
 
+void FollowIdleCpu(benchmark::State& state) { MeasureIdleCpu<X11Desktop>(state); }
+void GnomeFollowIdleCpu(benchmark::State& state) { MeasureIdleCpu<GnomeDesktop>(state); }
+
 BENCHMARK(FollowSwitchLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kFocusChanges);
 BENCHMARK(FollowSwitchLatencyBusyDesktop)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(kFocusChanges);
 BENCHMARK(FollowIdleCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(GnomeFollowSwitchLatency)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kFocusChanges);
+BENCHMARK(GnomeFollowIdleCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 

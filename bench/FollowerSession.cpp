@@ -22,13 +22,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kSwitchTimeout = std::chrono::seconds(5);
-constexpr auto kActivationTimeout = std::chrono::seconds(2);
 
 struct Application {
-    const char* instance;
+    const char* id;
     int profile;
 };
-constexpr Application kApplications[2] = {{"orvane-bench-two", 2}, {"orvane-bench-three", 3}};
+// valid as a WM_CLASS instance and as an application id alike
+constexpr Application kApplications[2] = {{"org.orvane.BenchTwo", 2}, {"org.orvane.BenchThree", 3}};
 
 }  // namespace
 
@@ -39,8 +39,8 @@ FollowerSession::~FollowerSession() {
     }
 }
 
-std::optional<X11Desktop::Activation> FollowerSession::Activate(int application) {
-    return m_desktop.Activate(m_windows[application], kActivationTimeout);
+std::optional<BenchDesktop::Activation> FollowerSession::Activate(int application) {
+    return m_desktop->Activate(application);
 }
 
 int FollowerSession::ProfileOf(int application) { return kApplications[application].profile; }
@@ -53,19 +53,15 @@ std::string FollowerSession::Complaints() const {
 }
 
 bool FollowerSession::Start(std::string& error) {
-    if (!m_desktop.Open(error) || !m_mouse.Start(error)) return false;
-    for (int i = 0; i < 2; ++i) {
-        const auto window = m_desktop.AddWindow(kApplications[i].instance, "OrvaneBench", error);
-        if (!window) return false;
-        m_windows[i] = *window;
-    }
+    if (!m_desktop->Open({kApplications[0].id, kApplications[1].id}, error) || !m_mouse.Start(error))
+        return false;
     const fs::path program = m_mouse.folder / "Orvane2";
     std::error_code failed;
     fs::copy(ORVANE_PROGRAM_DIR, program, fs::copy_options::recursive, failed);
     if (failed) return error = "cannot copy the program folder: " + failed.message(), false;
     std::ofstream(program / "Follow.ini") << "[Rules]\n"
-                                          << kApplications[0].instance << '=' << kApplications[0].profile << '\n'
-                                          << kApplications[1].instance << '=' << kApplications[1].profile << '\n';
+                                          << kApplications[0].id << '=' << kApplications[0].profile << '\n'
+                                          << kApplications[1].id << '=' << kApplications[1].profile << '\n';
     if (!SpawnFollower(program, error)) return false;
     // the last window added has the focus
     const auto first = AwaitSwitch();
@@ -80,12 +76,15 @@ bool FollowerSession::SpawnFollower(const fs::path& program, std::string& error)
     fs::permissions(runtime, fs::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ::setenv("TAMSEL_DEVICE", ("virtual:" + m_mouse.Socket().string()).c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
+    m_desktop->PrepareFollowerEnvironment();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const std::string out = (m_mouse.folder / "follow.out").string(), err = (m_mouse.folder / "follow.err").string();
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string out = (m_mouse.folder / "follow.out").string(),
+                      err = (m_mouse.folder / "follow.err").string();
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     const std::string path = (program / "orvanectl").string();
     char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("follow"), nullptr};
     const int spawned = posix_spawn(&m_follower, path.c_str(), &actions, nullptr, argv, environ);

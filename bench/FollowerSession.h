@@ -1,20 +1,22 @@
 // orvanectl follow as a desktop runs it, for the follower's benchmark: the
 // program folder's orvanectl, started in a copy of that folder that holds the
 // rules, against a virtual mouse served by this process (its report log gives
-// each report's arrival on this process's clock), on an X display with an EWMH
-// window manager and two windows of our own whose rules choose profiles 2 and 3,
-// so that every focus change between them makes one SetActiveProfile report.
+// each report's arrival on this process's clock), on a desktop (an X display
+// with an EWMH window manager, GNOME Shell) with two windows of our own whose
+// rules choose profiles 2 and 3, so that every focus change between them makes
+// one SetActiveProfile report.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "BenchDesktop.h"
 #include "ServedMouse.h"
-#include "X11Desktop.h"
 
 namespace orvane::bench {
 
@@ -27,7 +29,8 @@ struct Switch {
 // The follower process with its desktop and mouse.
 class FollowerSession {
 public:
-    FollowerSession() : m_mouse("orvane-follow-bench") {}
+    explicit FollowerSession(std::unique_ptr<BenchDesktop> desktop)
+        : m_mouse("orvane-follow-bench"), m_desktop(std::move(desktop)) {}
     ~FollowerSession();
     FollowerSession(const FollowerSession&) = delete;
     FollowerSession& operator=(const FollowerSession&) = delete;
@@ -37,7 +40,7 @@ public:
     // The next SetActiveProfile report after those already seen.
     std::optional<Switch> AwaitSwitch();
     // Moves the focus to application 0 or 1.
-    std::optional<X11Desktop::Activation> Activate(int application);
+    std::optional<BenchDesktop::Activation> Activate(int application);
     // The profile the rules give application 0 or 1.
     static int ProfileOf(int application);
     pid_t Pid() const { return m_follower; }
@@ -48,8 +51,7 @@ private:
     bool SpawnFollower(const std::filesystem::path& program, std::string& error);
 
     test::ServedMouse m_mouse;
-    X11Desktop m_desktop;
-    xcb_window_t m_windows[2] = {};
+    std::unique_ptr<BenchDesktop> m_desktop;
     pid_t m_follower = -1;
     size_t m_seenReports = 0;
 };

@@ -140,30 +140,37 @@ def startup(runs):
         print(f"    against the second floor: {mine / 1024:.1f} MiB / {skin_peak / 1024:.1f} MiB = {mine / skin_peak:.2f}")
 
 
-def follow(runs):
-    mean = fastest_counter(runs, "FollowSwitchLatency", "added_ms_mean")
+def follow(runs, prefix="", desktop="", timed_from="the X server's stamp on the window manager's change of "
+           "_NET_ACTIVE_WINDOW", made_by="the window manager"):
+    latency, idle = prefix + "FollowSwitchLatency", prefix + "FollowIdleCpu"
+    mean = fastest_counter(runs, latency, "added_ms_mean")
     if mean is None:
-        print("focus change to SetActiveProfile at vmouse: not measured")
+        print(f"focus change to SetActiveProfile at vmouse{desktop}: not measured")
     else:
-        median_added = fastest_counter(runs, "FollowSwitchLatency", "added_ms_median")
-        most = fastest_counter(runs, "FollowSwitchLatency", "added_ms_max")
-        print(f"focus change to SetActiveProfile at vmouse, added to the 150 ms settle time: mean {mean:.2f} ms, "
+        median_added = fastest_counter(runs, latency, "added_ms_median")
+        most = fastest_counter(runs, latency, "added_ms_max")
+        print(f"focus change to SetActiveProfile at vmouse{desktop}, added to the 150 ms settle time: mean {mean:.2f} ms, "
               f"median {median_added:.2f} ms (target <= 10, {verdict(median_added, 10)}), worst {most:.2f} ms")
-        print(f"    timed from the X server's stamp on the window manager's change of _NET_ACTIVE_WINDOW "
-              f"(best {fastest_counter(runs, 'FollowSwitchLatency', 'added_ms_min'):.2f} ms); the window manager took "
-              f"{fastest_counter(runs, 'FollowSwitchLatency', 'window_manager_ms_mean'):.2f} ms "
+        print(f"    timed from {timed_from} "
+              f"(best {fastest_counter(runs, latency, 'added_ms_min'):.2f} ms); {made_by} took "
+              f"{fastest_counter(runs, latency, 'window_manager_ms_mean'):.2f} ms "
               "from the activation request to that change")
-    cpu = fastest_counter(runs, "FollowIdleCpu", "cpu_ms")
+    cpu = fastest_counter(runs, idle, "cpu_ms")
     if cpu is None:
-        print("follower idle for 60 s: not measured")
+        print(f"follower idle for 60 s{desktop}: not measured")
         return
-    switches = fastest_counter(runs, "FollowIdleCpu", "context_switches")
-    print(f"follower idle for 60 s: {cpu:.0f} ms CPU (target 0, {verdict(cpu, 0)}), {switches:.0f} context switches")
+    switches = fastest_counter(runs, idle, "context_switches")
+    print(f"follower idle for 60 s{desktop}: {cpu:.0f} ms CPU (target 0, {verdict(cpu, 0)}), {switches:.0f} context switches")
+
+
+def follow_gnome(runs):
+    follow(runs, "Gnome", " in GNOME Shell", "GNOME Shell's change of its focus window, which the extension reports "
+           "over the session bus", "the shell")
 
 
 def main():
     runs = load(sys.argv[1] if len(sys.argv) > 1 else ".")
-    for section in (store, popups, pictures, firmware, transfer, startup, follow):
+    for section in (store, popups, pictures, firmware, transfer, startup, follow, follow_gnome):
         section(runs)
 
 
