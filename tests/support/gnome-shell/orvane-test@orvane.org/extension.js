@@ -5,7 +5,7 @@
 //   Windows() -> as          "INSTANCE CLASS" of every window, in stacking order
 //   Activate(s name) -> x    focuses the window whose WM_CLASS instance or class this is;
 //                            -1 when there is none, else when the shell's focus moved
-//                            there (CLOCK_MONOTONIC, in microseconds)
+//                            there (notify::focus-window; CLOCK_MONOTONIC, in microseconds)
 //   Pass(as names, u ms) -> at  focuses each of these windows in turn, ms milliseconds
 //                            apart, and answers when the focus moved to each (as Activate)
 const {Gio, GLib} = imports.gi;
@@ -24,6 +24,17 @@ function windows() {
 }
 
 class TestShell {
+    constructor() {
+        // enabled before orvane2@orvane.org, so this runs before its report goes
+        this._focusChanged = global.display.connect('notify::focus-window', () => {
+            this._focusMoved = GLib.get_monotonic_time();
+        });
+    }
+
+    stop() {
+        global.display.disconnect(this._focusChanged);
+    }
+
     Windows() {
         return windows().map(w => `${w.get_wm_class_instance()} ${w.get_wm_class()}`);
     }
@@ -33,9 +44,12 @@ class TestShell {
         if (!window)
             return -1;
         Main.overview.hide();
-        // the focus moves within the call: notify::focus-window has been sent
+        // the focus moves within the call, and the extension reports it as notify::focus-window is sent
+        this._focusMoved = -1;
         Main.activateWindow(window);
-        return global.display.focus_window === window ? GLib.get_monotonic_time() : -1;
+        if (global.display.focus_window !== window)
+            return -1;
+        return this._focusMoved >= 0 ? this._focusMoved : GLib.get_monotonic_time();
     }
 
     PassAsync([names, ms], invocation) {
@@ -58,7 +72,8 @@ class TestExtension {
             this._started = Main.layoutManager.connect('startup-complete', () => Main.overview.hide());
         else
             Main.overview.hide();
-        this._object = Gio.DBusExportedObject.wrapJSObject(TEST_INTERFACE, new TestShell());
+        this._shell = new TestShell();
+        this._object = Gio.DBusExportedObject.wrapJSObject(TEST_INTERFACE, this._shell);
         this._object.export(Gio.DBus.session, '/org/orvane/Test/Shell');
         this._name = Gio.bus_own_name_on_connection(Gio.DBus.session, 'org.orvane.Test.Shell',
             Gio.BusNameOwnerFlags.NONE, null, null);
@@ -69,6 +84,7 @@ class TestExtension {
             Main.layoutManager.disconnect(this._started);
         Gio.bus_unown_name(this._name);
         this._object.unexport();
+        this._shell.stop();
     }
 }
 
