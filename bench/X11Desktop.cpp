@@ -18,7 +18,6 @@ namespace {
 
 constexpr auto kWindowManagerStart = std::chrono::seconds(10);
 constexpr auto kFirstActivation = std::chrono::seconds(5);
-constexpr auto kActivationTimeout = std::chrono::seconds(2);
 constexpr auto kLongestEventAge = std::chrono::milliseconds(1000);
 
 struct FreeDeleter {
@@ -50,23 +49,7 @@ X11Desktop::~X11Desktop() {
     }
 }
 
-bool X11Desktop::Open(const std::vector<std::string>& ids, std::string& error) {
-    if (!Connect(error)) return false;
-    for (const std::string& id : ids) {
-        const auto window = AddWindow(id, "OrvaneBench", error);
-        if (!window) return false;
-        m_windows.push_back(*window);
-    }
-    return true;
-}
-
-std::optional<BenchDesktop::Activation> X11Desktop::Activate(int application) {
-    return ActivateWindow(m_windows.at(application), kActivationTimeout);
-}
-
-void X11Desktop::PrepareFollowerEnvironment() { ::unsetenv("WAYLAND_DISPLAY"); }
-
-bool X11Desktop::Connect(std::string& error) {
+bool X11Desktop::Open(std::string& error) {
     int screenNumber = 0;
     m_connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(m_connection)) return error = "cannot open the X display $DISPLAY", false;
@@ -114,13 +97,12 @@ std::optional<xcb_window_t> X11Desktop::AddWindow(const std::string& instance, c
     xcb_flush(m_connection);
     // the window manager ignores an activation until it manages the window
     for (const auto deadline = Clock::now() + kFirstActivation; Clock::now() < deadline;)
-        if (ActivateWindow(window, std::chrono::milliseconds(200))) return window;
+        if (Activate(window, std::chrono::milliseconds(200))) return window;
     error = "the window manager did not activate the window " + instance;
     return std::nullopt;
 }
 
-std::optional<BenchDesktop::Activation> X11Desktop::ActivateWindow(xcb_window_t window,
-                                                                   std::chrono::milliseconds timeout) {
+std::optional<X11Desktop::Activation> X11Desktop::Activate(xcb_window_t window, std::chrono::milliseconds timeout) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -133,8 +115,7 @@ std::optional<BenchDesktop::Activation> X11Desktop::ActivateWindow(xcb_window_t 
     Activation when;
     when.requested = Clock::now();
     when.published = when.requested;
-    xcb_send_event(m_connection, 0, m_root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(m_connection);
     const auto deadline = when.requested + timeout;
@@ -148,8 +129,7 @@ std::optional<BenchDesktop::Activation> X11Desktop::ActivateWindow(xcb_window_t 
         if (active) return when;
         // a change after the answer is not seen by it: ask again before waiting
         if (changed) continue;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd readable{xcb_get_file_descriptor(m_connection), POLLIN, 0};
         if (left <= 0 || poll(&readable, 1, int(left)) <= 0 || xcb_connection_has_error(m_connection))
             return std::nullopt;

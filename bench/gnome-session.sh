@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command in a headless GNOME Shell with the extension orvane2@orvane.org
 # of PROGRAM_FOLDER enabled and the follower benchmark's two windows open (GTK
-# windows with the application ids its rules name): where follow_bench's Gnome
-# benchmarks run.
+# windows with the application ids its rules name), on a session bus of its
+# own: where tools/bench runs follow_gnome_bench.
 #   gnome-session.sh PROGRAM_FOLDER COMMAND [ARG...]
 set -euo pipefail
 support=$(dirname "$0")/../tests/support

@@ -140,37 +140,49 @@ def startup(runs):
         print(f"    against the second floor: {mine / 1024:.1f} MiB / {skin_peak / 1024:.1f} MiB = {mine / skin_peak:.2f}")
 
 
-def follow(runs, prefix="", desktop="", timed_from="the X server's stamp on the window manager's change of "
-           "_NET_ACTIVE_WINDOW", made_by="the window manager"):
-    latency, idle = prefix + "FollowSwitchLatency", prefix + "FollowIdleCpu"
-    mean = fastest_counter(runs, latency, "added_ms_mean")
-    if mean is None:
-        print(f"focus change to SetActiveProfile at vmouse{desktop}: not measured")
+def follow_on(runs, desktop, latency, idle, timed_from, took_counter, took_what):
+    """The follower's figures on one desktop: its switch latency and its idle CPU."""
+    median_added = fastest_counter(runs, latency, "added_ms_median")
+    if median_added is None:
+        print(f"{desktop}focus change to SetActiveProfile at vmouse: not measured")
     else:
-        median_added = fastest_counter(runs, latency, "added_ms_median")
+        mean = fastest_counter(runs, latency, "added_ms_mean")
         most = fastest_counter(runs, latency, "added_ms_max")
-        print(f"focus change to SetActiveProfile at vmouse{desktop}, added to the 150 ms settle time: mean {mean:.2f} ms, "
-              f"median {median_added:.2f} ms (target <= 10, {verdict(median_added, 10)}), worst {most:.2f} ms")
-        print(f"    timed from {timed_from} "
-              f"(best {fastest_counter(runs, latency, 'added_ms_min'):.2f} ms); {made_by} took "
-              f"{fastest_counter(runs, latency, 'window_manager_ms_mean'):.2f} ms "
-              "from the activation request to that change")
+        print(f"{desktop}focus change to SetActiveProfile at vmouse, added to the 150 ms settle time: "
+              f"mean {mean:.2f} ms, median {median_added:.2f} ms (target <= 10, {verdict(median_added, 10)}), "
+              f"worst {most:.2f} ms")
+        print(f"    timed from {timed_from} (best {fastest_counter(runs, latency, 'added_ms_min'):.2f} ms); "
+              f"{took_what[0]} took {fastest_counter(runs, latency, took_counter):.2f} ms {took_what[1]}")
     cpu = fastest_counter(runs, idle, "cpu_ms")
     if cpu is None:
-        print(f"follower idle for 60 s{desktop}: not measured")
+        print(f"{desktop}follower idle for 60 s: not measured")
         return
     switches = fastest_counter(runs, idle, "context_switches")
-    print(f"follower idle for 60 s{desktop}: {cpu:.0f} ms CPU (target 0, {verdict(cpu, 0)}), {switches:.0f} context switches")
+    print(f"{desktop}follower idle for 60 s: {cpu:.0f} ms CPU (target 0, {verdict(cpu, 0)}), "
+          f"{switches:.0f} context switches")
+
+
+def follow(runs):
+    follow_on(runs, "", "FollowSwitchLatency", "FollowIdleCpu",
+              "the X server's stamp on the window manager's change of _NET_ACTIVE_WINDOW", "window_manager_ms_mean",
+              ("the window manager", "from the activation request to that change"))
+
+
+def follow_kwin(runs):
+    follow_on(runs, "KWin: ", "FollowKWinSwitchLatency", "FollowKWinIdleCpu",
+              "the KWin script's ReportFocus passing the session bus", "kwin_ms_mean",
+              ("KWin", "from our activation script's load to that report"))
 
 
 def follow_gnome(runs):
-    follow(runs, "Gnome", " in GNOME Shell", "GNOME Shell's change of its focus window, which the extension reports "
-           "over the session bus", "the shell")
+    follow_on(runs, "GNOME Shell: ", "FollowGnomeSwitchLatency", "FollowGnomeIdleCpu",
+              "the shell's change of its focus window, on which the extension reports", "shell_ms_mean",
+              ("the shell", "from our activation request to that change"))
 
 
 def main():
     runs = load(sys.argv[1] if len(sys.argv) > 1 else ".")
-    for section in (store, popups, pictures, firmware, transfer, startup, follow, follow_gnome):
+    for section in (store, popups, pictures, firmware, transfer, startup, follow, follow_kwin, follow_gnome):
         section(runs)
 
 

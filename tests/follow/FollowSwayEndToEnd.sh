@@ -18,11 +18,6 @@ cleanup() {
   rm -rf "$out"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
-  exit 1
-}
 source "$(dirname "$0")/../support/sway-desktop.sh"
 run_as() { on_desktop "$@"; }
 source "$(dirname "$0")/follow-checks.sh"

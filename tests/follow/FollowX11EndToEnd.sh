@@ -26,11 +26,6 @@ unset WAYLAND_DISPLAY
 source "$(dirname "$0")/../support/background.sh"
 trap end_children EXIT
 
-fail() {
-  echo "FAILED: $*" >&2
-  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
-  exit 1
-}
 run_as() { "$@"; }
 source "$(dirname "$0")/follow-checks.sh"
 activate() { xdotool search --sync --classname "^$1\$" windowactivate --sync >/dev/null 2>&1; }

@@ -1,8 +1,15 @@
 # Sourced by the end-to-end scripts of orvanectl follow: a strict vmouse, the
 # follower's lines, and what the mouse's log must show at the end. The caller
 # sets $out and $program (a program folder the follower's user may write to),
-# sources background.sh, and defines fail and run_as (how the desktop's
-# programs are run: directly on X11, as the desktop's user under sway).
+# sources background.sh, and defines run_as (how the desktop's programs are
+# run: directly on X11 and KWin, as the desktop's user under sway).
+
+# Ends the test with the reason and every log of $out.
+fail() {
+  echo "FAILED: $*" >&2
+  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
+  exit 1
+}
 
 send() { run_as "$program/vmouse" --socket "$socket" --send "$1"; }
 
