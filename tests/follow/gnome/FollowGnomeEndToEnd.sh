@@ -5,7 +5,8 @@
 # org.example.Alpha=2, beta-tool=3, gamma=3. Exactly the expected
 # SetActiveProfile reports reach the mouse: none for a focus kept 50 ms, none
 # for the profile the mouse holds already, none for a focus report from a
-# connection other than the shell's.
+# connection other than the shell's. orvanectl focused meanwhile asks the
+# follower.
 #
 #   FollowGnomeEndToEnd.sh PROGRAM_FOLDER FOCUS_CLIENT
 set -euo pipefail
@@ -37,6 +38,10 @@ sleep 0.5
 # the X11 window, through Xwayland
 focus gamma
 await_switch "gamma: profile 3"
+# focused asks the running follower what the extension told it
+shown=$("$program/orvanectl" focused 2>"$out/focused.log") || fail "orvanectl focused: $(cat "$out/focused.log")"
+[ "$shown" = "gamma XLogo" ] || fail "orvanectl focused beside the follower: '$shown'"
+grep -q "as the running follower was told" "$out/focused.log" || fail "focused did not ask the follower"
 # beta-tool's rule is the profile the mouse holds already
 focus beta-tool
 sleep 0.5
