@@ -72,6 +72,9 @@ int ShowFocused(int waitSeconds, const std::filesystem::path& programFolder, std
         err << "orvanectl: " << error << "\n";
         return CtlSession::kNoFocusSource;
     }
+    // the first candidate may have given way to one that needs no report (GNOME
+    // on X11 without the extension)
+    const bool awaitsReport = ReportedOverBus(kind);
     // the events are taken as they come, so a busy desktop does not fill the connection
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + std::chrono::seconds(waitSeconds);
@@ -85,7 +88,7 @@ int ShowFocused(int waitSeconds, const std::filesystem::path& programFolder, std
             return 1;
         }
         const auto now = std::chrono::steady_clock::now();
-        const bool waitsForReport = overBus && !reports.Heard() && now < start + kFirstReportWait;
+        const bool waitsForReport = awaitsReport && !reports.Heard() && now < start + kFirstReportWait;
         const auto until = waitsForReport ? std::max(deadline, start + kFirstReportWait) : deadline;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
         if (left.count() <= 0) break;
@@ -93,7 +96,7 @@ int ShowFocused(int waitSeconds, const std::filesystem::path& programFolder, std
         const int busLeft = overBus ? bus->WaitMilliseconds() : -1;
         poll(readable, 2, busLeft >= 0 ? std::min(busLeft, int(left.count())) : int(left.count()));
     }
-    if (overBus && !reports.Heard()) {
+    if (awaitsReport && !reports.Heard()) {
         err << "orvanectl: " << FocusSourceName(kind) << " reported no focus\n";
         return CtlSession::kFailed;
     }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Following the focus under GNOME Shell (headless). Without the extension
 # orvane2@orvane.org enabled, orvanectl focused and follow end with status 4
-# and say how to enable it. Enabled, it reports what the shell knows of each
-# window: two native Wayland windows (Qt, whose app_id is all the shell
-# knows; GTK, which adds its application id) and an X11 window through
-# Xwayland (WM_CLASS); orvanectl focused prints those ids. While no follower
-# runs, the extension writes nothing into the shell's log.
+# and say how to enable it, but on X11 _NET_ACTIVE_WINDOW stands in. Enabled,
+# the extension reports what the shell knows of each window: two native
+# Wayland windows (Qt, whose app_id is all the shell knows; GTK, which adds
+# its application id) and an X11 window through Xwayland (WM_CLASS);
+# orvanectl focused prints those ids. While no follower runs, the extension
+# writes nothing into the shell's log.
 #
 #   GnomeFocusEndToEnd.sh PROGRAM_FOLDER FOCUS_CLIENT
 set -euo pipefail
@@ -17,6 +18,10 @@ source "$(dirname "$0")/../../support/gnome-desktop.sh"
 # installed as the package does, not enabled
 add_extension "$program/gnome-shell/orvane2@orvane.org"
 start_gnome_shell
+open_window org.example.Alpha env QT_QPA_PLATFORM=wayland "$client" org.example.Alpha
+open_window beta-tool env QT_QPA_PLATFORM=wayland "$client" beta-tool
+open_window gamma xlogo -name gamma
+open_window org.example.Delta gjs "$(dirname "$0")/../../support/gnome-shell/GtkApplicationWindow.js" org.example.Delta
 # both end with the status that tells the follower's unit not to start it again
 expected="the GNOME Shell extension orvane2@orvane.org is not enabled: gnome-extensions enable orvane2@orvane.org, then log in again"
 for command in focused follow; do
@@ -26,6 +31,14 @@ for command in focused follow; do
   [[ "$(cat "$out/$command.err")" == "orvanectl: "*": $expected" ]] ||
     fail "orvanectl $command said: $(cat "$out/$command.err")"
 done
+
+# GNOME on X11 (here: seen through Xwayland alone) shows every window there
+focus gamma
+shown=$(env -u WAYLAND_DISPLAY "$program/orvanectl" focused 2>"$out/focused.err") ||
+  fail "orvanectl focused on X11 without the extension: $(cat "$out/focused.err")"
+[ "$shown" = "gamma XLogo" ] || fail "orvanectl focused on X11 without the extension: '$shown'"
+grep -qx "orvanectl: seen through X11: _NET_ACTIVE_WINDOW" "$out/focused.err" ||
+  fail "orvanectl focused on X11 named: $(cat "$out/focused.err")"
 
 # the shell found the extension at its start, so it can enable it now
 gsettings set org.gnome.shell enabled-extensions "['orvane-test@orvane.org', 'orvane2@orvane.org']"
@@ -37,10 +50,6 @@ done
 gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
   --method org.gnome.Shell.Extensions.GetExtensionInfo orvane2@orvane.org | grep -q "'state': <1.0>" ||
   fail "the shell did not enable the extension"
-open_window org.example.Alpha env QT_QPA_PLATFORM=wayland "$client" org.example.Alpha
-open_window beta-tool env QT_QPA_PLATFORM=wayland "$client" beta-tool
-open_window gamma xlogo -name gamma
-open_window org.example.Delta gjs "$(dirname "$0")/../../support/gnome-shell/GtkApplicationWindow.js" org.example.Delta
 
 # window, then what orvanectl focused prints for it
 windows=(
