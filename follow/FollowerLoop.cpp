@@ -71,6 +71,9 @@ public:
 
     Selection SelectProfile(unsigned profile) override;
     void SetFollowing(bool following) override;
+    // the desktop's reports never end the follower: their source does not disconnect
+    void FocusReported() override { TakeFocus(); }
+    FollowerState State() const override;
 
 private:
     // One descriptor of the loop and what is done when it is readable: nothing
@@ -100,7 +103,6 @@ private:
         m_application.clear();
         m_rule.clear();
     }
-    FollowerState State() const;
     // The due rule's profile while following; paused, nothing is due.
     std::optional<int> DueUnlessPaused() {
         if (!m_following) return std::nullopt;
@@ -198,8 +200,7 @@ FollowerControl::Selection Follower::SelectProfile(unsigned profile) {
     if (!lock) return Selection::Busy;
     if (!m_setup.commands.SetActiveProfile(m_setup.record, int(profile) - 1))
         return m_setup.commands.Attached(m_setup.record) ? Selection::Failed : Selection::NoMouse;
-    // as if chosen with the mouse's button: it stands until another application has the focus
-    m_decide.MouseHolds(int(profile));
+    m_decide.UserChose(int(profile));
     ForgetChoice();
     m_out << "profile " << profile << " selected over the session bus" << std::endl;
     return Selection::Selected;

@@ -55,6 +55,13 @@ public:
         m_applied = false;
     }
 
+    // The user chose `profile` (from 1) through the follower, which set it: it
+    // stands until the focus moves to another application, also where the
+    // rule of the application in focus was still due or settling.
+    void UserChose(int profile) {
+        m_mouseHolds = profile;
+        m_applied = true;
+    }
     // Following resumes: the settled application's rule is due again, even
     // where a profile chosen meanwhile stood.
     void Reapply() { m_applied = false; }

@@ -147,6 +147,10 @@ int FollowerService::TakeReport(sd_bus_message* message, bool asVariants, sd_bus
         if (asVariants) sd_bus_message_exit_container(message);
     }
     m_reports.Report(std::move(ids));
+    if (m_control) {
+        m_control->FocusReported();
+        Update(m_control->State());
+    }
     return sd_bus_reply_method_return(message, "");
 }
 
@@ -157,6 +161,7 @@ int FollowerService::OnSelectProfile(sd_bus_message* message, void* self, sd_bus
         return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "SelectProfile takes a profile number");
     const auto selection =
         service.m_control ? service.m_control->SelectProfile(profile) : FollowerControl::Selection::NoMouse;
+    if (service.m_control) service.Update(service.m_control->State());
     switch (selection) {
         case FollowerControl::Selection::Selected:
             return sd_bus_reply_method_return(message, "");
@@ -178,7 +183,10 @@ int FollowerService::OnSetFollowing(sd_bus_message* message, void* self, sd_bus_
     int following = 0;
     if (sd_bus_message_read(message, "b", &following) < 0)
         return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "SetFollowing takes true or false");
-    if (service.m_control) service.m_control->SetFollowing(following != 0);
+    if (service.m_control) {
+        service.m_control->SetFollowing(following != 0);
+        service.Update(service.m_control->State());
+    }
     return sd_bus_reply_method_return(message, "");
 }
 

@@ -31,6 +31,10 @@ public:
     virtual Selection SelectProfile(unsigned profile) = 0;
     // Pauses (false) or resumes (true) following the focus.
     virtual void SetFollowing(bool following) = 0;
+    // A report of the desktop went to the FocusReports: it is to be taken now.
+    virtual void FocusReported() = 0;
+    // The state after what was asked, which the next caller is to see.
+    virtual FollowerState State() const = 0;
 };
 
 }  // namespace orvane

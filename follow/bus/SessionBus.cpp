@@ -84,8 +84,11 @@ int SessionBus::WaitMilliseconds() const {
 }
 
 bool SessionBus::Process() {
-    int done;
-    while ((done = sd_bus_process(m_bus, nullptr)) > 0) {
+    // a caller flooding the connection must not keep the owner from its other
+    // descriptors: what is left makes the next wait return at once
+    constexpr int kMostAtOnce = 64;
+    int done = 0;
+    for (int handled = 0; handled < kMostAtOnce && (done = sd_bus_process(m_bus, nullptr)) > 0; ++handled) {
     }
     return done >= 0 && sd_bus_is_open(m_bus) > 0;
 }

@@ -36,8 +36,8 @@ public:
     // What to wait for, and at most how long (-1: no limit).
     pollfd Wait() const;
     int WaitMilliseconds() const;
-    // Handles everything the connection has to do without blocking; false once
-    // the bus has gone away.
+    // Handles what the connection has to do without blocking, a bounded number
+    // of messages at a time; false once the bus has gone away.
     bool Process();
 
 private:

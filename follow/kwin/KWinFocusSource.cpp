@@ -1,6 +1,9 @@
 #include "KWinFocusSource.h"
 
+#include <sys/epoll.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace orvane {
 
@@ -16,7 +19,23 @@ std::unique_ptr<KWinFocusSource> KWinFocusSource::Open(SessionBus& bus, FocusRep
     }
     auto script = KWinScript::Load(bus, file, std::move(complain), error);
     if (!script) return nullptr;
-    return std::unique_ptr<KWinFocusSource>(new KWinFocusSource(reports, std::move(script)));
+    const int events = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event readable{};
+    readable.events = EPOLLIN;
+    if (events < 0 || epoll_ctl(events, EPOLL_CTL_ADD, reports.Fd(), &readable) != 0 ||
+        epoll_ctl(events, EPOLL_CTL_ADD, script->RetryFd(), &readable) != 0) {
+        error = std::string("cannot wait for KWin's reports: ") + std::strerror(errno);
+        if (events >= 0) close(events);
+        return nullptr;
+    }
+    return std::unique_ptr<KWinFocusSource>(new KWinFocusSource(reports, std::move(script), events));
+}
+
+KWinFocusSource::~KWinFocusSource() { close(m_events); }
+
+FocusDrain KWinFocusSource::Drain() {
+    m_script->TryAgain();
+    return m_reports.Drain();
 }
 
 }  // namespace orvane

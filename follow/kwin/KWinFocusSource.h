@@ -1,6 +1,7 @@
 // The focus under KDE Plasma (Wayland and X11 sessions alike): KWin's focus
 // script reports each activation to the follower's object on the session bus,
-// which hands it to the FocusReports this source reads.
+// which hands it to the FocusReports this source reads. Its descriptor joins
+// the reports' and the script's retries (epoll), so the owner waits on one.
 #pragma once
 
 #include <filesystem>
@@ -29,17 +30,22 @@ public:
                                                  std::function<void(const std::string&)> complain,
                                                  std::string& error);
 
-    int Fd() const override { return m_reports.Fd(); }
-    FocusDrain Drain() override { return m_reports.Drain(); }
+    ~KWinFocusSource() override;
+    KWinFocusSource(const KWinFocusSource&) = delete;
+    KWinFocusSource& operator=(const KWinFocusSource&) = delete;
+
+    int Fd() const override { return m_events; }
+    FocusDrain Drain() override;
     const FocusIds& Focused() const override { return m_reports.Focused(); }
     const char* Kind() const override { return "KWin"; }
 
 private:
-    KWinFocusSource(FocusReports& reports, std::unique_ptr<KWinScript> script)
-        : m_reports(reports), m_script(std::move(script)) {}
+    KWinFocusSource(FocusReports& reports, std::unique_ptr<KWinScript> script, int events)
+        : m_reports(reports), m_script(std::move(script)), m_events(events) {}
 
     FocusReports& m_reports;
     std::unique_ptr<KWinScript> m_script;
+    int m_events;  // an epoll descriptor over the reports and the script's retries
 };
 
 }  // namespace orvane

@@ -1,6 +1,8 @@
 #include "KWinScript.h"
 
+#include <sys/timerfd.h>
 #include <systemd/sd-bus.h>
+#include <unistd.h>
 
 #include "NameOwnerWatch.h"
 #include "SessionBus.h"
@@ -14,6 +16,9 @@ constexpr const char* kScripting = "org.kde.kwin.Scripting";
 constexpr const char* kScript = "org.kde.kwin.Script";
 // KWin answers at once; a KWin that hangs must not hold the follower for long
 constexpr uint64_t kCallMicroseconds = 5'000'000;
+// A restarted KWin sets up its scripting within a second or two; ten seconds of tries
+constexpr long kRetryNanoseconds = 200'000'000;
+constexpr int kTries = 50;
 
 // Calls `method` of KWin's object `path`; its reply (to unref) or none with
 // `error` set.
@@ -43,8 +48,9 @@ std::unique_ptr<KWinScript> KWinScript::Load(SessionBus& bus, const std::filesys
     script->m_kwin = NameOwnerWatch::Watch(
         bus, kKWin,
         [self](const std::string& owner) {
-            std::string why;
-            if (!owner.empty() && !self->LoadIntoKWin(why)) self->m_complain(why);
+            if (owner.empty()) return;
+            self->m_tries = 0;
+            self->TryLoad();
         },
         error);
     if (!script->m_kwin || !script->LoadIntoKWin(error)) return nullptr;
@@ -53,10 +59,27 @@ std::unique_ptr<KWinScript> KWinScript::Load(SessionBus& bus, const std::filesys
 
 KWinScript::KWinScript(SessionBus& bus, std::filesystem::path file,
                        std::function<void(const std::string&)> complain)
-    : m_bus(bus), m_file(std::move(file)), m_complain(std::move(complain)) {}
+    : m_bus(bus),
+      m_file(std::move(file)),
+      m_complain(std::move(complain)),
+      m_retry(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
 
 KWinScript::~KWinScript() {
     if (m_kwin && !m_kwin->Owner().empty()) Unload();
+    if (m_retry >= 0) close(m_retry);
+}
+
+void KWinScript::TryAgain() {
+    uint64_t expirations = 0;
+    if (read(m_retry, &expirations, sizeof expirations) > 0 && !m_kwin->Owner().empty()) TryLoad();
+}
+
+void KWinScript::TryLoad() {
+    std::string why;
+    if (LoadIntoKWin(why)) return;
+    if (++m_tries >= kTries) return m_complain(why);
+    const itimerspec when{{0, 0}, {0, kRetryNanoseconds}};
+    timerfd_settime(m_retry, 0, &when, nullptr);
 }
 
 bool KWinScript::LoadIntoKWin(std::string& error) {

@@ -6,8 +6,9 @@
 # loads its own KWin script, which reports each activation; the mouse's log
 # must hold exactly the expected SetActiveProfile reports, none for a focus
 # that passes in less than the settle time, none for a report from another
-# connection; the follower's script is gone once it ended. orvanectl focused
-# shows the ids KWin reports, with a follower running and without one.
+# connection; a KWin that restarts gets the script again, and it is gone once
+# the follower ended. orvanectl focused shows the ids KWin reports, with a
+# follower running and without one.
 #
 #   dbus-run-session -- FollowKWinEndToEnd.sh PROGRAM_FOLDER FOCUS_CLIENT
 set -euo pipefail
@@ -62,7 +63,13 @@ sleep 0.5
 # focused asks the running follower
 shown=$("$program/orvanectl" focused 2>/dev/null)
 [ "$shown" = "xlogo xlogo" ] || fail "orvanectl focused beside the follower: $shown"
-check_mouse_took "01 02 03 "
+# KWin restarts: the follower loads its script into the new one
+end_kwin_session
+start_kwin_session
+open_kwin_window org.example.Alpha env QT_QPA_PLATFORM=wayland "$2" org.example.Alpha
+activate org.example.Alpha
+await_switch "org.example.Alpha: profile 2" 2
+check_mouse_took "01 02 03 01 "
 end_follower
 loaded=$(kwin_call /Scripting org.kde.kwin.Scripting.isScriptLoaded string:orvane2-focus | awk '/boolean/ {print $2}')
 [ "$loaded" = false ] || fail "the follower's KWin script is still loaded"

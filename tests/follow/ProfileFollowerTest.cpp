@@ -140,5 +140,26 @@ TEST(ProfileFollowerTest, ASwitchThatFoundTheMouseBusyStaysDueUntilItIsMade) {
     EXPECT_EQ(f.Due(), std::nullopt);
 }
 
+TEST(ProfileFollowerTest, AProfileTheUserChoseStandsUntilTheFocusMovesAndResumingReapplies) {
+    // chosen while the game's rule was settling, and while it was due
+    for (const bool settledFirst : {false, true}) {
+        ProfileFollower f = Follower();
+        f.FocusMoved(kGame);
+        if (settledFirst) {
+            EXPECT_EQ(SettledProfile(f), 2);
+        }
+        f.UserChose(4);
+        EXPECT_EQ(SettledProfile(f), std::nullopt) << settledFirst;
+        EXPECT_EQ(f.MouseProfile(), 4);
+        // following resumed: the rule of the application in focus again
+        f.Reapply();
+        EXPECT_EQ(f.Due(), 2) << settledFirst;
+        f.Applied(2);
+        f.UserChose(5);
+        f.FocusMoved(kGimp);
+        EXPECT_EQ(SettledProfile(f), 3) << "another application has its rule";
+    }
+}
+
 }  // namespace
 }  // namespace orvane

@@ -4,6 +4,7 @@
 # capability that a container cannot grant, so a plain copy in $out runs.
 #
 #   start_kwin_session            starts KWin; sets WAYLAND_DISPLAY, DISPLAY, XAUTHORITY
+#   end_kwin_session              ends KWin (and with it its clients and Xwayland)
 #   kwin_script FILE NAME [keep]  runs the KWin script FILE (loaded as NAME), then unloads it
 #                                 unless kept (for timers; kwin_unload NAME later)
 #   activate ID                   gives the focus to the window whose resourceClass is ID
@@ -26,15 +27,22 @@ start_kwin_session() {
     "$out" "$out" "$out" >"$out/kwin-x11.sh"
   chmod +x "$out/kwin-x11.sh"
   unset DISPLAY WAYLAND_DISPLAY
+  rm -f "$out/kwin-x11"
   "$out/kwin_wayland" --virtual --no-lockscreen --xwayland --socket orvane-kwin "$out/kwin-x11.sh" \
-    >"$out/kwin.log" 2>&1 &
-  children+=($!)
+    >>"$out/kwin.log" 2>&1 &
+  kwin_pid=$!
+  children+=($kwin_pid)
   for _ in $(seq 300); do [ -s "$out/kwin-x11" ] && break; sleep 0.1; done
   [ -s "$out/kwin-x11" ] || fail "KWin did not start"
   export WAYLAND_DISPLAY=orvane-kwin DISPLAY XAUTHORITY
   DISPLAY=$(sed -n 1p "$out/kwin-x11")
   XAUTHORITY=$(sed -n 2p "$out/kwin-x11")
   [ -n "$XAUTHORITY" ] || unset XAUTHORITY
+}
+
+end_kwin_session() {
+  kill -TERM "$kwin_pid"
+  wait "$kwin_pid" 2>/dev/null || true
 }
 
 kwin_script() {
