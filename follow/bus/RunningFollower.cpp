@@ -9,7 +9,7 @@ namespace orvane {
 
 std::optional<FollowersFocus> AskRunningFollower(SessionBus& bus, std::string& error) {
     using Service = FollowerService;
-    sd_bus_error failure = SD_BUS_ERROR_NULL;
+    sd_bus_error failure{};
     char** focused = nullptr;
     char* source = nullptr;
     std::optional<FollowersFocus> answer;

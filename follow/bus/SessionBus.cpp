@@ -36,7 +36,8 @@ std::unique_ptr<SessionBus> SessionBus::Open(std::string& error) {
 SessionBus::~SessionBus() { sd_bus_flush_close_unref(m_bus); }
 
 std::string SessionBus::NameOwner(const std::string& name) const {
-    sd_bus_error failure = SD_BUS_ERROR_NULL;
+    // empty, as SD_BUS_ERROR_NULL makes it (a compound literal, which C++ lacks)
+    sd_bus_error failure{};
     sd_bus_message* reply = nullptr;
     std::string owner;
     const char* unique = nullptr;

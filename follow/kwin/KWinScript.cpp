@@ -85,7 +85,7 @@ void KWinScript::TryLoad() {
 bool KWinScript::LoadIntoKWin(std::string& error) {
     // a follower that was killed left its script behind
     Unload();
-    sd_bus_error failure = SD_BUS_ERROR_NULL;
+    sd_bus_error failure{};
     sd_bus_message* reply =
         Call(m_bus, "/Scripting", kScripting, "loadScript", "ss", m_file.c_str(), kPluginName, &failure);
     int32_t id = -1;
@@ -115,7 +115,7 @@ bool KWinScript::LoadIntoKWin(std::string& error) {
 }
 
 void KWinScript::Unload() {
-    sd_bus_error failure = SD_BUS_ERROR_NULL;
+    sd_bus_error failure{};
     sd_bus_message_unref(
         Call(m_bus, "/Scripting", kScripting, "unloadScript", "s", kPluginName, nullptr, &failure));
     sd_bus_error_free(&failure);

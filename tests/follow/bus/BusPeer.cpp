@@ -79,7 +79,7 @@ std::string BusPeer::Finish(int status, sd_bus_error& error, sd_bus_message* rep
 }
 
 std::string BusPeer::Send(sd_bus_message* call) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};
     sd_bus_message* reply = nullptr;
     const int status = sd_bus_call(m_bus, call, 0, &error, &reply);
     sd_bus_message_unref(call);
@@ -107,7 +107,7 @@ std::string BusPeer::ReportFocusAsVariants(const std::vector<std::string>& ids, 
 }
 
 std::string BusPeer::SelectProfile(unsigned profile) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};
     sd_bus_message* reply = nullptr;
     const int status =
         sd_bus_call_method(m_bus, kFollower, kPath, kFollower, "SelectProfile", &error, &reply, "u", profile);
@@ -115,7 +115,7 @@ std::string BusPeer::SelectProfile(unsigned profile) {
 }
 
 std::string BusPeer::SetFollowing(bool following) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};
     sd_bus_message* reply = nullptr;
     const int status = sd_bus_call_method(m_bus, kFollower, kPath, kFollower, "SetFollowing", &error, &reply,
                                           "b", int(following));
