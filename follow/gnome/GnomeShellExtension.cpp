@@ -63,7 +63,7 @@ std::string GnomeShellExtensionProblem(sd_bus* bus) {
         return "cannot ask GNOME Shell about its extension " + name;
     const Message request(call);
     sd_bus_message* answer = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // empty, as SD_BUS_ERROR_NULL would make it in C
     const bool asked = sd_bus_message_append(call, "s", kGnomeShellExtensionUuid) >= 0 &&
                        sd_bus_call(bus, call, kAnswerTimeoutUsec, &error, &answer) >= 0;
     const Message reply(answer);
