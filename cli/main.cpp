@@ -7,8 +7,8 @@
 
 #include "CtlDownloads.h"
 #include "CtlEditing.h"
-#include "CtlFollow.h"
 #include "CtlFocused.h"
+#include "CtlFollow.h"
 #include "CtlOptions.h"
 #include "CtlProfileFiles.h"
 #include "CtlRules.h"
@@ -50,7 +50,9 @@ constexpr const char* kUsage =
     "  focused [--wait S]\n"
     "                after S seconds (default 0), print the ids of the application in focus\n"
     "                as following the focus sees it (KDE Plasma: KWin's resourceClass,\n"
-    "                resourceName and desktopFileName; X11: WM_CLASS instance and class;\n"
+    "                resourceName and desktopFileName; GNOME Shell, from the extension\n"
+    "                orvane2@orvane.org: WM_CLASS instance and class, GTK and Flatpak\n"
+    "                application ids; X11: WM_CLASS instance and class;\n"
     "                Wayland: app_id), the source named on standard error; exit status 4\n"
     "                when the desktop does not show it\n"
     "\n"
@@ -91,6 +93,8 @@ constexpr const char* kUsage =
     "                button stands until the focus moves to another application; it owns\n"
     "                org.orvane.Orvane2.Follower on the session bus (exit status 1 when\n"
     "                another follower does) and loads its KWin script under KDE Plasma;\n"
+    "                under GNOME Shell it needs the extension, enabled once with\n"
+    "                gnome-extensions enable orvane2@orvane.org (then log in again);\n"
     "                exit status 4 when the desktop does not show the focus\n"
     "\n"
     "  --device VID:PID  the mouse's identifiers in hexadecimal (default 1209:0001)\n"
@@ -174,7 +178,8 @@ int main(int argc, char** argv) {
                                         ReadLanguage(folder / "Setup.ini")};
             status = CtlEditing(context, std::cout, std::cerr).Run(*options);
         } else if (options->command == "follow") {
-            status = RunFollowCommand(*record, modules.Hid(), folders->installed, folder, std::cout, std::cerr);
+            status =
+                RunFollowCommand(*record, modules.Hid(), folders->installed, folder, std::cout, std::cerr);
         } else if (options->command == "rules" || options->command == "rule") {
             status = CtlRules(folder, record->ProfileNum(), std::cout, std::cerr).Run(*options);
         } else {

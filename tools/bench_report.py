@@ -174,9 +174,15 @@ def follow_kwin(runs):
               ("KWin", "from our activation script's load to that report"))
 
 
+def follow_gnome(runs):
+    follow_on(runs, "GNOME Shell: ", "FollowGnomeSwitchLatency", "FollowGnomeIdleCpu",
+              "the shell's change of its focus window, on which the extension reports", "shell_ms_mean",
+              ("the shell", "from our activation request to that change"))
+
+
 def main():
     runs = load(sys.argv[1] if len(sys.argv) > 1 else ".")
-    for section in (store, popups, pictures, firmware, transfer, startup, follow, follow_kwin):
+    for section in (store, popups, pictures, firmware, transfer, startup, follow, follow_kwin, follow_gnome):
         section(runs)
 
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "GnomeFocusSource.h"
 #include "KWinFocusSource.h"
 #include "SessionBus.h"
 #include "WaylandFocusSource.h"
@@ -22,6 +23,8 @@ std::unique_ptr<FocusSource> Open(FocusSourceKind kind, const FocusSourceContext
         case FocusSourceKind::KWinScript:
             return KWinFocusSource::Open(*context.bus, *context.reports, context.programFolder,
                                          context.complain, error);
+        case FocusSourceKind::GnomeShellExtension:
+            return GnomeFocusSource::Open(*context.bus, *context.reports, error);
         case FocusSourceKind::ForeignToplevel:
             return WaylandFocusSource::Open({}, error);
         case FocusSourceKind::ActiveWindow:
@@ -36,6 +39,8 @@ const char* FocusSourceName(FocusSourceKind kind) {
     switch (kind) {
         case FocusSourceKind::KWinScript:
             return "KDE Plasma: the KWin script";
+        case FocusSourceKind::GnomeShellExtension:
+            return "GNOME Shell: the extension orvane2@orvane.org";
         case FocusSourceKind::ForeignToplevel:
             return "Wayland: foreign-toplevel management";
         case FocusSourceKind::ActiveWindow:
@@ -44,12 +49,19 @@ const char* FocusSourceName(FocusSourceKind kind) {
     return "X11: _NET_ACTIVE_WINDOW";
 }
 
-bool ReportedOverBus(FocusSourceKind kind) { return kind == FocusSourceKind::KWinScript; }
+bool ReportedOverBus(FocusSourceKind kind) {
+    return kind == FocusSourceKind::KWinScript || kind == FocusSourceKind::GnomeShellExtension;
+}
 
 std::vector<FocusSourceKind> FocusSourceCandidates(const SessionBus* bus, std::string& error) {
     // the desktop's own plug-in sees native and Xwayland windows alike
     if (bus && !bus->NameOwner("org.kde.KWin").empty()) return {FocusSourceKind::KWinScript};
     std::vector<FocusSourceKind> kinds;
+    if (bus && !bus->NameOwner("org.gnome.Shell").empty()) {
+        // on Wayland the shell shows its native windows' focus to nothing else
+        if (IsSet("WAYLAND_DISPLAY")) return {FocusSourceKind::GnomeShellExtension};
+        kinds.push_back(FocusSourceKind::GnomeShellExtension);
+    }
     if (IsSet("WAYLAND_DISPLAY")) kinds.push_back(FocusSourceKind::ForeignToplevel);
     if (IsSet("DISPLAY")) kinds.push_back(FocusSourceKind::ActiveWindow);
     if (kinds.empty()) error = "no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set";

@@ -1,6 +1,9 @@
 // Which focus source the desktop session offers, for orvanectl follow and
 // orvanectl focused alike:
 //   KDE Plasma (org.kde.KWin on the session bus): the KWin script
+//   GNOME Shell (org.gnome.Shell): its extension orvane2@orvane.org; on Wayland
+//     nothing else, so that the user hears how to enable it, on X11 else
+//     _NET_ACTIVE_WINDOW, which shows every window there
 //   other Wayland compositors: foreign-toplevel management, where offered
 //   X11 (and Xwayland's windows elsewhere): the root window's _NET_ACTIVE_WINDOW
 // A desktop is one value of FocusSourceKind, a test in FocusSourceCandidates
@@ -20,7 +23,7 @@ namespace orvane {
 class FocusReports;
 class SessionBus;
 
-enum class FocusSourceKind { KWinScript, ForeignToplevel, ActiveWindow };
+enum class FocusSourceKind { KWinScript, GnomeShellExtension, ForeignToplevel, ActiveWindow };
 
 // "KDE Plasma: the KWin script", for messages and the follower's FocusSource property.
 const char* FocusSourceName(FocusSourceKind kind);

@@ -56,6 +56,9 @@ FocusReading ReadFocusedApplication(std::chrono::seconds wait, const std::filesy
     FocusSourceKind kind{};
     const auto source = OpenFocusSource(context, kind, error);
     if (!source) return Failure(FocusReading::Outcome::NoSource, error);
+    // the first candidate may have given way to one that needs no report (GNOME
+    // on X11 without the extension)
+    const bool awaitsReport = ReportedOverBus(kind);
     // the events are taken as they come, so a busy desktop does not fill the connection
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + wait;
@@ -66,7 +69,7 @@ FocusReading ReadFocusedApplication(std::chrono::seconds wait, const std::filesy
             return Failure(FocusReading::Outcome::Failed,
                            std::string("the ") + source->Kind() + " display went away");
         const auto now = std::chrono::steady_clock::now();
-        const bool waitsForReport = overBus && !reports.Heard() && now < start + kFirstReportWait;
+        const bool waitsForReport = awaitsReport && !reports.Heard() && now < start + kFirstReportWait;
         const auto until = waitsForReport ? std::max(deadline, start + kFirstReportWait) : deadline;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
         if (left.count() <= 0) break;
@@ -74,7 +77,7 @@ FocusReading ReadFocusedApplication(std::chrono::seconds wait, const std::filesy
         const int busLeft = overBus ? bus->WaitMilliseconds() : -1;
         poll(readable, 2, busLeft >= 0 ? std::min(busLeft, int(left.count())) : int(left.count()));
     }
-    if (overBus && !reports.Heard())
+    if (awaitsReport && !reports.Heard())
         return Failure(FocusReading::Outcome::Failed,
                        std::string(FocusSourceName(kind)) + " reported no focus");
     return {FocusReading::Outcome::Seen, source->Focused(), FocusSourceName(kind), {}};

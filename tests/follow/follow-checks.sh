@@ -71,7 +71,11 @@ end_tree() {
 }
 
 # Whether process $1 runs (and has not only ended, unwaited for).
-running() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+# A status that cannot be read is a process reaped meanwhile, not a running one.
+running() {
+  local state
+  state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null) && [ -n "$state" ] && [ "$state" != Z ]
+}
 
 # The mouse has taken exactly the profile indexes $1 ("01 02 02 ") since the
 # follower started, and no page was written.

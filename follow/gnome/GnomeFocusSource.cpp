@@ -1,0 +1,15 @@
+#include "GnomeFocusSource.h"
+
+#include "GnomeShellExtension.h"
+#include "SessionBus.h"
+
+namespace orvane {
+
+std::unique_ptr<GnomeFocusSource> GnomeFocusSource::Open(SessionBus& bus, FocusReports& reports,
+                                                         std::string& error) {
+    error = GnomeShellExtensionProblem(bus.Get());
+    if (!error.empty()) return nullptr;
+    return std::unique_ptr<GnomeFocusSource>(new GnomeFocusSource(reports));
+}
+
+}  // namespace orvane

@@ -1,0 +1,153 @@
+// What the follower concludes from GNOME Shell's answer about its extension,
+// asked over a private bus of a stand-in shell that answers as told.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <systemd/sd-bus.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "GnomeShellExtension.h"
+
+using namespace orvane;
+using testing::HasSubstr;
+
+namespace {
+
+// dbus-daemon on a private address, for the test's process only.
+class PrivateBus {
+public:
+    PrivateBus() {
+        FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+        char line[512] = {};
+        if (daemon && std::fgets(line, sizeof line, daemon)) m_address.assign(line, std::strcspn(line, "\n"));
+        if (daemon && std::fgets(line, sizeof line, daemon)) m_pid = std::atoi(line);
+        if (daemon) pclose(daemon);
+    }
+    ~PrivateBus() {
+        if (m_pid > 0) kill(m_pid, SIGTERM);
+    }
+    sd_bus* Connect() const {
+        sd_bus* bus = nullptr;
+        if (sd_bus_new(&bus) < 0) return nullptr;
+        if (sd_bus_set_address(bus, m_address.c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 ||
+            sd_bus_start(bus) < 0)
+            return sd_bus_unref(bus);
+        return bus;
+    }
+    bool Running() const { return !m_address.empty() && m_pid > 0; }
+
+private:
+    std::string m_address;
+    int m_pid = 0;
+};
+
+// org.gnome.Shell with GetExtensionInfo answered by `answer`, which fills the
+// reply, served on a thread of its own while the test asks.
+class StandInShell {
+public:
+    using Answer = std::function<int(sd_bus_message* reply)>;
+
+    StandInShell(const PrivateBus& bus, Answer answer) : m_answer(std::move(answer)), m_bus(bus.Connect()) {
+        static const sd_bus_vtable vtable[] = {
+            SD_BUS_VTABLE_START(0),
+            SD_BUS_METHOD("GetExtensionInfo", "s", "a{sv}", &StandInShell::Reply, SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_VTABLE_END};
+        if (!m_bus ||
+            sd_bus_add_object_vtable(m_bus, nullptr, "/org/gnome/Shell", "org.gnome.Shell.Extensions", vtable,
+                                     this) < 0 ||
+            sd_bus_request_name(m_bus, "org.gnome.Shell", 0) < 0)
+            return;
+        m_serving = std::thread([this] {
+            while (!m_stop) {
+                if (sd_bus_process(m_bus, nullptr) > 0) continue;
+                sd_bus_wait(m_bus, 50'000);
+            }
+        });
+    }
+    ~StandInShell() {
+        m_stop = true;
+        if (m_serving.joinable()) m_serving.join();
+        // let go of the name at once, for the next case's stand-in
+        if (m_bus) sd_bus_release_name(m_bus, "org.gnome.Shell");
+        sd_bus_flush_close_unref(m_bus);
+    }
+    bool Serving() const { return m_serving.joinable(); }
+
+private:
+    static int Reply(sd_bus_message* call, void* self, sd_bus_error*) {
+        const char* uuid = nullptr;
+        if (sd_bus_message_read(call, "s", &uuid) < 0 || std::string(uuid) != kGnomeShellExtensionUuid)
+            return -EINVAL;
+        sd_bus_message* reply = nullptr;
+        if (sd_bus_message_new_method_return(call, &reply) < 0) return -ENOMEM;
+        int result = static_cast<StandInShell*>(self)->m_answer(reply);
+        if (result >= 0) result = sd_bus_send(nullptr, reply, nullptr);
+        sd_bus_message_unref(reply);
+        return result;
+    }
+
+    Answer m_answer;
+    sd_bus* m_bus;
+    std::atomic<bool> m_stop{false};
+    std::thread m_serving;
+};
+
+struct AnswerCase {
+    const char* what;
+    StandInShell::Answer answer;
+    const char* expected;  // "" for no problem
+};
+
+int State(sd_bus_message* reply, double state) {
+    return sd_bus_message_append(reply, "a{sv}", 3, "uuid", "s", kGnomeShellExtensionUuid, "state", "d",
+                                 state, "hasPrefs", "b", 0);
+}
+
+}  // namespace
+
+TEST(GnomeShellExtension, EachAnswerOfTheShellComesToItsVerdict) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.Running()) << "dbus-daemon did not start";
+    const std::string notEnabled =
+        "not enabled: gnome-extensions enable orvane2@orvane.org, then log in again";
+    const AnswerCase cases[] = {
+        {"enabled, among other keys", [](sd_bus_message* r) { return State(r, 1); }, ""},
+        {"disabled", [](sd_bus_message* r) { return State(r, 2); }, notEnabled.c_str()},
+        {"found at start but not enabled", [](sd_bus_message* r) { return State(r, 6); }, notEnabled.c_str()},
+        {"unknown to the shell", [](sd_bus_message* r) { return sd_bus_message_append(r, "a{sv}", 0); },
+         notEnabled.c_str()},
+        {"failed, with control characters in its error",
+         [](sd_bus_message* r) {
+             return sd_bus_message_append(r, "a{sv}", 2, "error", "s", "SyntaxError\x1b[2J", "state", "d",
+                                          3.0);
+         },
+         "orvane2@orvane.org failed: SyntaxError\\x1B[2J"},
+        {"out of date", [](sd_bus_message* r) { return State(r, 4); },
+         "not made for this version of GNOME Shell"},
+        {"a state that is no number",
+         [](sd_bus_message* r) { return sd_bus_message_append(r, "a{sv}", 1, "state", "s", "1"); },
+         "was not understood"},
+    };
+    sd_bus* client = bus.Connect();
+    ASSERT_TRUE(client);
+    for (const AnswerCase& c : cases) {
+        StandInShell shell(bus, c.answer);
+        ASSERT_TRUE(shell.Serving()) << c.what;
+        const std::string problem = GnomeShellExtensionProblem(client);
+        if (*c.expected)
+            EXPECT_THAT(problem, HasSubstr(c.expected)) << c.what;
+        else
+            EXPECT_EQ(problem, "") << c.what;
+    }
+    // no shell at all
+    EXPECT_THAT(GnomeShellExtensionProblem(client),
+                HasSubstr("GNOME Shell did not say whether it runs the extension orvane2@orvane.org: "));
+    sd_bus_flush_close_unref(client);
+}
