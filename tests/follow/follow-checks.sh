@@ -4,13 +4,6 @@
 # sources background.sh, and defines run_as (how the desktop's programs are
 # run: directly on X11 and KWin, as the desktop's user under sway).
 
-# Ends the test with the reason and every log of $out.
-fail() {
-  echo "FAILED: $*" >&2
-  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
-  exit 1
-}
-
 send() { run_as "$program/vmouse" --socket "$socket" --send "$1"; }
 
 # The mouse with the working file's configuration, strict about pauses, on a

@@ -4,6 +4,7 @@
 #
 #   children+=($!)   after each start
 #   end_children     ends every child and the programs they started
+#   fail WHY         ends the test with the reason and every log of $out
 
 children=()
 end_children() {
@@ -13,4 +14,10 @@ end_children() {
     kill -TERM "$pid" 2>/dev/null || true
   done
   wait 2>/dev/null || true
+}
+
+fail() {
+  echo "FAILED: $*" >&2
+  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
+  exit 1
 }

@@ -27,11 +27,6 @@ cleanup() {
   rm -rf "$out"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
-  exit 1
-}
 
 export HOME=$out/home XDG_RUNTIME_DIR=$out/run XDG_DATA_HOME=$out/data XDG_CONFIG_HOME=$out/config \
   XDG_CACHE_HOME=$out/cache

@@ -17,11 +17,6 @@ result=$4
 tests=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mktemp -d /tmp/orvane-sway-session.XXXXXX)
 
-fail() {
-  echo "FAILED: $*" >&2
-  if [ -f "$out/sway.log" ]; then cat "$out/sway.log" >&2; fi
-  exit 1
-}
 source "$tests/support/background.sh"
 source "$tests/support/sway-desktop.sh"
 finish() {

@@ -13,11 +13,6 @@ cleanup() {
   rm -rf "$out"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
-  exit 1
-}
 source "$(dirname "$0")/../support/sway-desktop.sh"
 
 start_sway_session

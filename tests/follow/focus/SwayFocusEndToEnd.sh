@@ -21,11 +21,6 @@ cleanup() {
 trap cleanup EXIT
 source "$(dirname "$0")/../../support/sway-desktop.sh"
 
-fail() {
-  echo "FAILED: $*" >&2
-  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
-  exit 1
-}
 await_focus() {
   for _ in $(seq 100); do
     [ "$(grep '^focused' "$out/watch.log" | tail -1)" = "focused $1" ] && return 0

@@ -17,11 +17,6 @@ unset WAYLAND_DISPLAY
 source "$(dirname "$0")/../../support/background.sh"
 trap end_children EXIT
 
-fail() {
-  echo "FAILED: $*" >&2
-  for log in "$out"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done
-  exit 1
-}
 # Waits up to $2 seconds (default 5) for the watcher's last "focused" line to be $1.
 await_focus() {
   for _ in $(seq $((${2:-5} * 20))); do
