@@ -247,7 +247,6 @@ int Follower::Run() {
     if (m_setup.service) m_setup.service->SetControl(this);
     SetTimer(m_settle.Get(), m_decide.FocusMoved(m_setup.focus.Focused()), m_setup.settle);
     CheckMouse();
-    Serve();
     // callers that saw the name appear may ask at once
     if (m_setup.service) m_setup.service->Update(State());
 
@@ -281,16 +280,15 @@ int Follower::Run() {
     // the bus last: what it asks for changes as its connection has work queued
     fds.push_back({-1, 0, 0});
     for (;;) {
-        if (m_setup.bus) {
-            if (!m_setup.bus->Process()) {
-                m_err << "orvanectl: the session bus went away" << std::endl;
-                return 1;
-            }
-            // what the calls it answered changed
-            Serve();
-            if (m_setup.service) m_setup.service->Update(State());
-            fds.back() = m_setup.bus->Wait();
+        if (m_setup.bus && !m_setup.bus->Process()) {
+            m_err << "orvanectl: the session bus went away" << std::endl;
+            return 1;
         }
+        // whatever woke the loop, or a call the bus brought, may have made a
+        // switch due or freed the mouse
+        Serve();
+        if (m_setup.service) m_setup.service->Update(State());
+        if (m_setup.bus) fds.back() = m_setup.bus->Wait();
         if (poll(fds.data(), fds.size(), m_setup.bus ? m_setup.bus->WaitMilliseconds() : -1) < 0) {
             if (errno == EINTR) continue;
             m_err << "orvanectl: waiting for events failed" << std::endl;
@@ -299,9 +297,6 @@ int Follower::Run() {
         for (size_t i = 0; i < sources.size(); ++i)
             if (fds[i].revents)
                 if (const auto status = sources[i].ready()) return *status;
-        // whatever woke the loop may have made a switch due or freed the mouse
-        Serve();
-        if (m_setup.service) m_setup.service->Update(State());
     }
 }
 
