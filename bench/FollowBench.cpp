@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,15 +25,12 @@
 #include "FollowerSession.h"
 
 using namespace orvane::bench;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr auto kSettle = std::chrono::milliseconds(150);
 constexpr int kFocusChanges = 40;
 constexpr auto kNoiseEvery = std::chrono::milliseconds(40);
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // Another client of the display, changing a property of the root window and
 // the titles of `windows` every kNoiseEvery until it is destroyed.
@@ -70,34 +68,28 @@ private:
     std::thread m_thread;
 };
 
-void MeasureSwitches(benchmark::State& state, bool busyDesktop) {
+void MeasureSwitchesOnX11(benchmark::State& state, bool busyDesktop) {
     FollowerSession session;
     std::string error;
     if (!session.Start(error)) return state.SkipWithError(error.c_str());
     const auto noise = busyDesktop
                            ? std::make_unique<DesktopNoise>(std::vector{session.Window(0), session.Window(1)})
                            : nullptr;
-    std::vector<double> added, published;
-    int next = 0;
-    for (auto _ : state) {
-        const auto activation = session.Activate(next);
-        if (!activation) return state.SkipWithError("the window manager did not move the focus");
-        const auto report = session.AwaitSwitch();
-        if (!report) return state.SkipWithError(("no report at the mouse: " + session.Complaints()).c_str());
-        if (report->profile != FollowerSession::ProfileOf(next))
-            return state.SkipWithError(("the mouse took profile " + std::to_string(report->profile)).c_str());
-        const auto total = report->arrival - activation->published;
-        state.SetIterationTime(std::chrono::duration<double>(total).count());
-        added.push_back(Milliseconds(total - kSettle));
-        published.push_back(Milliseconds(activation->published - activation->requested));
-        next = 1 - next;
-    }
-    SetAddedCounters(state, added);
-    state.counters["window_manager_ms_mean"] = Mean(published);
+    const SwitchBench bench{[&](int application) -> std::optional<FocusChange> {
+                                const auto activation = session.Activate(application);
+                                if (!activation) return std::nullopt;
+                                return FocusChange{activation->requested, activation->published};
+                            },
+                            [&] { return session.AwaitSwitch(); },
+                            &FollowerSession::ProfileOf,
+                            [&] { return session.Complaints(); },
+                            "the window manager did not move the focus",
+                            "window_manager_ms_mean"};
+    MeasureSwitches(state, bench, kSettle);
 }
 
-void FollowSwitchLatency(benchmark::State& state) { MeasureSwitches(state, false); }
-void FollowSwitchLatencyBusyDesktop(benchmark::State& state) { MeasureSwitches(state, true); }
+void FollowSwitchLatency(benchmark::State& state) { MeasureSwitchesOnX11(state, false); }
+void FollowSwitchLatencyBusyDesktop(benchmark::State& state) { MeasureSwitchesOnX11(state, true); }
 
 void FollowIdleCpu(benchmark::State& state) {
     FollowerSession session;

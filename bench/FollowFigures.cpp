@@ -33,6 +33,29 @@ void SetAddedCounters(benchmark::State& state, const std::vector<double>& added)
     state.counters["added_ms_max"] = *std::max_element(added.begin(), added.end());
 }
 
+void MeasureSwitches(benchmark::State& state, const SwitchBench& bench, std::chrono::milliseconds settle) {
+    const auto milliseconds = [](std::chrono::steady_clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    std::vector<double> added, desktop;
+    int next = 0;
+    for (auto _ : state) {
+        const auto change = bench.moveFocus(next);
+        if (!change) return state.SkipWithError(bench.noChange);
+        const auto report = bench.awaitSwitch();
+        if (!report) return state.SkipWithError(("no report at the mouse: " + bench.complaints()).c_str());
+        if (report->profile != bench.profileOf(next))
+            return state.SkipWithError(("the mouse took profile " + std::to_string(report->profile)).c_str());
+        const auto total = report->arrival - change->made;
+        state.SetIterationTime(std::chrono::duration<double>(total).count());
+        added.push_back(milliseconds(total - settle));
+        desktop.push_back(milliseconds(change->made - change->requested));
+        next = 1 - next;
+    }
+    SetAddedCounters(state, added);
+    state.counters[bench.desktopCounter] = Mean(desktop);
+}
+
 Usage UsageOf(pid_t pid) {
     Usage usage;
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,6 @@
 #include "GnomeDesktop.h"
 
 using namespace orvane::bench;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -27,8 +27,6 @@ constexpr int kFocusChanges = 40;
 // bench/gnome-session.sh opens these windows (GTK takes only dotted ids), the second one last
 const std::string kApplications[2] = {"org.orvane.BenchTwo", "org.orvane.BenchThree"};
 constexpr int kProfiles[2] = {2, 3};
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The follower and the shell, up to the follower's first switch.
 struct Session {
@@ -50,24 +48,17 @@ void FollowGnomeSwitchLatency(benchmark::State& state) {
     Session session;
     std::string error;
     if (!session.Start(error)) return state.SkipWithError(error.c_str());
-    std::vector<double> added, moved;
-    int next = 0;
-    for (auto _ : state) {
-        const auto activation = session.desktop.Activate(kApplications[next]);
-        if (!activation) return state.SkipWithError("GNOME Shell did not move the focus");
-        const auto report = session.follower.AwaitSwitch();
-        if (!report)
-            return state.SkipWithError(("no report at the mouse: " + session.follower.Complaints()).c_str());
-        if (report->profile != kProfiles[next])
-            return state.SkipWithError(("the mouse took profile " + std::to_string(report->profile)).c_str());
-        const auto total = report->arrival - activation->moved;
-        state.SetIterationTime(std::chrono::duration<double>(total).count());
-        added.push_back(Milliseconds(total - kSettle));
-        moved.push_back(Milliseconds(activation->moved - activation->requested));
-        next = 1 - next;
-    }
-    SetAddedCounters(state, added);
-    state.counters["shell_ms_mean"] = Mean(moved);
+    const SwitchBench bench{[&](int application) -> std::optional<FocusChange> {
+                                const auto activation = session.desktop.Activate(kApplications[application]);
+                                if (!activation) return std::nullopt;
+                                return FocusChange{activation->requested, activation->moved};
+                            },
+                            [&] { return session.follower.AwaitSwitch(); },
+                            [](int application) { return kProfiles[application]; },
+                            [&] { return session.follower.Complaints(); },
+                            "GNOME Shell did not move the focus",
+                            "shell_ms_mean"};
+    MeasureSwitches(state, bench, kSettle);
 }
 
 void FollowGnomeIdleCpu(benchmark::State& state) {

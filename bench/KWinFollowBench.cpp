@@ -8,8 +8,8 @@
 // minute without focus changes (target: none).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,6 @@
 #include "KWinDesktop.h"
 
 using namespace orvane::bench;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -28,8 +27,6 @@ constexpr auto kActivationTimeout = std::chrono::seconds(2);
 // bench/kwin-bench.sh opens these windows, the second one last
 const std::string kApplications[2] = {"orvane-bench-two", "orvane-bench-three"};
 constexpr int kProfiles[2] = {2, 3};
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The follower and KWin, up to the follower's first switch.
 struct Session {
@@ -51,24 +48,18 @@ void FollowKWinSwitchLatency(benchmark::State& state) {
     Session session;
     std::string error;
     if (!session.Start(error)) return state.SkipWithError(error.c_str());
-    std::vector<double> added, reported;
-    int next = 0;
-    for (auto _ : state) {
-        const auto activation = session.desktop.Activate(kApplications[next], kActivationTimeout);
-        if (!activation) return state.SkipWithError("KWin did not report the focus change");
-        const auto report = session.follower.AwaitSwitch();
-        if (!report)
-            return state.SkipWithError(("no report at the mouse: " + session.follower.Complaints()).c_str());
-        if (report->profile != kProfiles[next])
-            return state.SkipWithError(("the mouse took profile " + std::to_string(report->profile)).c_str());
-        const auto total = report->arrival - activation->reported;
-        state.SetIterationTime(std::chrono::duration<double>(total).count());
-        added.push_back(Milliseconds(total - kSettle));
-        reported.push_back(Milliseconds(activation->reported - activation->requested));
-        next = 1 - next;
-    }
-    SetAddedCounters(state, added);
-    state.counters["kwin_ms_mean"] = Mean(reported);
+    const SwitchBench bench{[&](int application) -> std::optional<FocusChange> {
+                                const auto activation =
+                                    session.desktop.Activate(kApplications[application], kActivationTimeout);
+                                if (!activation) return std::nullopt;
+                                return FocusChange{activation->requested, activation->reported};
+                            },
+                            [&] { return session.follower.AwaitSwitch(); },
+                            [](int application) { return kProfiles[application]; },
+                            [&] { return session.follower.Complaints(); },
+                            "KWin did not report the focus change",
+                            "kwin_ms_mean"};
+    MeasureSwitches(state, bench, kSettle);
 }
 
 void FollowKWinIdleCpu(benchmark::State& state) {
