@@ -16,6 +16,7 @@
 
 #include "BusPeer.h"
 #include "CtlFixture.h"
+#include "PrivateBusDaemon.h"
 
 using namespace orvane::test;
 using namespace std::chrono_literals;
@@ -39,10 +40,7 @@ protected:
         std::filesystem::create_directories(folder / "kwin");
         std::filesystem::copy_file(kBuiltFolder / "kwin" / "focus.js", folder / "kwin" / "focus.js");
         std::ofstream(folder / "Follow.ini") << "[Rules]\norg.example.Alpha=2\nbeta-tool=3\n";
-        const std::filesystem::path socket = mouse.folder / "bus";
-        address = "unix:path=" + socket.string();
-        m_daemon = StartProgram("/usr/bin/dbus-daemon", {"--session", "--nofork", "--address=" + address});
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(50ms);
+        address = m_daemon.Address();
         kwin = std::make_unique<BusPeer>(address);
         other = std::make_unique<BusPeer>(address);
         ASSERT_TRUE(kwin->Connected() && other->Connected()) << "the private bus did not start";
@@ -53,10 +51,6 @@ protected:
         if (m_follower > 0) StopFollower();
         kwin.reset();
         other.reset();
-        if (m_daemon > 0) {
-            kill(m_daemon, SIGTERM);
-            waitpid(m_daemon, nullptr, 0);
-        }
         const std::string counters = Mouse("counters");
         EXPECT_NE(counters.find(" early=0 refused=0 "), std::string::npos) << counters;
     }
@@ -112,7 +106,7 @@ protected:
     std::unique_ptr<BusPeer> other;
 
 private:
-    pid_t m_daemon = -1;
+    PrivateBusDaemon m_daemon;
     pid_t m_follower = -1;
 };
 

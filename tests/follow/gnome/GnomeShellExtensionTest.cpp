@@ -2,50 +2,36 @@
 // asked over a private bus of a stand-in shell that answers as told.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <systemd/sd-bus.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "GnomeShellExtension.h"
+#include "PrivateBusDaemon.h"
 
 using namespace orvane;
 using testing::HasSubstr;
 
 namespace {
 
-// dbus-daemon on a private address, for the test's process only.
+// The test's own session bus, with connections to it.
 class PrivateBus {
 public:
-    PrivateBus() {
-        FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-        char line[512] = {};
-        if (daemon && std::fgets(line, sizeof line, daemon)) m_address.assign(line, std::strcspn(line, "\n"));
-        if (daemon && std::fgets(line, sizeof line, daemon)) m_pid = std::atoi(line);
-        if (daemon) pclose(daemon);
-    }
-    ~PrivateBus() {
-        if (m_pid > 0) kill(m_pid, SIGTERM);
-    }
     sd_bus* Connect() const {
         sd_bus* bus = nullptr;
         if (sd_bus_new(&bus) < 0) return nullptr;
-        if (sd_bus_set_address(bus, m_address.c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 ||
+        if (sd_bus_set_address(bus, m_daemon.Address().c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 ||
             sd_bus_start(bus) < 0)
             return sd_bus_unref(bus);
         return bus;
     }
-    bool Running() const { return !m_address.empty() && m_pid > 0; }
+    bool Running() const { return m_daemon.Running(); }
 
 private:
-    std::string m_address;
-    int m_pid = 0;
+    test::PrivateBusDaemon m_daemon;
 };
 
 // org.gnome.Shell with GetExtensionInfo answered by `answer`, which fills the
