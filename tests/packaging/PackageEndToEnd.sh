@@ -101,7 +101,7 @@ cp -r "$tests/support" "$out/scripts"
 cp "$tests/manager/main/ManagerEndToEnd.sh" "$out/scripts/manager/main"
 chmod -R a+rX "$out/scripts"
 chown 65534:65534 "$out/window"
-XAUTHORITY= DISPLAY= as_user xvfb-run -a -s "-screen 0 1280x1024x24" \
+XAUTHORITY= DISPLAY= as_user xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   "$out/scripts/manager/main/ManagerEndToEnd.sh" --installed "$program" "$out/window/run" "$data" ||
   fail "the manager's window under the user"
 

@@ -68,13 +68,18 @@ protected:
     // openbox on the test's X server, and a window for each of `names`
     // (WM_CLASS instance), the last one in focus.
     void StartDesktop(const QStringList& names) {
+        m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
         m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(m_windowManager.waitForStarted());
         // until the window manager shows the focus, windows cannot be given it
-        ASSERT_TRUE(Eventually([] {
+        const auto focusShown = [] {
             return QProcess::execute(QString::fromStdString((kProgramFolder / "orvanectl").string()),
                                      {QStringLiteral("focused")}) == 0;
-        }));
+        };
+        ASSERT_TRUE(
+            Eventually([&] { return m_windowManager.state() != QProcess::Running || focusShown(); }) &&
+            m_windowManager.state() == QProcess::Running)
+            << "openbox did not start: " << m_windowManager.readAll().toStdString();
         for (const QString& name : names) {
             m_windows.push_back(std::make_unique<QProcess>());
             m_windows.back()->start(QStringLiteral("xlogo"), {QStringLiteral("-name"), name});
