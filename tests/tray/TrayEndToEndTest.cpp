@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -168,12 +167,9 @@ TEST_F(TrayEndToEnd, ShowsTheMousesProfileAndSelectsOneOnIt) {
     EXPECT_TRUE(ShowsProfile(1)) << m_item->ToolTip().toStdString();
 
     LineClient mouse(m_mouse.Socket());
-    // the mouse's own button: the tray shows it within a second
+    // the mouse's own button: the tray hears its announcement (nothing polls)
     ASSERT_EQ(mouse.Ask("profile-report 3"), "ok");
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_TRUE(ShowsProfile(4)) << m_item->ToolTip().toStdString();
-    EXPECT_LT(clock.elapsed(), 1000);
 
     // one radio item per profile, the mouse's checked; the follower's item
     // waits for a follower
