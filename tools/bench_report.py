@@ -166,6 +166,15 @@ def follow(runs):
     follow_on(runs, "", "FollowSwitchLatency", "FollowIdleCpu",
               "the X server's stamp on the window manager's change of _NET_ACTIVE_WINDOW", "window_manager_ms_mean",
               ("the window manager", "from the activation request to that change"))
+    busy = fastest_counter(runs, "FollowSwitchLatencyBusyDesktop", "added_ms_median")
+    if busy is None:
+        print("the same on a busy desktop: not measured")
+        return
+    print(f"the same while both windows retitle themselves and a root property changes every 40 ms: "
+          f"median {busy:.2f} ms "
+          f"(target <= 10, {verdict(busy, 10)}), "
+          f"mean {fastest_counter(runs, 'FollowSwitchLatencyBusyDesktop', 'added_ms_mean'):.2f} ms, "
+          f"worst {fastest_counter(runs, 'FollowSwitchLatencyBusyDesktop', 'added_ms_max'):.2f} ms")
 
 
 def follow_kwin(runs):
