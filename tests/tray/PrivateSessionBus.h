@@ -1,10 +1,12 @@
-// A session bus of the test's own: a dbus-daemon that ends with this object.
+// A session bus of the test's own (PrivateBusDaemon) with Qt connections to it,
+// which end with this object.
 #pragma once
 
 #include <QDBusConnection>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include "PrivateBusDaemon.h"
 
 namespace orvane::test {
 
@@ -16,15 +18,14 @@ public:
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
 
     // Empty when the daemon did not start.
-    QString Address() const { return m_address; }
+    QString Address() const { return QString::fromStdString(m_daemon.Address()); }
     // The test's own connection to it.
     QDBusConnection Connection() const { return QDBusConnection(m_connectionName); }
     // Another connection to it, of another peer, named `name` in this process.
     QDBusConnection Connect(const QString& name);
 
 private:
-    QProcess m_daemon;
-    QString m_address;
+    PrivateBusDaemon m_daemon;
     QString m_connectionName;
     QStringList m_connections;
 };
