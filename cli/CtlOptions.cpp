@@ -50,7 +50,7 @@ std::optional<ClickMode> ParseMode(const std::string& text) {
 // Macro steps of button may begin with a dash ("-LCtrl", "-h", "--"), so after that
 // command word only these stay options.
 bool IsLongOption(const std::string& arg) {
-    return arg == "--help" || arg == "--device" || arg == "--profile" || arg == "--mode";
+    return arg == "--help" || arg == "--version" || arg == "--device" || arg == "--profile" || arg == "--mode";
 }
 
 // apply takes an optional file name, profile its number, dpi one or two values,
@@ -86,6 +86,10 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
         }
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            o.version = true;
             continue;
         }
         if (arg == "--device" || arg == "--profile" || arg == "--mode" || arg == "--wait") {
@@ -137,7 +141,7 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
             o.arguments.push_back(arg);
         }
     }
-    if (o.help) return o;
+    if (o.help || o.version) return o;
     if (o.command.empty()) {
         error = "no command given";
         return std::nullopt;

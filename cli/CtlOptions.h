@@ -22,6 +22,7 @@ struct CtlOptions {
     std::optional<ClickMode> mode;  // --mode, for button
     std::optional<int> waitSeconds;  // --wait, for focused
     bool help = false;
+    bool version = false;  // --version
 };
 
 // True for the commands that talk to the mouse or rewrite the working file from

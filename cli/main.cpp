@@ -22,6 +22,7 @@
 #include "PageTransfer.h"
 #include "PreciseSleeper.h"
 #include "ProgramModules.h"
+#include "ProgramVersion.h"
 #include "SharedLibrary.h"
 
 using namespace orvane;
@@ -103,6 +104,8 @@ constexpr const char* kUsage =
     "  --profile all     logo: every profile\n"
     "  --mode MODE       button: the click mode\n"
     "  --wait S          focused: the seconds to wait first, 0 to 3600\n"
+    "  --help            print this help and end\n"
+    "  --version         print the version and end\n"
     "\n"
     "A file debug.xml in the data folder switches on the page dump files. The data folder is the\n"
     "program folder when you may write there, else $XDG_DATA_HOME/orvane2 (~/.local/share/orvane2).\n"
@@ -123,6 +126,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << kUsage;
+        return CtlSession::kOk;
+    }
+    if (options->version) {
+        std::cout << "orvanectl " << kProgramVersion << "\n";
         return CtlSession::kOk;
     }
     // the desktop alone answers this one: no mouse, no program folder

@@ -7,12 +7,18 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "COrvane2App.h"
 #include "COrvane2Dlg.h"
+#include "DisplayEnvironment.h"
 #include "FirstPaintProbe.h"
 #include "FontDatabaseWarmUp.h"
+#include "ManagerCommandLine.h"
+#include "MarkerRequest.h"
 #include "PreciseSleeper.h"
+#include "ProgramVersion.h"
 #include "Selection.h"
 #include "SkinColours.h"
 #include "SkinText.h"
@@ -20,15 +26,28 @@
 
 namespace {
 
-bool DisplayAvailable() {
-    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+// Exit status 2, as orvanectl's for a bad command line.
+int UnknownOption(const std::string& option) {
+    std::fprintf(stderr, "Orvane2: unknown option %s (Orvane2 --help lists the options)\n", option.c_str());
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!DisplayAvailable()) {
+    // read before any display is opened: help and version need none, and leave a
+    // running manager alone
+    const auto typed = orvane::ManagerCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (typed.help) {
+        std::fputs(orvane::kManagerUsage, stdout);
+        return 0;
+    }
+    if (typed.version) {
+        std::printf("Orvane2 %s\n", orvane::kProgramVersion);
+        return 0;
+    }
+    if (!orvane::DisplayEnvironmentSet()) {
+        if (!typed.unknown.empty()) return UnknownOption(typed.unknown);
         std::fputs(
             "Orvane2 shows a window and found no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
             "Start it from a desktop session, or give it a virtual display: xvfb-run -a tools/run\n",
@@ -43,10 +62,22 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     fonts.ApplicationReady();
     FirstPaintProbe::InstallIfAsked(application);
-    // The tray's way into the rules: the window opens with the rules dialog over it.
-    // A running manager hands over as on any start, so the rules show even then.
-    QStringList arguments = QApplication::arguments().mid(1);
-    const bool applicationRules = arguments.removeAll(QStringLiteral("--application-rules")) > 0;
+    // Qt has taken its own options (-platform, -style, ...) by now
+    std::vector<std::string> arguments;
+    for (const QString& argument : QApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
+    const auto commandLine = orvane::ManagerCommandLine::Parse(arguments);
+    if (!commandLine.unknown.empty()) {
+        fonts.Wait();
+        return UnknownOption(commandLine.unknown);
+    }
+    // The tray's way into the rules: the window opens with the rules dialog over
+    // it, or a running manager shows them.
+    const bool applicationRules = commandLine.rules;
+    orvane::MarkerRequest newcomer;
+    newcomer.rules = applicationRules;
+    // the launcher's token for bringing a window to the front on Wayland, which a
+    // running manager needs for its own
+    newcomer.activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString();
     orvane::PreciseSleeper sleeper;
     orvane::COrvane2App app(
         orvane::StartupContext::Current(), &orvane::COrvane2App::ShowStartupMessage,
@@ -62,7 +93,7 @@ int main(int argc, char** argv) {
             window.exec();
         },
         [](int milliseconds) { QThread::msleep(milliseconds); });
-    app.InitInstance(arguments.join(QLatin1Char(' ')), QApplication::applicationDirPath());
+    app.InitInstance(newcomer, QString::fromStdString(commandLine.device), QApplication::applicationDirPath());
     fonts.Wait();
     return 0;
 }

@@ -6,13 +6,18 @@
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
+#include <algorithm>
 #include <iostream>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "DataFolder.h"
 #include "DeviceRecord.h"
+#include "DisplayEnvironment.h"
 #include "LanguageSetting.h"
 #include "ProgramModules.h"
+#include "ProgramVersion.h"
 #include "SharedLibrary.h"
 #include "StringTexts.h"
 #include "TrayItem.h"
@@ -23,6 +28,15 @@ namespace {
 
 constexpr const char* kTrayService = "org.orvane.Orvane2.Tray";
 constexpr const char* kWatcherService = "org.kde.StatusNotifierWatcher";
+
+constexpr const char* kUsage =
+    "usage: orvane2-tray [--device VID:PID]\n"
+    "\n"
+    "The Orvane mouse's profile in the desktop's tray.\n"
+    "\n"
+    "  --device VID:PID  the mouse's identifiers in hexadecimal (default 1209:0001)\n"
+    "  --help            print this help and end\n"
+    "  --version         print the version and end\n";
 
 // Exit status 1: the tray cannot run; 2: a bad command line.
 int Fail(const std::string& message, int status = 1) {
@@ -45,6 +59,28 @@ std::optional<DeviceAddress> ParseDevice(const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // read before the display is opened: help and version need none
+    const std::vector<std::string_view> typed(argv + 1, argv + argc);
+    const auto asked = [&typed](std::string_view option) {
+        return std::find(typed.begin(), typed.end(), option) != typed.end();
+    };
+    if (asked("--help") || asked("-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (asked("--version")) {
+        std::cout << "orvane2-tray " << kProgramVersion << "\n";
+        return 0;
+    }
+    if (!DisplayEnvironmentSet()) {
+        // with a display, Qt takes its own options first (below)
+        for (size_t i = 0; i < typed.size(); ++i) {
+            if (typed[i] == "--device") ++i;
+            else if (typed[i].size() > 1 && typed[i][0] == '-' && typed[i].substr(0, 9) != "--device=")
+                return Fail("unknown option " + std::string(typed[i]) + " (orvane2-tray --help lists the options)", 2);
+        }
+        return Fail("the tray item needs the desktop's display, and neither DISPLAY nor WAYLAND_DISPLAY is set");
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane2-tray"));
     // the item's title in the desktop's list of tray items
@@ -53,15 +89,15 @@ int main(int argc, char** argv) {
     // the menu and the icon are no windows: closing a dialog of Qt's must not end the tray
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Qt has taken its own options (-platform, -style, ...) by now
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The Orvane mouse's profile in the desktop's tray."));
-    parser.addHelpOption();
     const QCommandLineOption deviceOption(
         QStringLiteral("device"),
         QStringLiteral("The mouse's identifiers in hexadecimal (default 1209:0001)."),
         QStringLiteral("VID:PID"), QStringLiteral("1209:0001"));
     parser.addOption(deviceOption);
-    parser.process(app);
+    if (!parser.parse(QApplication::arguments()))
+        return Fail(parser.errorText().toStdString() + " (orvane2-tray --help lists the options)", 2);
     const auto device = ParseDevice(parser.value(deviceOption));
     if (!device)
         return Fail(

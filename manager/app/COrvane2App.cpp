@@ -13,8 +13,9 @@ COrvane2App::COrvane2App(StartupContext& context, StartupMessage show, MainWindo
                          std::function<void(int)> wait)
     : m_context(context), m_show(std::move(show)), m_runMainWindow(std::move(runMainWindow)), m_wait(std::move(wait)) {}
 
-void COrvane2App::InitInstance(const QString& commandLine, const QString& programFolder) {
-    if (!HandOverRunningManager(m_wait)) return;
+void COrvane2App::InitInstance(const MarkerRequest& newcomer, const QString& commandLine,
+                               const QString& programFolder) {
+    if (HandOverRunningManager(newcomer, m_wait) != HandOverOutcome::GoOn) return;
     m_context.Device = DeviceFromCommandLine(commandLine.toStdString(), m_context.Device);
     if (!BindModules(m_context, programFolder, m_show)) {
         ReleaseModules(m_context);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "MarkerRequest.h"
 #include "ModuleBinder.h"
 
 namespace orvane {
@@ -19,10 +20,12 @@ public:
     COrvane2App(StartupContext& context, StartupMessage show, MainWindowRun runMainWindow,
                 std::function<void(int milliseconds)> wait);
 
-    // The whole start. `commandLine` is the arguments joined by blanks. Returns
+    // The whole start. `newcomer` is what a running manager is asked for;
+    // `commandLine` the mouse's identifiers as typed, joined by blanks. Returns
     // when the process may end: after the main window closed, after a failed
-    // binding, or when a running manager did not hand over.
-    void InitInstance(const QString& commandLine, const QString& programFolder);
+    // binding, or when a running manager stayed (it shows its window instead,
+    // or did not answer).
+    void InitInstance(const MarkerRequest& newcomer, const QString& commandLine, const QString& programFolder);
 
     // The message box of start-up failures (caption "PelmarCenter").
     static void ShowStartupMessage(const QString& text);

@@ -14,7 +14,8 @@ namespace orvane {
 
 namespace {
 
-constexpr size_t kLongestRequest = 64;  // more than this is not a request the marker knows
+// more than this is not a request the marker knows
+constexpr size_t kLongestRequest = 32 + MarkerRequest::kLongestToken;
 
 // The folder already keeps others out; the peer's credentials make sure of it.
 bool PeerIsThisUser(int fd) {
@@ -47,7 +48,7 @@ struct InstanceMarker::Peer {
     std::string received;
 };
 
-InstanceMarker::InstanceMarker(std::function<bool()> onQuit) : m_onQuit(std::move(onQuit)) {}
+InstanceMarker::InstanceMarker(RequestHandler onRequest) : m_onRequest(std::move(onRequest)) {}
 
 InstanceMarker::~InstanceMarker() { Destroy(); }
 
@@ -103,12 +104,17 @@ void InstanceMarker::Read(int fd) {
     const size_t end = received.find('\n');
     const bool closed = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
     if (end == std::string::npos && !closed && received.size() <= kLongestRequest) return;  // more to come
-    const bool quit = end != std::string::npos && received.compare(0, end + 1, kQuitRequest) == 0;
+    const auto request = end == std::string::npos ? std::nullopt
+                                                  : MarkerRequest::Parse(std::string_view(received).substr(0, end));
     // the owner may end the marker: the peer is out of the table by then
     const std::unique_ptr<Peer> peer = std::move(it->second);
     m_peers.erase(it);
-    if (quit && m_onQuit && m_onQuit())
+    if (!request || !m_onRequest) return;
+    const Answer answer = m_onRequest(*request);
+    if (answer == Answer::Quitting)
         send(fd, kQuitTaken, sizeof kQuitTaken - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    else if (answer == Answer::Raised)
+        send(fd, kRaised, sizeof kRaised - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
 // The running manager's instance marker: a local socket that a newly started
-// manager or the install tool connects to in order to ask this one to quit.
+// manager connects to in order to be shown this one's window, or to take over
+// from it, and the install tool in order to ask this one to quit.
 #pragma once
 
 #include <QObject>
@@ -8,15 +9,21 @@
 #include <memory>
 #include <string>
 
+#include "MarkerRequest.h"
+
 namespace orvane {
 
 class WatchedDescriptor;
 
 class InstanceMarker : public QObject {
 public:
-    // `onQuit` runs on the user-interface thread when a request arrives and
-    // returns whether this manager ends; if so, the requester is told so.
-    explicit InstanceMarker(std::function<bool()> onQuit);
+    // What the requester is told: nothing, that this manager ends, or that it
+    // stays and has shown its window.
+    enum class Answer { None, Quitting, Raised };
+    using RequestHandler = std::function<Answer(const MarkerRequest&)>;
+
+    // `onRequest` runs on the user-interface thread when a request arrives.
+    explicit InstanceMarker(RequestHandler onRequest);
     ~InstanceMarker() override;
 
     // Starts listening; false when the marker folder is refused or the socket
@@ -32,7 +39,7 @@ private:
     void Accept();
     void Read(int fd);
 
-    std::function<bool()> m_onQuit;
+    RequestHandler m_onRequest;
     std::string m_path;
     std::unique_ptr<WatchedDescriptor> m_listener;
     std::map<int, std::unique_ptr<Peer>> m_peers;  // by descriptor

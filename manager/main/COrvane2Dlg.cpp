@@ -83,7 +83,8 @@ void COrvane2Dlg::OnInitDialog() {
     m_context.MainWindow = this;
     setWindowIcon(QIcon(
         QPixmap::fromImage(LoadIconPicture(m_context.ResourceFolder + QStringLiteral("/Orvane2.png")))));
-    m_marker = std::make_unique<InstanceMarker>([this] { return OnQuitRequest(); });
+    m_marker = std::make_unique<InstanceMarker>(
+        [this](const MarkerRequest& request) { return OnMarkerRequest(request); });
     m_marker->Create();
     setWindowTitle(QStringLiteral("Orvane II"));
 
@@ -275,14 +276,63 @@ void COrvane2Dlg::OnApplicationRules() {
     rules.DoModal();
 }
 
-bool COrvane2Dlg::OnQuitRequest() {
-    if (!m_bQuitting) {
-        m_bQuitting = true;
-        connect(&m_quitStep, &QTimer::timeout, this, &COrvane2Dlg::EndForQuit);
-        m_quitStep.start(kBusyRetry);
-        EndForQuit();
+InstanceMarker::Answer COrvane2Dlg::OnMarkerRequest(const MarkerRequest& request) {
+    if (request.kind == MarkerRequest::Kind::Quit || m_bQuitting || (!request.rules && NothingToLose())) {
+        BeginQuit();
+        return InstanceMarker::Answer::Quitting;
     }
-    return true;
+    Raise(request.activationToken);
+    if (request.rules) QTimer::singleShot(0, this, [this] { OpenAskedRules(); });
+    return InstanceMarker::Answer::Raised;
+}
+
+void COrvane2Dlg::BeginQuit() {
+    if (m_bQuitting) return;
+    m_bQuitting = true;
+    connect(&m_quitStep, &QTimer::timeout, this, &COrvane2Dlg::EndForQuit);
+    m_quitStep.start(kBusyRetry);
+    EndForQuit();
+}
+
+bool COrvane2Dlg::NothingToLose() {
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        // a notice loses nothing when it closes unanswered; a question or a dialog does
+        const auto* box = qobject_cast<const CMessageDlg*>(window);
+        const bool notice = box && box->m_nMode != CMessageDlg::kQuestion;
+        if (window != this && window->isVisible() && window->isModal() && !notice) return false;
+    }
+    if (MouseWork::Busy()) return false;
+    DeviceRecord* record = Record();
+    if (!record) return true;
+    if (record->DeviceID.DownloadRunning()) return false;
+    // nothing can be edited before the window is up
+    return !isVisible() || m_transfer.DetectChanges(*record) == 0;
+}
+
+void COrvane2Dlg::Raise(const std::string& activationToken) {
+    QWidget* top = QApplication::activeModalWidget();
+    for (QWidget* window : {static_cast<QWidget*>(this), top}) {
+        if (!window || !window->isVisible()) continue;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+    }
+    if (!top || !top->isVisible()) top = this;
+    // Qt's Wayland activation takes the token of the user's action from here
+    if (!activationToken.empty()) qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(activationToken));
+    if (top->isVisible()) top->activateWindow();
+}
+
+void COrvane2Dlg::OpenAskedRules() {
+    if (m_bQuitting) return;
+    const QWidget* top = QApplication::activeModalWidget();
+    if (qobject_cast<const CApplicationRulesDlg*>(top)) return;  // shown already
+    if (MouseWork::Busy() || !isVisible() || (top && top != this)) {
+        // the window still on its way up, device work under way or a box of the
+        // window's own open: the rules come once it is answered, not over it
+        QTimer::singleShot(kBusyRetry, this, [this] { OpenAskedRules(); });
+        return;
+    }
+    OnApplicationRules();
 }
 
 void COrvane2Dlg::EndForQuit() {

@@ -12,11 +12,11 @@
 #include "AboutPageModule.h"
 #include "CSkinDialog.h"
 #include "DeviceCommands.h"
+#include "InstanceMarker.h"
 #include "PageTransfer.h"
 
 namespace orvane {
 class DeviceRecord;
-class InstanceMarker;
 class RawInputReader;
 class Selection;
 class Sleeper;
@@ -48,7 +48,8 @@ public:
     // Builds the window, reconciles the mouse with the working file and creates the
     // child panels. Message boxes may run modally meanwhile.
     void OnInitDialog();
-    // True once a newly started manager asked this one to quit.
+    // True once this manager takes its leave: the install tool asked it to quit,
+    // or a newly started manager replaces it.
     bool QuitRequested() const { return m_bQuitting; }
 
     void OnApply();
@@ -85,9 +86,23 @@ private:
     void CheckTab(int tab);
     // `detail`, when given, is shown under the message (who holds the mouse).
     int Ask(int mode, const char* messageKey, const std::string& detail = {});
-    // A newly started manager asks this one to quit: it ends as soon as no device
-    // work runs; true tells the newcomer so.
-    bool OnQuitRequest();
+    // A request through the marker. Quit (the install tool) ends this manager;
+    // a newly started manager replaces it only when the start is a plain one and
+    // nothing would be lost, else the window comes to the front and shows what
+    // was asked for.
+    orvane::InstanceMarker::Answer OnMarkerRequest(const orvane::MarkerRequest& request);
+    // Ends the window as soon as no device work runs.
+    void BeginQuit();
+    // Ending now would lose nothing: no question or dialog of the window's own is
+    // open (a notice may be), no device work or download runs and nothing is
+    // unapplied.
+    bool NothingToLose();
+    // Brings the window and the box over it to the front; `activationToken`, the
+    // newcomer's, lets a Wayland desktop allow it.
+    void Raise(const std::string& activationToken);
+    // The rules dialog a newcomer asked for, once the window is up and no box of
+    // its own is open; nothing when the rules show already.
+    void OpenAskedRules();
     // Closes the boxes on top and the window, unless device work or a firmware
     // download still runs.
     void EndForQuit();

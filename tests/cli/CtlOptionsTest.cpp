@@ -42,6 +42,19 @@ TEST(CtlOptions, AfterButtonDashWordsAreStepsAndOnlyLongOptionsStayOptions) {
     EXPECT_EQ(o->device, (DeviceAddress{0x1209, 0x0003}));
     EXPECT_TRUE(Parse({"-h", "button"})->help);
     EXPECT_TRUE(Parse({"button", "--help"})->help);
+    EXPECT_TRUE(Parse({"button", "--version"})->version);
+}
+
+// --version needs no command, as --help does, and stands beside one.
+TEST(CtlOptions, VersionIsAskedWithOrWithoutACommand) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"status", "--version"}, {"--version", "fly"}}) {
+        const auto o = Parse(args);
+        ASSERT_TRUE(o) << args[0];
+        EXPECT_TRUE(o->version);
+        EXPECT_FALSE(o->help);
+    }
+    EXPECT_FALSE(Parse({"--versions"}));
 }
 
 TEST(CtlOptions, BadCommandLinesAreRefusedWithAReason) {

@@ -77,7 +77,7 @@ protected:
                 complete = c.Hid.Complete() && c.CreatePelmar && c.StringReader && c.InitKeyboard && c.UninitKeyboard;
             },
             [](int) {});
-        app.InitInstance(commandLine, m_folder.path());
+        app.InitInstance(MarkerRequest{}, commandLine, m_folder.path());
     }
 
     StartupContext& context = StartupContext::Current();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The rules dialog as a user drives it, on a real X display with openbox, while
-# orvanectl follow runs against a strict vmouse: Orvane2 --application-rules
-# opens it over the window of the manager it takes over from; Pick application takes the id of the window given the focus during
+# orvanectl follow runs against a strict vmouse: Orvane2 --application-rules,
+# started while a manager runs, ends and has that manager open it over its
+# window; Pick application takes the id of the window given the focus during
 # its countdown, the rule is added with profile 2 and moved up, another rule is
 # removed and Otherwise set to profile 1. Follow.ini must hold exactly that,
 # its comments kept, and the follower must switch the mouse by the new rule.
@@ -26,21 +27,25 @@ printf '; my rules\n[Follow]\nOtherwise=keep\n\n[Rules]\n; games first\nbeta=3\n
 activate alpha
 start_follower
 
-# a manager runs already: the tray's start asks it to quit and takes over
+# a manager runs already: the tray's start has it show the rules
 TAMSEL_DEVICE="virtual:$socket" "$program/Orvane2" >"$out/first-manager.log" 2>&1 &
 first=$!
 children+=($first)
 xdotool search --sync --name '^Orvane II$' >/dev/null 2>&1
 TAMSEL_DEVICE="virtual:$socket" "$program/Orvane2" --application-rules >"$out/manager.log" 2>&1 &
-children+=($!)
+second=$!
+children+=($second)
 dialog=
 for _ in $(seq 100); do
   dialog=$(xdotool search --name '^Application profiles$' 2>/dev/null | head -1) && [ -n "$dialog" ] && break
   sleep 0.1
 done
 [ -n "$dialog" ] || fail "the rules dialog did not open"
-for _ in $(seq 100); do running "$first" || break; sleep 0.1; done
-! running "$first" || fail "the first manager did not hand over"
+for _ in $(seq 100); do running "$second" || break; sleep 0.1; done
+! running "$second" || fail "the second start did not end"
+wait "$second" || fail "the second start ended with $?"
+running "$first" || fail "the first manager ended"
+[ "$(xdotool getwindowpid "$dialog")" = "$first" ] || fail "the rules dialog is not the first manager's"
 sleep 1
 screenshot() { import -window root "$1"; }
 screenshot "$out/rules-opened.png"

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <thread>
 
+#include "CApplicationRulesDlg.h"
 #include "CBasicInfoDlg.h"
 #include "CButtonST.h"
 #include "CMessageDlg.h"
@@ -217,9 +218,9 @@ TEST_F(MainWindow, ApplyThatCannotHaveTheMouseTellsAndWritesNothing) {
     EXPECT_EQ(WorkingFileStamp(), stamp);
 }
 
-// A newly started manager asks this one to quit while Apply waits for the mouse,
-// and the wait ends in a message. The device work ends, the box is closed
-// unanswered, the window ends, and the newcomer, told that its request was
+// The install tool asks this one to quit while Apply waits for the mouse, and
+// the wait ends in a message. The device work ends, the box is closed
+// unanswered, the window ends, and the requester, told that its request was
 // taken, waits for that and goes on.
 TEST_F(MainWindow, QuitRequestDuringDeviceWorkEndsTheWindowAndTheNewcomerGoesOn) {
     MouseHoldsWorkingFile();
@@ -236,8 +237,10 @@ TEST_F(MainWindow, QuitRequestDuringDeviceWorkEndsTheWindowAndTheNewcomerGoesOn)
     QObject::connect(&steps, &QTimer::timeout, [&] {
         if (!newcomer.joinable()) {
             newcomer = std::thread([&] {
-                const bool on = HandOverRunningManager([](int ms) { QThread::msleep(ulong(ms)); });
-                newcomerResult = on ? kGoesOn : kGaveUp;
+                MarkerRequest quit;
+                quit.kind = MarkerRequest::Kind::Quit;
+                const auto outcome = HandOverRunningManager(quit, [](int ms) { QThread::msleep(ulong(ms)); });
+                newcomerResult = outcome == HandOverOutcome::GoOn ? kGoesOn : kGaveUp;
             });
         } else if (window.QuitRequested() && other.state() != QProcess::NotRunning) {
             // the wait ends with the mouse gone, which Apply reports
@@ -257,6 +260,129 @@ TEST_F(MainWindow, QuitRequestDuringDeviceWorkEndsTheWindowAndTheNewcomerGoesOn)
     DestroyMainWindow();
     newcomer.join();
     EXPECT_EQ(newcomerResult, kGoesOn);
+}
+
+// A second start on a thread of its own, making its request as a new manager does.
+class Newcomer {
+public:
+    explicit Newcomer(MarkerRequest request) : m_request(std::move(request)) {}
+    ~Newcomer() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    void Start() {
+        if (m_thread.joinable()) return;
+        m_thread = std::thread([this] {
+            m_outcome = int(HandOverRunningManager(m_request, [](int ms) { QThread::msleep(ulong(ms)); }));
+        });
+    }
+    bool Done() const { return m_outcome >= 0; }
+    HandOverOutcome Outcome() const { return HandOverOutcome(m_outcome.load()); }
+
+private:
+    MarkerRequest m_request;
+    std::atomic<int> m_outcome{-1};
+    std::thread m_thread;
+};
+
+MarkerRequest RulesRequest() {
+    MarkerRequest request;
+    request.rules = true;
+    return request;
+}
+
+// Runs `step` every 10 ms while the window's modal run lasts.
+void RunWindow(COrvane2Dlg& window, const std::function<void()>& step) {
+    QTimer steps;
+    QObject::connect(&steps, &QTimer::timeout, step);
+    steps.start(10);
+    window.exec();
+}
+
+// Another window has the focus; a second start brings the manager's to the front
+// and it keeps its edits: nothing was applied, nothing asked, nothing lost.
+TEST_F(MainWindow, ASecondStartRaisesTheWindowAndKeepsItsUnappliedEdits) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    window.show();
+    XUp()->click();
+    const QString edited = XValue();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(Until([&] { return other.isActiveWindow(); }));
+    TakeLog();
+    Newcomer newcomer{MarkerRequest{}};
+    RunWindow(window, [&] {
+        newcomer.Start();
+        if (newcomer.Done() && window.isActiveWindow()) window.done(0);
+    });
+    EXPECT_EQ(newcomer.Outcome(), HandOverOutcome::Raised);
+    EXPECT_FALSE(window.QuitRequested());
+    EXPECT_EQ(XValue(), edited);
+    EXPECT_GT(PageTransfer(StartupContext::Current().Hid, sleeper, {}).DetectChanges(Record()), 0);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_FALSE(WroteAPage(TakeLog()));
+}
+
+// The window's own "not applied" question is on screen: a second start leaves it
+// there for the user, who answers it afterwards.
+TEST_F(MainWindow, ASecondStartLeavesTheQuestionOnScreenToTheUser) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    window.show();
+    XUp()->click();
+    userAway = true;
+    answers = {2};  // No, once the user is back
+    Newcomer newcomer{MarkerRequest{}};
+    bool questionOutlivedTheRequest = false;
+    QTimer::singleShot(0, &window, [&] { window.button(COrvane2Dlg::kClose)->click(); });
+    RunWindow(window, [&] {
+        if (qobject_cast<CMessageDlg*>(QApplication::activeModalWidget())) newcomer.Start();
+        if (newcomer.Done() && userAway) {
+            questionOutlivedTheRequest = qobject_cast<CMessageDlg*>(QApplication::activeModalWidget()) != nullptr;
+            userAway = false;
+        }
+    });
+    EXPECT_EQ(newcomer.Outcome(), HandOverOutcome::Raised);
+    EXPECT_TRUE(questionOutlivedTheRequest);
+    EXPECT_EQ(boxes, QStringList{"Str_DataChange"});
+    EXPECT_FALSE(window.QuitRequested()) << "the window closed at the user's answer, not for the newcomer";
+}
+
+// --application-rules as a second start: the running window shows the rules.
+TEST_F(MainWindow, ASecondStartForTheRulesShowsThemInTheRunningWindow) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    window.show();
+    bool rulesShown = false;
+    dialogSteps.push_back([&](QWidget* dialog) {
+        rulesShown = qobject_cast<CApplicationRulesDlg*>(dialog) != nullptr;
+        qobject_cast<QDialog*>(dialog)->done(0);
+    });
+    Newcomer newcomer{RulesRequest()};
+    RunWindow(window, [&] {
+        newcomer.Start();
+        if (newcomer.Done() && rulesShown) window.done(0);
+        if (newcomer.Done() && newcomer.Outcome() != HandOverOutcome::Raised) window.done(0);
+    });
+    EXPECT_EQ(newcomer.Outcome(), HandOverOutcome::Raised);
+    EXPECT_TRUE(rulesShown);
+    EXPECT_FALSE(window.QuitRequested());
+}
+
+// A plain second start while nothing is unapplied and no question is open
+// replaces the window, as it always did.
+TEST_F(MainWindow, APlainSecondStartWithNothingUnappliedReplacesTheWindow) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    window.show();
+    Newcomer newcomer{MarkerRequest{}};
+    QTimer::singleShot(0, &window, [&] { newcomer.Start(); });
+    window.exec();
+    EXPECT_TRUE(window.QuitRequested());
+    DestroyMainWindow();
+    ASSERT_TRUE(Until([&] { return newcomer.Done(); }) || Until([&] { return newcomer.Done(); }));
+    EXPECT_EQ(newcomer.Outcome(), HandOverOutcome::GoOn);
 }
 
 // Apply's failure is shown while a profile is chosen with the mouse's button: the

@@ -1,0 +1,39 @@
+#include "ManagerCommandLine.h"
+
+namespace orvane {
+
+const char* const kManagerUsage =
+    "usage: Orvane2 [--application-rules] [VID PID]\n"
+    "\n"
+    "Shows and changes the profiles, resolutions and buttons of an Orvane mouse.\n"
+    "\n"
+    "  --application-rules  open the application profiles: which profile the mouse\n"
+    "                       takes for the application in focus\n"
+    "  VID PID              the mouse's USB vendor and product identifiers in\n"
+    "                       hexadecimal (default 1209 0001)\n"
+    "  --help               print this help and end\n"
+    "  --version            print the version and end\n"
+    "\n"
+    "When Orvane2 already runs, its window comes to the front and shows what was\n"
+    "asked for; a window without unapplied changes and without an open question\n"
+    "gives way to the new start instead.\n";
+
+ManagerCommandLine ManagerCommandLine::Parse(const std::vector<std::string>& args) {
+    ManagerCommandLine line;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--version") {
+            line.version = true;
+        } else if (arg == "--application-rules") {
+            line.rules = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            if (line.unknown.empty()) line.unknown = arg;
+        } else {
+            line.device += (line.device.empty() ? "" : " ") + arg;
+        }
+    }
+    return line;
+}
+
+}  // namespace orvane
