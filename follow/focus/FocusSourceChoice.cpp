@@ -31,8 +31,8 @@ bool InGamescopeSession() {
     return false;
 }
 
-std::unique_ptr<FocusSource> Open(FocusSourceKind kind, const FocusSourceContext& context,
-                                  std::string& error) {
+std::unique_ptr<FocusSource> OpenDesktop(FocusSourceKind kind, const FocusSourceContext& context,
+                                         std::string& error) {
     switch (kind) {
         case FocusSourceKind::KWinScript:
             return KWinFocusSource::Open(*context.bus, *context.reports, context.programFolder,
@@ -42,13 +42,17 @@ std::unique_ptr<FocusSource> Open(FocusSourceKind kind, const FocusSourceContext
         case FocusSourceKind::ForeignToplevel:
             return WaylandFocusSource::Open({}, error);
         case FocusSourceKind::Gamescope:
-            return GamescopeFocusSource::Open({}, error);
         case FocusSourceKind::ActiveWindow:
             break;
     }
-    // the window manager tells the focused window's process, which is how a
-    // gamescope started on the desktop is looked into
-    auto desktop = X11FocusSource::Open({}, error);
+    return X11FocusSource::Open({}, error);
+}
+
+std::unique_ptr<FocusSource> Open(FocusSourceKind kind, const FocusSourceContext& context,
+                                  std::string& error) {
+    if (kind == FocusSourceKind::Gamescope) return GamescopeFocusSource::Open({}, error);
+    // on every desktop a gamescope window is looked into
+    auto desktop = OpenDesktop(kind, context, error);
     if (!desktop) return nullptr;
     return std::make_unique<GamescopeNesting>(std::move(desktop));
 }

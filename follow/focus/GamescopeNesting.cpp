@@ -63,25 +63,24 @@ FocusDrain GamescopeNesting::Drain() {
 }
 
 void GamescopeNesting::LookInside(bool retryDue) {
-    const auto process = m_desktop->FocusedProcess();
-    if (!process || !IsGamescopeWindow(m_desktop->Focused())) {
+    if (!IsGamescopeWindow(m_desktop->Focused())) {
         CloseInside();
-        m_triedProcess = 0;
+        m_looked = false;
         return Retry(false);
     }
-    if (m_inside && m_insideProcess == *process) return;
     // the desktop wakes for much besides the focus: processes are read only
-    // when another gamescope has the focus, or the wait is over
-    if (!m_inside && m_triedProcess == *process && !retryDue) return;
+    // when another gamescope window has the focus, or the wait is over
+    const std::optional<int> told = m_desktop->FocusedProcess();
+    if (m_looked && told == m_toldProcess && (m_inside || !retryDue)) return;
     CloseInside();
-    m_triedProcess = *process;
-    const std::string display = NestedGamescopeDisplay(*process);
+    m_looked = true;
+    m_toldProcess = told;
+    // a desktop that does not tell the window's process: the one gamescope running
+    const std::optional<int> process = told ? told : OnlyGamescopeProcess();
+    const std::string display = process ? NestedGamescopeDisplay(*process) : std::string();
     std::string error;
     if (!display.empty()) m_inside = GamescopeFocusSource::Open(display, error);
-    if (m_inside) {
-        m_insideProcess = *process;
-        Watch(m_wake, m_inside->Fd());
-    }
+    if (m_inside) Watch(m_wake, m_inside->Fd());
     Retry(!m_inside);
 }
 
@@ -89,7 +88,6 @@ void GamescopeNesting::CloseInside() {
     if (!m_inside) return;
     epoll_ctl(m_wake, EPOLL_CTL_DEL, m_inside->Fd(), nullptr);
     m_inside.reset();
-    m_insideProcess = 0;
 }
 
 void GamescopeNesting::Retry(bool on) {

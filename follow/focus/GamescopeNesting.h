@@ -1,8 +1,9 @@
 // A gamescope started on a desktop (`gamescope -- game`) is one window there,
 // "gamescope", whatever game runs inside it. While that window has the focus,
 // this source looks inside: it follows the focus on the nested gamescope's own
-// Xwayland (NestedGamescopeDisplay) and gives its app's ids, so the game's rule
-// applies; elsewhere it gives the desktop source's ids as they are. Both
+// Xwayland (NestedGamescopeDisplay, of the window's process, or of the one
+// gamescope running where the desktop does not tell the process) and gives its
+// app's ids, so the game's rule applies; elsewhere it gives the desktop source's ids as they are. Both
 // connections wake the owner through one epoll descriptor.
 #pragma once
 
@@ -43,10 +44,10 @@ private:
 
     std::unique_ptr<FocusSource> m_desktop;
     std::unique_ptr<GamescopeFocusSource> m_inside;
-    int m_insideProcess = 0;  // the gamescope whose display m_inside watches
-    int m_triedProcess = 0;   // the gamescope last looked into
-    int m_wake;               // an epoll over the sources' descriptors and m_retry
-    int m_retry;              // a timerfd
+    bool m_looked = false;             // into the gamescope window that has the focus
+    std::optional<int> m_toldProcess;  // that window's process, where the desktop told it
+    int m_wake;                        // an epoll over the sources' descriptors and m_retry
+    int m_retry;                       // a timerfd
     bool m_retrying = false;
 };
 

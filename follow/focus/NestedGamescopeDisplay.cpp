@@ -31,6 +31,14 @@ std::optional<int> Number(std::string_view text) {
     return value;
 }
 
+// Process folders of /proc with their pids.
+template <class Visit>
+void ForEachProcess(const std::filesystem::path& proc, Visit visit) {
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(proc, failed))
+        if (const auto pid = Number(entry.path().filename().string())) visit(*pid, entry.path());
+}
+
 // The parent in /proc/PID/stat: the field after the state, which follows the
 // command's name in parentheses (which may hold anything, so the last ')').
 std::optional<int> ParentOf(const std::filesystem::path& processFolder) {
@@ -48,12 +56,9 @@ std::optional<int> ParentOf(const std::filesystem::path& processFolder) {
 // Each process's children.
 std::map<int, std::vector<int>> ChildrenOfAll(const std::filesystem::path& proc) {
     std::map<int, std::vector<int>> children;
-    std::error_code failed;
-    for (const auto& entry : std::filesystem::directory_iterator(proc, failed)) {
-        const auto pid = Number(entry.path().filename().string());
-        if (!pid) continue;
-        if (const auto parent = ParentOf(entry.path())) children[*parent].push_back(*pid);
-    }
+    ForEachProcess(proc, [&](int pid, const std::filesystem::path& folder) {
+        if (const auto parent = ParentOf(folder)) children[parent.value()].push_back(pid);
+    });
     return children;
 }
 
@@ -72,6 +77,18 @@ std::string Variable(const std::string& environment, std::string_view variable) 
 }
 
 }  // namespace
+
+std::optional<int> OnlyGamescopeProcess(const std::filesystem::path& proc) {
+    std::optional<int> only;
+    int found = 0;
+    ForEachProcess(proc, [&](int pid, const std::filesystem::path& folder) {
+        if (FileText(folder / "comm", 64) == "gamescope\n") {
+            only = pid;
+            ++found;
+        }
+    });
+    return found == 1 ? only : std::nullopt;
+}
 
 std::string NestedGamescopeDisplay(int pid, const std::filesystem::path& proc) {
     const auto children = ChildrenOfAll(proc);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace orvane {
@@ -13,5 +14,10 @@ namespace orvane {
 // GAMESCOPE_WAYLAND_DISPLAY too; empty when none (gamescope has started
 // nothing yet, or is gone). `proc` is where the processes are listed.
 std::string NestedGamescopeDisplay(int pid, const std::filesystem::path& proc = "/proc");
+
+// The one gamescope process running (named "gamescope"), for desktops that do
+// not tell which process a window is of; none when there is none or more
+// than one, which cannot be told apart.
+std::optional<int> OnlyGamescopeProcess(const std::filesystem::path& proc = "/proc");
 
 }  // namespace orvane

@@ -8,7 +8,8 @@
 # rewrites the same app, and end when the display closes; a window manager
 # that is not gamescope is refused. Then gamescope started on an X11 desktop
 # (openbox, xvfb-run's display): while its window has the focus, the watcher
-# reports the game inside it.
+# reports the game inside it, found through the window's process or, where
+# the window does not say it, the one gamescope running.
 #
 #   GamescopeFocusEndToEnd.sh PROGRAM_FOLDER FOCUS_WATCH GAMESCOPE_STANDIN SCRATCH_FOLDER
 set -euo pipefail
@@ -154,5 +155,22 @@ kill "$gamescope_server"
 await_focus gamescope
 activate beta
 await_focus "beta XLogo"
+exec 6>&-
+# a window that does not say its process: the one process named gamescope is
+# looked into (which a second one on the machine would make unknown)
+if pgrep -x gamescope >/dev/null; then
+  echo "skipped the window without its process: a gamescope runs on this machine"
+else
+  ln -s "$standin" "$out/gamescope"
+  standin=$out/gamescope
+  start_gamescope_display
+  start_standin standin-unnamed 3.11 "$desktop" no-pid
+  gamescope_do steam 570 dota2
+  xdotool search --sync --onlyvisible --classname '^gamescope$' >/dev/null 2>&1
+  activate beta
+  await_focus "beta XLogo"
+  activate gamescope
+  await_focus "steam_app_570 dota2"
+fi
 exec 3>&- 6>&-
 echo "gamescope focus followed: $(cat "$out"/watch-*.log | grep -c '^focused') focus reports"

@@ -12,13 +12,14 @@
 //   window INSTANCE CLASS  not in Steam mode: a window of that WM_CLASS has the focus
 //   recheck N           writes every property again N times, unchanged
 //
-//   gamescope_standin 3.11|3.16 [OUTER_DISPLAY]
+//   gamescope_standin 3.11|3.16 [OUTER_DISPLAY [no-pid]]
 //
 // 3.11 lists _NET_ACTIVE_WINDOW as supported but never sets it; 3.16 (3.16.25
 // and later) sets it too. With OUTER_DISPLAY it is a gamescope started on that
 // desktop: one window of class "gamescope" there, with its _NET_WM_PID, and a
 // child process given DISPLAY and GAMESCOPE_WAYLAND_DISPLAY, as gamescope
-// gives its game.
+// gives its game; with no-pid its window does not say its process, as the
+// desktops that do not tell it.
 #include <sys/prctl.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -164,12 +165,12 @@ private:
 };
 
 // gamescope's window on the desktop, and the game it started.
-void StartNested(const char* outer) {
+void StartNested(const char* outer, bool tellsProcess) {
     static const Display desktop(outer);
     const xcb_window_t window = desktop.Window(true);
     desktop.Class(window, "gamescope", "gamescope");
     desktop.Text(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "gamescope");
-    desktop.Words(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, {uint32_t(getpid())});
+    if (tellsProcess) desktop.Words(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, {uint32_t(getpid())});
     // WM_HINTS: it takes the keyboard focus
     desktop.Words(window, "WM_HINTS", desktop.Atom("WM_HINTS"), {1, 1, 0, 0, 0, 0, 0, 0, 0});
     xcb_flush(desktop.c);
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
     if (argc < 2 || (std::strcmp(argv[1], "3.11") != 0 && std::strcmp(argv[1], "3.16") != 0)) return 2;
     const Display display(nullptr);
     StandIn standIn(display, std::strcmp(argv[1], "3.16") == 0);
-    if (argc > 2) StartNested(argv[2]);
+    if (argc > 2) StartNested(argv[2], !(argc > 3 && std::strcmp(argv[3], "no-pid") == 0));
     std::string line;
     for (int count = 1; std::getline(std::cin, line); ++count) {
         std::istringstream words(line);

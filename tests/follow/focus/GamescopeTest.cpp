@@ -43,6 +43,7 @@ public:
         const auto folder = m_folder / std::to_string(pid);
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "stat") << pid << " (" << command << ") S " << parent << " 1 1 0 -1\n";
+        std::ofstream(folder / "comm") << command << "\n";
         std::ofstream(folder / "environ", std::ios::binary) << environment;
     }
     const std::filesystem::path& Folder() const { return m_folder; }
@@ -82,6 +83,19 @@ TEST(NestedGamescopeDisplay, WantsBothVariables) {
     EXPECT_EQ(NestedGamescopeDisplay(200, proc.Folder()), "");
     proc.Process(203, 201, "c", "DISPLAY=:9\0GAMESCOPE_WAYLAND_DISPLAY=gamescope-0"s);  // no closing NUL
     EXPECT_EQ(NestedGamescopeDisplay(200, proc.Folder()), ":9");
+}
+
+TEST(OnlyGamescopeProcess, IsTheOneNamedGamescope) {
+    FakeProc proc;
+    proc.Process(100, 1, "bash", "");
+    proc.Process(101, 1, "gamescope-wl", "");
+    proc.Process(102, 1, "xgamescope", "");
+    EXPECT_EQ(OnlyGamescopeProcess(proc.Folder()), std::nullopt);
+    proc.Process(200, 100, "gamescope", "");
+    EXPECT_EQ(OnlyGamescopeProcess(proc.Folder()), 200);
+    // two cannot be told apart
+    proc.Process(300, 100, "gamescope", "");
+    EXPECT_EQ(OnlyGamescopeProcess(proc.Folder()), std::nullopt);
 }
 
 TEST(FocusSourceChoice, InsideGamescopeTakesItsDisplayAlone) {
