@@ -84,17 +84,17 @@ void GamescopeFocusSource::ReadFocused() {
 }
 
 xcb_window_t GamescopeFocusSource::WindowOf(uint32_t app, xcb_window_t focused) {
+    // the window's own STEAM_GAME first: gamescope writes the root's properties
+    // one by one, so GAMESCOPE_FOCUSED_APP may still be the last app's
     if (focused != XCB_WINDOW_NONE) {
-        const auto focusedApp = Words(m_connection, m_root, m_atoms.focusedApp, 1);
         const auto steamGame = Words(m_connection, focused, m_atoms.steamGame, 1);
-        if ((!focusedApp.empty() && focusedApp.front() == app) ||
-            (!steamGame.empty() && steamGame.front() == app))
-            return focused;
+        if (!steamGame.empty() && steamGame.front() == app) return focused;
     }
     const auto focusable = Words(m_connection, m_root, m_atoms.focusableWindows, kMostFocusableWords);
     for (size_t at = 0; at + 1 < focusable.size(); at += 3)
         if (focusable[at + 1] == app) return focusable[at];
-    return XCB_WINDOW_NONE;
+    const auto focusedApp = Words(m_connection, m_root, m_atoms.focusedApp, 1);
+    return !focusedApp.empty() && focusedApp.front() == app ? focused : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 }  // namespace orvane

@@ -47,8 +47,9 @@ private:
     // Whether a property that names the focus changed.
     bool Names(xcb_atom_t property) const;
     void ReadFocused();
-    // The window that shows `app`: the focused one when it is the app's, else
-    // the first of GAMESCOPE_FOCUSABLE_WINDOWS that is.
+    // The window that shows `app`: the focused one when its STEAM_GAME is the
+    // app, else the first of GAMESCOPE_FOCUSABLE_WINDOWS that is the app's,
+    // else the focused one when GAMESCOPE_FOCUSED_APP is the app.
     xcb_window_t WindowOf(uint32_t app, xcb_window_t focused);
 
     xcb_connection_t* m_connection;

@@ -3,8 +3,9 @@
 # the display close. The caller sets $out and $standin and sources background.sh.
 #
 #   start_gamescope_display     a private Xvfb: $gamescope_display, $gamescope_server
-#   start_standin NAME ARGS...  the stand-in on it (its log $out/NAME.log)
+#   start_standin NAME ARGS...  the stand-in on it (its log $out/NAME.log), told through fd 6
 #   gamescope_do COMMAND        tells the stand-in one command and waits until it is done
+#   end_standin                 ends the stand-in and what it started
 
 start_gamescope_display() {
   local number=$out/gamescope-display.$RANDOM
@@ -21,8 +22,9 @@ start_standin() {
   standin_name=$1
   shift
   mkfifo "$out/$standin_name.in"
-  DISPLAY=$gamescope_display "$standin" "$@" <"$out/$standin_name.in" >"$out/$standin_name.log" 2>&1 &
-  children+=($!)
+  DISPLAY=$gamescope_display "$standin" "$@" <"$out/$standin_name.in" >"$out/$standin_name.log" 2>&1 3>&- &
+  standin_pid=$!
+  children+=($standin_pid)
   exec 6>"$out/$standin_name.in"
   standin_count=0
 }
@@ -35,4 +37,10 @@ gamescope_do() {
     sleep 0.05
   done
   fail "the stand-in did not do '$*'"
+}
+
+end_standin() {
+  exec 6>&-
+  kill -TERM "$standin_pid" 2>/dev/null || true
+  wait "$standin_pid" 2>/dev/null || true
 }

@@ -30,7 +30,7 @@ start_watch() {
   watch_log=$out/$1.log
   mkfifo "$out/$1.in"
   shift
-  env "$@" "$watch" <"${watch_log%.log}.in" >"$watch_log" 2>&1 &
+  env "$@" "$watch" <"${watch_log%.log}.in" >"$watch_log" 2>&1 6>&- &
   watcher=$!
   children+=($watcher)
   exec 3>"${watch_log%.log}.in"
@@ -105,7 +105,8 @@ kill "$gamescope_server"
 for _ in $(seq 100); do kill -0 "$watcher" 2>/dev/null || break; sleep 0.05; done
 if wait "$watcher"; then fail "the watcher went on without its display"; fi
 grep -qx "the display went away" "$watch_log" || fail "the closing was not seen"
-exec 3>&- 6>&-
+exec 3>&-
+end_standin
 
 # gamescope 3.16.25 and later set _NET_ACTIVE_WINDOW too; its own properties still count
 start_gamescope_display
@@ -117,7 +118,8 @@ grep -qx "source gamescope" "$watch_log" || fail "not the gamescope source with 
 check_no_change overlay
 gamescope_do steam 769
 await_focus steam
-exec 3>&- 6>&-
+exec 3>&-
+end_standin
 
 # gamescope started on an X11 desktop, beside another window
 openbox --sm-disable >"$out/openbox.log" 2>&1 &
@@ -155,7 +157,8 @@ kill "$gamescope_server"
 await_focus gamescope
 activate beta
 await_focus "beta XLogo"
-exec 6>&-
+# its window goes with it, as gamescope's does
+end_standin
 # a window that does not say its process: the one process named gamescope is
 # looked into (which a second one on the machine would make unknown)
 if pgrep -x gamescope >/dev/null; then
@@ -171,6 +174,7 @@ else
   await_focus "beta XLogo"
   activate gamescope
   await_focus "steam_app_570 dota2"
+  end_standin
 fi
-exec 3>&- 6>&-
+exec 3>&-
 echo "gamescope focus followed: $(cat "$out"/watch-*.log | grep -c '^focused') focus reports"

@@ -24,6 +24,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +52,7 @@ struct Display {
         }
         root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     }
+    ~Display() { xcb_disconnect(c); }
     xcb_atom_t Atom(const char* name) const {
         xcb_intern_atom_reply_t* reply =
             xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
@@ -102,6 +105,11 @@ public:
     void Overlay() {
         m_inputApp = kSteam;
         m_focused = m_steamWindow;
+        // gamescope writes one property after another: a reader may come
+        // between the focused window and the app it belongs to
+        m_d.Words(m_d.root, "GAMESCOPE_FOCUSED_WINDOW", XCB_ATOM_CARDINAL, {m_focused});
+        xcb_flush(m_d.c);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         Publish();
     }
     void None() {

@@ -31,10 +31,14 @@ TEST(GamescopeAppIds, NamesTheSteamAppThenItsWindowsClass) {
     for (const auto& c : cases) EXPECT_EQ(GamescopeAppIds(c.app, c.windowClass), c.ids) << c.app;
 }
 
-// A /proc of processes with their parents and environments.
+// A /proc of processes with their parents and environments, one for each
+// test, which may run beside the others.
 class FakeProc {
 public:
-    FakeProc() : m_folder(std::filesystem::path(testing::TempDir()) / "fake-proc") {
+    FakeProc()
+        : m_folder(
+              std::filesystem::path(testing::TempDir()) /
+              (std::string("fake-proc-") + testing::UnitTest::GetInstance()->current_test_info()->name())) {
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }
