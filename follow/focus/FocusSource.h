@@ -31,7 +31,7 @@ public:
     virtual FocusDrain Drain() = 0;
     // The application in focus after the last Drain() (or since opening).
     virtual const FocusIds& Focused() const = 0;
-    // "X11" or "Wayland", for messages.
+    // "X11", "Wayland" or "gamescope", for messages.
     virtual const char* Kind() const = 0;
     // The process of the window in focus, where the desktop tells it.
     virtual std::optional<int> FocusedProcess() const { return std::nullopt; }
