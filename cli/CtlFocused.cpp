@@ -18,6 +18,9 @@ int ShowFocused(int waitSeconds, const std::filesystem::path& programFolder, std
                                                                   : CtlSession::kFailed;
     }
     err << "orvanectl: seen through " << reading.seenThrough << "\n";
+    if (reading.onScreen)
+        err << "orvanectl: that is the app on screen, so Steam's overlay over a game keeps the game's "
+               "profile\n";
     const FocusIds& ids = reading.ids;
     if (ids.empty()) {
         out << "no application in focus (no window, or one without an id)\n";

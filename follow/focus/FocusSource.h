@@ -4,13 +4,15 @@
 // it, so with the focus staying put the owner sleeps.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace orvane {
 
-// The ids of one application: an X11 window's WM_CLASS instance and class, or
-// a Wayland window's app_id. Empty when no window has the focus or it has no id.
+// The ids of one application: an X11 window's WM_CLASS instance and class, a
+// Wayland window's app_id, or a Steam app's id ("steam_app_570") before them.
+// Empty when no window has the focus or it has no id.
 using FocusIds = std::vector<std::string>;
 
 enum class FocusDrain {
@@ -29,8 +31,13 @@ public:
     virtual FocusDrain Drain() = 0;
     // The application in focus after the last Drain() (or since opening).
     virtual const FocusIds& Focused() const = 0;
-    // "X11" or "Wayland", for messages.
+    // "X11", "Wayland" or "gamescope", for messages.
     virtual const char* Kind() const = 0;
+    // The process of the window in focus, where the desktop tells it.
+    virtual std::optional<int> FocusedProcess() const { return std::nullopt; }
+    // The source inside the window in focus that saw Focused() (a nested
+    // gamescope's), for messages; none when Focused() is the window's own.
+    virtual const char* Inside() const { return nullptr; }
 };
 
 }  // namespace orvane

@@ -1,7 +1,12 @@
 #include "FocusSourceChoice.h"
 
-#include <cstdlib>
+#include <strings.h>
 
+#include <cstdlib>
+#include <sstream>
+
+#include "GamescopeFocusSource.h"
+#include "GamescopeNesting.h"
 #include "GnomeFocusSource.h"
 #include "KWinFocusSource.h"
 #include "SessionBus.h"
@@ -17,8 +22,17 @@ bool IsSet(const char* variable) {
     return value && *value;
 }
 
-std::unique_ptr<FocusSource> Open(FocusSourceKind kind, const FocusSourceContext& context,
-                                  std::string& error) {
+// gamescope tells what it starts that it is their desktop
+bool InGamescopeSession() {
+    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+    std::istringstream list(desktops ? desktops : "");
+    for (std::string desktop; std::getline(list, desktop, ':');)
+        if (strcasecmp(desktop.c_str(), "gamescope") == 0) return true;
+    return false;
+}
+
+std::unique_ptr<FocusSource> OpenDesktop(FocusSourceKind kind, const FocusSourceContext& context,
+                                         std::string& error) {
     switch (kind) {
         case FocusSourceKind::KWinScript:
             return KWinFocusSource::Open(*context.bus, *context.reports, context.programFolder,
@@ -27,10 +41,20 @@ std::unique_ptr<FocusSource> Open(FocusSourceKind kind, const FocusSourceContext
             return GnomeFocusSource::Open(*context.bus, *context.reports, error);
         case FocusSourceKind::ForeignToplevel:
             return WaylandFocusSource::Open({}, error);
+        case FocusSourceKind::Gamescope:
         case FocusSourceKind::ActiveWindow:
             break;
     }
     return X11FocusSource::Open({}, error);
+}
+
+std::unique_ptr<FocusSource> Open(FocusSourceKind kind, const FocusSourceContext& context,
+                                  std::string& error) {
+    if (kind == FocusSourceKind::Gamescope) return GamescopeFocusSource::Open({}, error);
+    // on every desktop a gamescope window is looked into
+    auto desktop = OpenDesktop(kind, context, error);
+    if (!desktop) return nullptr;
+    return std::make_unique<GamescopeNesting>(std::move(desktop));
 }
 
 }  // namespace
@@ -43,6 +67,8 @@ const char* FocusSourceName(FocusSourceKind kind) {
             return "GNOME Shell: the extension orvane2@orvane.org";
         case FocusSourceKind::ForeignToplevel:
             return "Wayland: foreign-toplevel management";
+        case FocusSourceKind::Gamescope:
+            return kGamescopeSourceName;
         case FocusSourceKind::ActiveWindow:
             break;
     }
@@ -54,16 +80,23 @@ bool ReportedOverBus(FocusSourceKind kind) {
 }
 
 std::vector<FocusSourceKind> FocusSourceCandidates(const SessionBus* bus, std::string& error) {
+    // what gamescope started sees its display, whatever else the bus holds
+    if (InGamescopeSession() && IsSet("DISPLAY")) return {FocusSourceKind::Gamescope};
     // the desktop's own plug-in sees native and Xwayland windows alike
     if (bus && !bus->NameOwner("org.kde.KWin").empty()) return {FocusSourceKind::KWinScript};
     std::vector<FocusSourceKind> kinds;
     if (bus && !bus->NameOwner("org.gnome.Shell").empty()) {
-        // on Wayland the shell shows its native windows' focus to nothing else
-        if (IsSet("WAYLAND_DISPLAY")) return {FocusSourceKind::GnomeShellExtension};
         kinds.push_back(FocusSourceKind::GnomeShellExtension);
+        // on Wayland the shell shows its native windows' focus to nothing else
+        if (IsSet("WAYLAND_DISPLAY")) return kinds;
     }
     if (IsSet("WAYLAND_DISPLAY")) kinds.push_back(FocusSourceKind::ForeignToplevel);
-    if (IsSet("DISPLAY")) kinds.push_back(FocusSourceKind::ActiveWindow);
+    if (IsSet("DISPLAY")) {
+        // gamescope's compositor is known by its name as well, where the
+        // environment does not say so (a follower started from elsewhere)
+        kinds.push_back(FocusSourceKind::Gamescope);
+        kinds.push_back(FocusSourceKind::ActiveWindow);
+    }
     if (kinds.empty()) error = "no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set";
     return kinds;
 }
@@ -79,7 +112,9 @@ std::unique_ptr<FocusSource> OpenFocusSource(const FocusSourceContext& context, 
             chosen = kind;
             return source;
         }
-        lacks += (lacks.empty() ? "" : "; ") + why;
+        // an X display that is not gamescope's is no news outside a gamescope session
+        if (kind != FocusSourceKind::Gamescope || InGamescopeSession())
+            lacks += (lacks.empty() ? "" : "; ") + why;
     }
     error = "cannot see which application has the focus: " + lacks;
     return nullptr;

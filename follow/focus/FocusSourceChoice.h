@@ -1,11 +1,15 @@
 // Which focus source the desktop session offers, for orvanectl follow and
 // orvanectl focused alike:
+//   gamescope (XDG_CURRENT_DESKTOP=gamescope, which it gives what it starts):
+//     its compositor's properties and nothing else
 //   KDE Plasma (org.kde.KWin on the session bus): the KWin script
 //   GNOME Shell (org.gnome.Shell): its extension orvane2@orvane.org; on Wayland
 //     nothing else, so that the user hears how to enable it, on X11 else
 //     _NET_ACTIVE_WINDOW, which shows every window there
 //   other Wayland compositors: foreign-toplevel management, where offered
-//   X11 (and Xwayland's windows elsewhere): the root window's _NET_ACTIVE_WINDOW
+//   X11 (and Xwayland's windows elsewhere): gamescope's properties where its
+//     compositor runs the display, else the root window's _NET_ACTIVE_WINDOW,
+//     looking into a gamescope started on the desktop while it has the focus
 // A desktop is one value of FocusSourceKind, a test in FocusSourceCandidates
 // and a branch in OpenFocusSource.
 #pragma once
@@ -23,7 +27,7 @@ namespace orvane {
 class FocusReports;
 class SessionBus;
 
-enum class FocusSourceKind { KWinScript, GnomeShellExtension, ForeignToplevel, ActiveWindow };
+enum class FocusSourceKind { KWinScript, GnomeShellExtension, ForeignToplevel, Gamescope, ActiveWindow };
 
 // "KDE Plasma: the KWin script", for messages and the follower's FocusSource property.
 const char* FocusSourceName(FocusSourceKind kind);

@@ -35,7 +35,8 @@ FocusReading AskFollower(SessionBus& bus, std::chrono::seconds wait) {
     return {FocusReading::Outcome::Seen,
             answer->focused,
             answer->focusSource + ", as the running follower was told",
-            {}};
+            {},
+            false};
 }
 
 }  // namespace
@@ -80,7 +81,13 @@ FocusReading ReadFocusedApplication(std::chrono::seconds wait, const std::filesy
     if (awaitsReport && !reports.Heard())
         return Failure(FocusReading::Outcome::Failed,
                        std::string(FocusSourceName(kind)) + " reported no focus");
-    return {FocusReading::Outcome::Seen, source->Focused(), FocusSourceName(kind), {}};
+    FocusReading reading{FocusReading::Outcome::Seen,
+                         source->Focused(),
+                         FocusSourceName(kind),
+                         {},
+                         kind == FocusSourceKind::Gamescope || source->Inside()};
+    if (const char* inside = source->Inside()) reading.seenThrough += std::string(", inside ") + inside;
+    return reading;
 }
 
 }  // namespace orvane

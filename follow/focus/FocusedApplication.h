@@ -22,6 +22,9 @@ struct FocusReading {
     FocusIds ids;
     std::string seenThrough;  // the source that saw them, for messages
     std::string error;
+    // `ids` are of the app gamescope shows rather than of the window with the
+    // input focus: Steam's overlay over a game leaves the game's ids
+    bool onScreen = false;
 };
 
 // Waits `wait` for the focus to settle, then reads it. Where the desktop's

@@ -7,6 +7,8 @@
 #include <xcb/xcb.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "FocusSource.h"
 
@@ -27,12 +29,15 @@ public:
     FocusDrain Drain() override;
     const FocusIds& Focused() const override { return m_focused; }
     const char* Kind() const override { return "X11"; }
+    // The focused window's _NET_WM_PID.
+    std::optional<int> FocusedProcess() const override { return m_process; }
 
 private:
     struct Atoms {
         xcb_atom_t activeWindow;
         xcb_atom_t supportingWmCheck;
         xcb_atom_t supported;
+        xcb_atom_t pid;
     };
 
     X11FocusSource(xcb_connection_t* connection, xcb_window_t root, Atoms atoms);
@@ -44,6 +49,7 @@ private:
     xcb_window_t m_root;
     Atoms m_atoms;
     FocusIds m_focused;
+    std::optional<int> m_process;
 };
 
 }  // namespace orvane

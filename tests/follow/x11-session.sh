@@ -5,8 +5,17 @@
 #
 #   start_x11_session PROGRAM_FOLDER OUT
 #       sets out and program; starts openbox and waits until the focus is published
+#   start_private_session PROGRAM_FOLDER OUT
+#       the same without openbox, for a desktop the caller starts
 
 start_x11_session() {
+  start_private_session "$@"
+  openbox --sm-disable >"$out/openbox.log" 2>&1 &
+  children+=($!)
+  for _ in $(seq 100); do "$program/orvanectl" focused >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+start_private_session() {
   out=$2
   rm -rf "$out"
   mkdir -p "$out"
@@ -18,9 +27,6 @@ start_x11_session() {
   unset WAYLAND_DISPLAY
   trap end_children EXIT
   start_strict_mouse
-  openbox --sm-disable >"$out/openbox.log" 2>&1 &
-  children+=($!)
-  for _ in $(seq 100); do "$program/orvanectl" focused >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
 run_as() { "$@"; }

@@ -11,11 +11,8 @@
 #   ApplicationRulesEndToEnd.sh PROGRAM_FOLDER OUT      (run under xvfb-run)
 set -euo pipefail
 source "$(dirname "$0")/../../follow/x11-session.sh"
+source "$(dirname "$0")/rules-dialog.sh"
 start_x11_session "$1" "$2"
-click() {
-  xdotool mousemove --window "$dialog" "$1" "$2" click 1
-  sleep 0.5
-}
 
 for name in alpha:xlogo gamma:xeyes; do
   "${name#*:}" -name "${name%%:*}" -xrm '*input: true' >"$out/${name%%:*}.log" 2>&1 &
@@ -35,12 +32,7 @@ xdotool search --sync --name '^Orvane II$' >/dev/null 2>&1
 TAMSEL_DEVICE="virtual:$socket" "$program/Orvane2" --application-rules >"$out/manager.log" 2>&1 &
 second=$!
 children+=($second)
-dialog=
-for _ in $(seq 100); do
-  dialog=$(xdotool search --name '^Application profiles$' 2>/dev/null | head -1) && [ -n "$dialog" ] && break
-  sleep 0.1
-done
-[ -n "$dialog" ] || fail "the rules dialog did not open"
+await_rules_dialog
 for _ in $(seq 100); do running "$second" || break; sleep 0.1; done
 ! running "$second" || fail "the second start did not end"
 wait "$second" || fail "the second start ended with $?"
