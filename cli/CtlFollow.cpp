@@ -39,6 +39,11 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
         err << "orvanectl: " << error << "\n";
         return CtlSession::kNoFocusSource;
     }
+    // before the bus is served again, so the plug-in's first report is heard
+    if (service && ReporterName(kind) && !service->TakeReportsFrom(ReporterName(kind), error)) {
+        err << "orvanectl: " << error << "\n";
+        return CtlSession::kFailed;
+    }
     out << "follows the focus through " << FocusSourceName(kind);
     if (!bus) out << ", off the session bus (" << noBus << ")";
     out << std::endl;

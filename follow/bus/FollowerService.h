@@ -3,8 +3,9 @@
 // changes, selects a profile and pauses following.
 //
 //   name and interface org.orvane.Orvane2.Follower, object /org/orvane/Orvane2/Follower
-//   ReportFocus(as ids)      only from the owner of org.kde.KWin or org.gnome.Shell;
-//                            at most kMaxIds ids of at most kMaxIdBytes bytes
+//   ReportFocus(as ids)      only from the owner of the chosen source's name
+//                            (TakeReportsFrom); at most kMaxIds ids, of which
+//                            one over kMaxIdBytes bytes counts as none
 //   SelectProfile(u), SetFollowing(b)
 //   properties ActiveProfile u, ProfileCount u, MouseConnected b, Application s,
 //              Rule s, Following b, Focused as, FocusSource s
@@ -42,6 +43,10 @@ public:
     FollowerService& operator=(const FollowerService&) = delete;
 
     void SetControl(FollowerControl* control) { m_control = control; }
+    // Takes ReportFocus from the owner of `name` alone (org.kde.KWin for the
+    // KWin script, say), whoever that is later; until then from nobody. False
+    // with `error` when the bus refuses the watch.
+    bool TakeReportsFrom(const std::string& name, std::string& error);
     // The follower's state now; the properties that changed are announced.
     void Update(const FollowerState& state);
 
@@ -61,8 +66,7 @@ private:
     FocusReports& m_reports;
     FollowerControl* m_control = nullptr;
     FollowerState m_state;
-    std::unique_ptr<NameOwnerWatch> m_kwin;
-    std::unique_ptr<NameOwnerWatch> m_shell;
+    std::unique_ptr<NameOwnerWatch> m_reporter;
     sd_bus_slot* m_object = nullptr;
     sd_bus_slot* m_variantReports = nullptr;
 };

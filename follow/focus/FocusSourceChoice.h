@@ -29,6 +29,9 @@ enum class FocusSourceKind { KWinScript, GnomeShellExtension, ForeignToplevel, A
 const char* FocusSourceName(FocusSourceKind kind);
 // Whether the source's reports come through the follower's object on the bus.
 bool ReportedOverBus(FocusSourceKind kind);
+// The bus name whose owner sends those reports (the desktop's shell that runs
+// the plug-in); none for a source that reports nothing over the bus.
+const char* ReporterName(FocusSourceKind kind);
 
 // What a source may need besides the environment.
 struct FocusSourceContext {

@@ -56,6 +56,8 @@ FocusReading ReadFocusedApplication(std::chrono::seconds wait, const std::filesy
     FocusSourceKind kind{};
     const auto source = OpenFocusSource(context, kind, error);
     if (!source) return Failure(FocusReading::Outcome::NoSource, error);
+    if (service && ReporterName(kind) && !service->TakeReportsFrom(ReporterName(kind), error))
+        return Failure(FocusReading::Outcome::Failed, error);
     // the first candidate may have given way to one that needs no report (GNOME
     // on X11 without the extension)
     const bool awaitsReport = ReportedOverBus(kind);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "WideText.h"
+
 namespace orvane {
 
 namespace {
@@ -41,7 +43,8 @@ std::optional<xcb_window_t> WindowProperty(xcb_connection_t* c, xcb_window_t win
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
-// WM_CLASS is "instance\0class\0"; the pieces that are not empty, each once.
+// WM_CLASS is "instance\0class\0" in Latin-1 (a STRING); the pieces that are
+// not empty, each once, in UTF-8.
 FocusIds ClassOf(xcb_connection_t* c, xcb_window_t window) {
     const auto reply = Property(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, kLongestClassWords);
     if (!reply || reply->format != 8) return {};
@@ -51,7 +54,7 @@ FocusIds ClassOf(xcb_connection_t* c, xcb_window_t window) {
     for (int at = 0; at < length && ids.size() < 2;) {
         const void* nul = std::memchr(value + at, '\0', size_t(length - at));
         const int end = nul ? int(static_cast<const char*>(nul) - value) : length;
-        std::string id(value + at, size_t(std::max(end - at, 0)));
+        std::string id = Utf8FromLatin1(std::string_view(value + at, size_t(std::max(end - at, 0))));
         if (!id.empty() && (ids.empty() || ids.front() != id)) ids.push_back(std::move(id));
         at = end + 1;
     }

@@ -48,6 +48,7 @@ protected:
     }
 
     void TearDown() override {
+        if (m_holder > 0) ReleaseMouse();
         if (m_follower > 0) StopFollower();
         kwin.reset();
         other.reset();
@@ -69,6 +70,38 @@ protected:
         })) << "KWin was not asked to run the script";
         ASSERT_TRUE(other->HasOwner(kFollowerName));
     }
+
+    // The follower under GNOME Shell (played by `shell`), once it tells its source.
+    void StartFollowerUnder(BusPeer& shell) {
+        m_follower = StartProgram(folder / "orvanectl", {"follow"}, Environment());
+        ASSERT_GT(m_follower, 0);
+        ASSERT_TRUE(shell.PumpUntil([&] { return !shell.Calls().empty(); })) << "the shell was not asked";
+        ASSERT_TRUE(other->PumpUntil([&] { return Announced("FocusSource"); }));
+        ASSERT_EQ(other->StringProperty("FocusSource"), "GNOME Shell: the extension orvane2@orvane.org");
+    }
+
+    // Another program holds the mouse's lock until ReleaseMouse.
+    void HoldMouse() {
+        const std::string lock = mouse.Socket().string() + ".lock";
+        m_holder = StartProgram("/usr/bin/flock", {"--no-fork", lock, "sleep", "60"});
+        // flock makes the file: until then there is nothing to probe
+        for (int i = 0; i < 100; ++i) {
+            const int probe = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+            const bool held = probe >= 0 && flock(probe, LOCK_EX | LOCK_NB) != 0;
+            if (probe >= 0) close(probe);
+            if (held) return;
+            std::this_thread::sleep_for(50ms);
+        }
+        FAIL() << "flock did not take " << lock;
+    }
+    void ReleaseMouse() {
+        kill(m_holder, SIGTERM);
+        waitpid(m_holder, nullptr, 0);
+        m_holder = -1;
+    }
+
+    pid_t Follower() const { return m_follower; }
+    void Forget() { m_follower = -1; }
 
     // SIGTERM, answering KWin's part meanwhile; the follower's exit status.
     int StopFollower(BusPeer* desktop = nullptr) {
@@ -108,6 +141,7 @@ protected:
 private:
     PrivateBusDaemon m_daemon;
     pid_t m_follower = -1;
+    pid_t m_holder = -1;
 };
 
 TEST_F(FollowerBus, OnlyTheDesktopsReportsSwitchAndOnlyOnceTheFocusStays) {
@@ -165,10 +199,12 @@ TEST_F(FollowerBus, ReportsAreBoundedAndARefusedOneChangesNothing) {
     } cases[] = {
         {std::vector<std::string>(8, longest), false, false, "", std::vector<std::string>(8, longest)},
         {std::vector<std::string>(9, "x"), false, false, kInvalid, std::vector<std::string>(8, longest)},
-        {{std::string(256, 'b')}, false, false, kInvalid, std::vector<std::string>(8, longest)},
         {{"x"}, true, true, kInvalid, std::vector<std::string>(8, longest)},
         {std::vector<std::string>(9, "x"), true, false, kInvalid, std::vector<std::string>(8, longest)},
         {{"", "gimp", ""}, false, false, "", {"gimp"}},
+        // an over-long id counts as none, and the report still counts
+        {{std::string(256, 'b'), "inkscape"}, false, false, "", {"inkscape"}},
+        {{std::string(300, 'b'), "krita"}, true, false, "", {"krita"}},
         {{}, true, false, "", {}},
     };
     for (const auto& c : cases) {
@@ -189,19 +225,47 @@ TEST_F(FollowerBus, SelectProfileIsTheUsersOwnChoiceOnTheMouse) {
     EXPECT_EQ(other->StringProperty("Application"), "");
     EXPECT_EQ(other->StringProperty("Rule"), "");
 
-    // another program holds the mouse for longer than the short wait
-    const std::string lock = mouse.Socket().string() + ".lock";
-    const pid_t holder = StartProgram("/usr/bin/flock", {"--no-fork", lock, "sleep", "60"});
-    const int probe = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-    for (int i = 0; i < 100 && flock(probe, LOCK_EX | LOCK_NB) == 0; ++i) {
-        flock(probe, LOCK_UN);
-        std::this_thread::sleep_for(50ms);
-    }
-    close(probe);
+    // another program holds the mouse
+    HoldMouse();
     EXPECT_EQ(other->SelectProfile(2), "org.orvane.Orvane2.Error.Busy");
-    kill(holder, SIGTERM);
-    waitpid(holder, nullptr, 0);
+    ReleaseMouse();
     EXPECT_EQ(Switches(), "03 ");
+}
+
+TEST_F(FollowerBus, SelectProfileNeverWaitsForTheMouseSoSigtermEndsTheFollowerBesideABusyMouse) {
+    StartFollower();
+    HoldMouse();
+    constexpr unsigned kCalls = 40;
+    for (unsigned i = 0; i < kCalls; ++i) other->SendSelectProfile(2 + i % 3);
+    ASSERT_TRUE(other->PumpUntil([&] { return !other->Answers().empty(); })) << "SelectProfile got no answer";
+    const auto asked = std::chrono::steady_clock::now();
+    kill(Follower(), SIGTERM);
+    int status = -1;
+    // generous: a follower that waits in its bus calls takes 500 ms a call
+    const bool ended = kwin->PumpUntil([&] { return waitpid(Follower(), &status, WNOHANG) == Follower(); }, 8s);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    RecordProperty("sigterm_to_exit_ms", std::to_string(took.count()));
+    ASSERT_TRUE(ended) << "the follower did not end on SIGTERM while " << kCalls << " calls met a busy mouse";
+    Forget();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    other->PumpFor(100ms);
+    for (const std::string& answer : other->Answers()) EXPECT_EQ(answer, "org.orvane.Orvane2.Error.Busy");
+    ReleaseMouse();
+    EXPECT_EQ(Switches(), "");
+}
+
+TEST_F(FollowerBus, UnderGnomeShellOnlyTheShellReportsNotWhoeverClaimsKWinsName) {
+    kwin = std::make_unique<BusPeer>(address);  // no KWin in this session
+    ASSERT_TRUE(other->PumpUntil([&] { return !other->HasOwner("org.kde.KWin"); }));
+    BusPeer shell(address);
+    ASSERT_TRUE(shell.PlayGnomeShell());
+    StartFollowerUnder(shell);
+    ASSERT_TRUE(kwin->Claim("org.kde.KWin"));
+    EXPECT_EQ(kwin->ReportFocus(kAlpha), kDenied) << "a stranger owning org.kde.KWin fed the focus";
+    EXPECT_EQ(other->IdsProperty("Focused"), std::vector<std::string>{});
+    EXPECT_EQ(shell.ReportFocus(kBeta), "");
+    EXPECT_TRUE(AwaitSwitches("02 "));
+    EXPECT_EQ(StopFollower(&shell), 0);
 }
 
 TEST_F(FollowerBus, PausedFocusChangesSwitchNothingAndResumingAppliesTheRuleInFocus) {
