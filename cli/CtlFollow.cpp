@@ -24,7 +24,7 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
     std::unique_ptr<FollowerService> service;
     if (bus) {
         // taken before the desktop's plug-in is loaded: a second follower touches nothing
-        service = FollowerService::Serve(*bus, reports, error);
+        service = FollowerService::Serve(*bus, reports, FollowerService::kName, error);
         if (!service) {
             err << "orvanectl: " << error << "\n";
             return CtlSession::kFailed;

@@ -2,6 +2,8 @@
 // profile can follow it. orvanectl follow loads this script into KWin at its
 // start and unloads it when it ends; nothing is installed into KWin.
 const follower = "org.orvane.Orvane2.Follower";
+// a one-off reading of the focus (orvanectl focused) while no follower runs
+const reading = "org.orvane.Orvane2.FocusReading";
 // the follower leaves a longer id out; it goes as an empty string, as the GNOME extension sends it
 const maxIdBytes = 255;
 
@@ -54,8 +56,10 @@ function bounded(id) {
 
 function report(window) {
     const ids = window ? [window.resourceClass, window.resourceName, window.desktopFileName] : [];
-    // no reply is asked for: with no follower on the bus nothing is logged
-    callDBus(follower, "/org/orvane/Orvane2/Follower", follower, "ReportFocus", ids.map(id => bounded(text(id))));
+    const reported = ids.map(id => bounded(text(id)));
+    // no reply is asked for: to a name nobody owns nothing is logged
+    for (const name of [follower, reading])
+        callDBus(name, "/org/orvane/Orvane2/Follower", follower, "ReportFocus", reported);
 }
 
 // Plasma 6 speaks of windows, Plasma 5 of clients

@@ -62,7 +62,7 @@ const sd_bus_vtable* FollowerService::Vtable() {
 #pragma GCC diagnostic pop
 
 std::unique_ptr<FollowerService> FollowerService::Serve(SessionBus& bus, FocusReports& reports,
-                                                        std::string& error) {
+                                                        const char* name, std::string& error) {
     std::unique_ptr<FollowerService> service(new FollowerService(bus, reports));
     // KWin's scripts call with a list of variants: taken before the vtable, which wants strings
     int added = sd_bus_add_object(bus.Get(), &service->m_variantReports, kPath, OnReportFocusAsVariants,
@@ -75,11 +75,13 @@ std::unique_ptr<FollowerService> FollowerService::Serve(SessionBus& bus, FocusRe
         return nullptr;
     }
     std::string who;
-    switch (bus.TakeName(kName, who)) {
+    switch (bus.TakeName(name, who)) {
         case SessionBus::Taking::Taken:
             return service;
         case SessionBus::Taking::Held:
-            error = "a follower runs in this session already: " + who + " has " + kName;
+            error = (std::strcmp(name, kName) == 0 ? "a follower runs in this session already: "
+                                                    : "another program reads the focus now: ") +
+                    who + " has " + name;
             return nullptr;
         case SessionBus::Taking::Refused:
             break;

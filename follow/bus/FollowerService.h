@@ -27,16 +27,22 @@ class SessionBus;
 class FollowerService {
 public:
     static constexpr const char* kName = "org.orvane.Orvane2.Follower";
+    // The name a one-off reading of the focus (orvanectl focused, the rules
+    // dialog's Pick application) serves the object under while no follower
+    // runs; the desktop plug-ins report to both names.
+    static constexpr const char* kReadingName = "org.orvane.Orvane2.FocusReading";
     static constexpr const char* kPath = "/org/orvane/Orvane2/Follower";
     static constexpr const char* kInterface = "org.orvane.Orvane2.Follower";
     static constexpr size_t kMaxIds = 8;
     static constexpr size_t kMaxIdBytes = 255;
 
     // Serves the object on `bus`, handing accepted focus reports to `reports`,
-    // and takes the name. None with `error` when another connection has the name
-    // (naming its process) or the bus refused. Calls are answered only while the
-    // owner processes the bus; until SetControl, SelectProfile finds no mouse.
-    static std::unique_ptr<FollowerService> Serve(SessionBus& bus, FocusReports& reports, std::string& error);
+    // and takes `name` (kName, or kReadingName for a one-off reading). None with
+    // `error` when another connection has the name (naming its process) or the
+    // bus refused. Calls are answered only while the owner processes the bus;
+    // until SetControl, SelectProfile finds no mouse.
+    static std::unique_ptr<FollowerService> Serve(SessionBus& bus, FocusReports& reports, const char* name,
+                                                  std::string& error);
     ~FollowerService();
 
     FollowerService(const FollowerService&) = delete;

@@ -25,7 +25,7 @@ std::unique_ptr<FocusSource> Open(FocusSourceKind kind, const FocusSourceContext
     switch (kind) {
         case FocusSourceKind::KWinScript:
             return KWinFocusSource::Open(*context.bus, *context.reports, context.programFolder,
-                                         context.complain, error);
+                                         context.kwinScriptName, context.complain, error);
         case FocusSourceKind::GnomeShellExtension:
             return GnomeFocusSource::Open(*context.bus, *context.reports, error);
         case FocusSourceKind::ForeignToplevel:

@@ -39,6 +39,9 @@ struct FocusSourceContext {
     FocusReports* reports = nullptr;                   // where the bus face puts the desktop's reports
     std::filesystem::path programFolder;               // the desktop plug-ins' files
     std::function<void(const std::string&)> complain;  // problems after the start
+    // The name KWin knows our script by: the follower's, or a one-off
+    // reading's own, so that neither unloads the other's script.
+    std::string kwinScriptName = "orvane2-focus";
 };
 
 // The sources this session offers, best first: a desktop found on the bus

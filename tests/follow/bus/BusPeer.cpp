@@ -117,9 +117,9 @@ std::string BusPeer::Send(sd_bus_message* call) {
     return Finish(status, error, reply);
 }
 
-std::string BusPeer::ReportFocus(const std::vector<std::string>& ids) {
+std::string BusPeer::ReportFocus(const std::vector<std::string>& ids, const char* to) {
     sd_bus_message* call = nullptr;
-    sd_bus_message_new_method_call(m_bus, &call, kFollower, kPath, kFollower, "ReportFocus");
+    sd_bus_message_new_method_call(m_bus, &call, to ? to : kFollower, kPath, kFollower, "ReportFocus");
     sd_bus_message_open_container(call, 'a', "s");
     for (const std::string& id : ids) sd_bus_message_append(call, "s", id.c_str());
     sd_bus_message_close_container(call);

@@ -35,7 +35,8 @@ public:
     const std::vector<std::string>& Calls() const { return m_calls; }
 
     // The follower's methods: "" when they succeeded, else the error's name.
-    std::string ReportFocus(const std::vector<std::string>& ids);
+    // ReportFocus goes to the follower's name, or to `to`.
+    std::string ReportFocus(const std::vector<std::string>& ids, const char* to = nullptr);
     // As KWin's scripts send a list: variants holding strings (or `notText`, a number).
     std::string ReportFocusAsVariants(const std::vector<std::string>& ids, bool notText = false);
     std::string SelectProfile(unsigned profile);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -63,10 +64,11 @@ protected:
 
     // The follower, once it has the name and KWin runs its script.
     void StartFollower() {
+        const size_t before = kwin->Calls().size();
         m_follower = StartProgram(folder / "orvanectl", {"follow"}, Environment());
         ASSERT_GT(m_follower, 0);
         ASSERT_TRUE(kwin->PumpUntil([&] {
-            return !kwin->Calls().empty() && kwin->Calls().back().starts_with("run");
+            return kwin->Calls().size() > before && kwin->Calls().back().starts_with("run");
         })) << "KWin was not asked to run the script";
         ASSERT_TRUE(other->HasOwner(kFollowerName));
     }
@@ -281,6 +283,43 @@ TEST_F(FollowerBus, PausedFocusChangesSwitchNothingAndResumingAppliesTheRuleInFo
     EXPECT_TRUE(AwaitSwitches("01 02 "));
     EXPECT_TRUE(other->BoolProperty("Following"));
     EXPECT_TRUE(other->PumpUntil([&] { return Announced("Following"); }, 2s));
+}
+
+TEST_F(FollowerBus, AOneOffReadingLeavesTheFollowersNameToAFollowerThatStartsMeanwhile) {
+    auto reading = std::async(std::launch::async, [&] {
+        return RunProgram(folder / "orvanectl", {"focused", "--wait", "3"}, Environment());
+    });
+    const auto loaded = [&](const std::string& call) {
+        return std::find(kwin->Calls().begin(), kwin->Calls().end(), call) != kwin->Calls().end();
+    };
+    ASSERT_TRUE(kwin->PumpUntil([&] {
+        return std::any_of(kwin->Calls().begin(), kwin->Calls().end(), [](const std::string& call) {
+            return call.starts_with("run ");
+        });
+    })) << "orvanectl focused loaded no script";
+    EXPECT_FALSE(other->HasOwner(kFollowerName)) << "the reading took the follower's name";
+    const std::string readersScript = kwin->Calls()[1].substr(kwin->Calls()[1].rfind(' ') + 1);
+    EXPECT_TRUE(readersScript.starts_with("orvane2-focus-reading-")) << readersScript;
+
+    StartFollower();
+    EXPECT_EQ(other->SetFollowing(false), "");
+    EXPECT_FALSE(other->BoolProperty("Following"));
+    EXPECT_EQ(other->StringProperty("FocusSource"), "KDE Plasma: the KWin script");
+    // the script reports to both names; a stranger is not heard by either
+    EXPECT_EQ(other->ReportFocus(kBeta, "org.orvane.Orvane2.FocusReading"), kDenied);
+    EXPECT_EQ(kwin->ReportFocus(kAlpha, "org.orvane.Orvane2.FocusReading"), "");
+    EXPECT_EQ(kwin->ReportFocus(kAlpha), "");
+    EXPECT_EQ(other->IdsProperty("Focused"), kAlpha);
+
+    ASSERT_TRUE(kwin->PumpUntil([&] { return reading.wait_for(0s) == std::future_status::ready; }));
+    const ProgramResult shown = reading.get();
+    EXPECT_EQ(shown.status, 0) << shown.output;
+    EXPECT_NE(shown.output.find("org.example.Alpha focus_client org.example.Alpha\n"), std::string::npos)
+        << shown.output;
+    EXPECT_TRUE(loaded("unloadScript " + readersScript)) << "the reading left its script in KWin";
+    EXPECT_EQ(std::count(kwin->Calls().begin(), kwin->Calls().end(), "unloadScript orvane2-focus"), 1)
+        << "only the follower's start unloads a script of the follower's name";
+    EXPECT_TRUE(other->HasOwner(kFollowerName));
 }
 
 TEST_F(FollowerBus, OneFollowerPerSessionWhoseScriptFollowsKWinAndLeavesWithIt) {

@@ -15,22 +15,31 @@ function bytes(text) {
 
 // Runs the script against a workspace of `plasma` (5: clients, 6: windows)
 // whose active window is `first`, activates each of `then`, and gives every
-// list of ids the script reported.
+// list of ids the script reported, to the follower and a one-off reading alike.
 function reports(plasma, first, then) {
     const sent = [];
+    const toReading = [];
     const handlers = [];
     const signal = {connect: handler => handlers.push(handler)};
     const workspace = plasma === 6
         ? {windowActivated: signal, activeWindow: first}
         : {clientActivated: signal, activeClient: first};
     const callDBus = (service, path, iface, method, ids) => {
-        if (service !== 'org.orvane.Orvane2.Follower' || method !== 'ReportFocus')
+        if (iface !== 'org.orvane.Orvane2.Follower' || method !== 'ReportFocus')
             throw new Error(`called ${service} ${method}`);
-        sent.push(ids);
+        // the follower and a one-off reading hear each report alike
+        if (service === 'org.orvane.Orvane2.Follower')
+            sent.push(ids);
+        else if (service === 'org.orvane.Orvane2.FocusReading')
+            toReading.push(ids);
+        else
+            throw new Error(`reported to ${service}`);
     };
     new Function('workspace', 'callDBus', source)(workspace, callDBus);
     for (const window of then)
         handlers.forEach(handler => handler(window));
+    if (JSON.stringify(toReading) !== JSON.stringify(sent))
+        throw new Error(`a one-off reading heard ${JSON.stringify(toReading)}`);
     return sent;
 }
 
