@@ -113,15 +113,10 @@ void FollowerService::Update(const FollowerState& state) {
     if (state.following != m_state.following) changed.push_back("Following");
     if (state.focused != m_state.focused) changed.push_back("Focused");
     if (state.focusSource != m_state.focusSource) changed.push_back("FocusSource");
-    m_state = state;
     changed.push_back(nullptr);
-    char** names = const_cast<char**>(changed.data());
-    // one property the bus refuses must not keep the others from the tray
-    if (sd_bus_emit_properties_changed_strv(m_bus.Get(), kPath, kInterface, names) >= 0) return;
-    for (char** name = names; *name; ++name) {
-        char* one[] = {*name, nullptr};
-        sd_bus_emit_properties_changed_strv(m_bus.Get(), kPath, kInterface, one);
-    }
+    m_state = state;
+    // the getters never fail (their texts are made UTF-8), so no property keeps the others out
+    sd_bus_emit_properties_changed_strv(m_bus.Get(), kPath, kInterface, const_cast<char**>(changed.data()));
 }
 
 int FollowerService::OnReportFocus(sd_bus_message* message, void* self, sd_bus_error* error) {

@@ -218,6 +218,21 @@ TEST_F(FollowerBus, ReportsAreBoundedAndARefusedOneChangesNothing) {
     EXPECT_EQ(Switches(), "") << "no rule chose anything";
 }
 
+TEST_F(FollowerBus, ARulePatternThatIsNotUtf8LeavesGetAllAndTheSwitchsAnnouncementWhole) {
+    // an editor that saved Follow.ini in Latin-1
+    std::ofstream(folder / "Follow.ini") << "[Rules]\nb[e\xE9]ta-tool=3\n";
+    StartFollower();
+    EXPECT_EQ(kwin->ReportFocus(kBeta), "");
+    ASSERT_TRUE(AwaitSwitches("02 "));
+    EXPECT_TRUE(other->PumpUntil([&] { return Announced("Rule"); }, 2s)) << "the announcement was dropped";
+    EXPECT_TRUE(Announced("ActiveProfile"));
+    std::vector<std::string> names;
+    EXPECT_EQ(other->GetAll(names), "");
+    EXPECT_EQ(names.size(), 8u);
+    EXPECT_EQ(other->StringProperty("Rule"), "b[e\xEF\xBF\xBD]ta-tool");
+    EXPECT_EQ(other->UnsignedProperty("ActiveProfile"), 3u);
+}
+
 TEST_F(FollowerBus, SelectProfileIsTheUsersOwnChoiceOnTheMouse) {
     StartFollower();
     for (unsigned outOfRange : {0u, 6u}) EXPECT_EQ(other->SelectProfile(outOfRange), kInvalid) << outOfRange;
