@@ -24,7 +24,7 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
     std::unique_ptr<FollowerService> service;
     if (bus) {
         // taken before the desktop's plug-in is loaded: a second follower touches nothing
-        service = FollowerService::Serve(*bus, reports, error);
+        service = FollowerService::Serve(*bus, reports, FollowerService::kName, error);
         if (!service) {
             err << "orvanectl: " << error << "\n";
             return CtlSession::kFailed;
@@ -38,6 +38,11 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
     if (!focus) {
         err << "orvanectl: " << error << "\n";
         return CtlSession::kNoFocusSource;
+    }
+    // before the bus is served again, so the plug-in's first report is heard
+    if (service && ReporterName(kind) && !service->TakeReportsFrom(ReporterName(kind), error)) {
+        err << "orvanectl: " << error << "\n";
+        return CtlSession::kFailed;
     }
     out << "follows the focus through " << FocusSourceName(kind);
     if (!bus) out << ", off the session bus (" << noBus << ")";

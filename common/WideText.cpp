@@ -52,6 +52,20 @@ std::u16string WideFromUtf8(std::string_view text) {
     return ConvertUtf8(text, kReplacement).value_or(std::u16string());
 }
 
+std::string WellFormedUtf8(std::string_view text) {
+    // most texts are well-formed already, and stay as they are
+    if (ExactWideFromUtf8(text)) return std::string(text);
+    return Utf8FromWide(WideFromUtf8(text));
+}
+
+std::string Utf8FromLatin1(std::string_view text) {
+    // Latin-1's bytes are the first 256 code points, each one UTF-16 unit
+    std::u16string wide;
+    wide.reserve(text.size());
+    for (const char c : text) wide.push_back(char16_t(static_cast<unsigned char>(c)));
+    return Utf8FromWide(wide);
+}
+
 std::optional<std::u16string> ExactWideFromUtf8(std::string_view text) {
     return ConvertUtf8(text, kNoReplacement);
 }

@@ -20,6 +20,14 @@ std::string Utf8FromWide(std::u16string_view text);
 // Malformed sequences become U+FFFD.
 std::u16string WideFromUtf8(std::string_view text);
 
+// `text` as well-formed UTF-8: malformed sequences become U+FFFD. Texts other
+// programs hand us (a window's app_id, a line of Follow.ini) pass through it
+// before a peer that insists on UTF-8 (the session bus) sees them.
+std::string WellFormedUtf8(std::string_view text);
+
+// A Latin-1 text (an X11 STRING property such as WM_CLASS) in UTF-8.
+std::string Utf8FromLatin1(std::string_view text);
+
 // Nothing when the text is not well-formed UTF-8: such a name cannot be handed
 // across the interface without turning into the name of a different file.
 std::optional<std::u16string> ExactWideFromUtf8(std::string_view text);

@@ -23,6 +23,7 @@
 #include "ProfileAnnouncement.h"
 #include "ProfileFollower.h"
 #include "SessionBus.h"
+#include "WideText.h"
 
 namespace orvane {
 
@@ -30,8 +31,6 @@ namespace {
 
 // A switch that found the mouse busy tries again this often, only while it waits.
 constexpr std::chrono::milliseconds kLockRetry{100};
-// A profile selected over the bus waits this long for another program's hold.
-constexpr std::chrono::milliseconds kSelectWait{500};
 
 // SIGTERM and SIGINT as a descriptor; they are blocked for the process, so
 // they arrive only there.
@@ -188,15 +187,18 @@ void Follower::Switch(int profile) {
     m_decide.Applied(profile);
     const auto choice = m_decide.Rules().ChoiceFor(m_decide.Application());
     m_application = choice ? choice->id : std::string();
-    m_rule = choice ? choice->pattern : std::string();
+    // Follow.ini is the user's text, in whatever encoding their editor chose
+    m_rule = choice ? WellFormedUtf8(choice->pattern) : std::string();
     m_out << id << ": profile " << profile << std::endl;
 }
 
 FollowerControl::Selection Follower::SelectProfile(unsigned profile) {
     if (profile < 1 || profile > unsigned(m_setup.record.ProfileNum())) return Selection::OutOfRange;
     if (!m_setup.commands.Attached(m_setup.record)) return Selection::NoMouse;
+    // a bus call never waits: a flood of them would hold SIGTERM and the focus back
     std::string whyNot;
-    const auto lock = TakeMouse(m_setup.hid, m_setup.record.Model(), "orvanectl follow", kSelectWait, whyNot);
+    const auto lock = TakeMouse(m_setup.hid, m_setup.record.Model(), "orvanectl follow",
+                                std::chrono::milliseconds(0), whyNot);
     if (!lock) return Selection::Busy;
     if (!m_setup.commands.SetActiveProfile(m_setup.record, int(profile) - 1))
         return m_setup.commands.Attached(m_setup.record) ? Selection::Failed : Selection::NoMouse;

@@ -1,6 +1,7 @@
 #include "FollowerClient.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -14,6 +15,8 @@ namespace orvane {
 namespace {
 
 constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
+constexpr const char* kPropertyNames[] = {"ProfileCount", "ActiveProfile", "MouseConnected",
+                                          "Application",  "Rule",          "Following"};
 
 }  // namespace
 
@@ -56,13 +59,35 @@ void FollowerClient::TakeAll(QDBusPendingCallWatcher* call) {
     call->deleteLater();
     const QDBusPendingReply<QVariantMap> reply = *call;
     m_asking = false;
-    // a follower that does not answer is taken for none
-    if (reply.isError()) return Vanished();
+    const QDBusError::ErrorType error = reply.isError() ? reply.error().type() : QDBusError::NoError;
+    if (error == QDBusError::ServiceUnknown) return Vanished();
+    // any other failure still leaves a follower that owns the mouse: the tray never drives it beside one
     m_state = {};
     m_state.followerRunning = true;
     m_running = true;
-    Take(reply.value());
+    if (error == QDBusError::NoError)
+        Take(reply.value());
+    else
+        AskEach();
     emit Changed();
+}
+
+void FollowerClient::AskEach() {
+    for (const char* name : kPropertyNames) {
+        QDBusMessage get =
+            QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                           QString::fromLatin1(kProperties), QStringLiteral("Get"));
+        get << QString::fromLatin1(kInterface) << QString::fromLatin1(name);
+        auto* reply = new QDBusPendingCallWatcher(m_bus.asyncCall(get), this);
+        connect(reply, &QDBusPendingCallWatcher::finished, this, [this, name](QDBusPendingCallWatcher* done) {
+            done->deleteLater();
+            const QDBusPendingReply<QDBusVariant> value = *done;
+            if (value.isError() || !m_running) return;
+            const TrayState before = m_state;
+            Take({{QString::fromLatin1(name), value.value().variant()}});
+            if (m_state != before) emit Changed();
+        });
+    }
 }
 
 void FollowerClient::TakeProperties(const QString& interface, const QVariantMap& changed,

@@ -50,6 +50,8 @@ private:
     void Vanished();
     void Call(const QString& method, const QVariant& argument);
     void TakeAll(QDBusPendingCallWatcher* reply);
+    // Asks for each property alone: one the follower cannot give leaves the others.
+    void AskEach();
     // Takes the known properties of `values`; values of other types or out of
     // range leave the state as it was.
     void Take(const QVariantMap& values);

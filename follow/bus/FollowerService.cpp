@@ -8,6 +8,7 @@
 #include "FocusReports.h"
 #include "NameOwnerWatch.h"
 #include "SessionBus.h"
+#include "WideText.h"
 
 namespace orvane {
 
@@ -19,9 +20,17 @@ constexpr const char* kFailedError = "org.orvane.Orvane2.Error.Failed";
 
 FollowerService& Of(void* self) { return *static_cast<FollowerService*>(self); }
 
+// The bus refuses a text that is not UTF-8, and with it the whole GetAll or
+// PropertiesChanged: what the sources missed is mended here.
+int AppendText(sd_bus_message* reply, const std::string& text) {
+    return sd_bus_message_append(reply, "s", WellFormedUtf8(text).c_str());
+}
+
 int AppendIds(sd_bus_message* reply, const FocusIds& ids) {
+    FocusIds wellFormed;
     std::vector<const char*> strings;
-    for (const std::string& id : ids) strings.push_back(id.c_str());
+    for (const std::string& id : ids) wellFormed.push_back(WellFormedUtf8(id));
+    for (const std::string& id : wellFormed) strings.push_back(id.c_str());
     strings.push_back(nullptr);
     return sd_bus_message_append_strv(reply, const_cast<char**>(strings.data()));
 }
@@ -53,12 +62,8 @@ const sd_bus_vtable* FollowerService::Vtable() {
 #pragma GCC diagnostic pop
 
 std::unique_ptr<FollowerService> FollowerService::Serve(SessionBus& bus, FocusReports& reports,
-                                                        std::string& error) {
+                                                        const char* name, std::string& error) {
     std::unique_ptr<FollowerService> service(new FollowerService(bus, reports));
-    service->m_kwin = NameOwnerWatch::Watch(bus, "org.kde.KWin", {}, error);
-    if (!service->m_kwin) return nullptr;
-    service->m_shell = NameOwnerWatch::Watch(bus, "org.gnome.Shell", {}, error);
-    if (!service->m_shell) return nullptr;
     // KWin's scripts call with a list of variants: taken before the vtable, which wants strings
     int added = sd_bus_add_object(bus.Get(), &service->m_variantReports, kPath, OnReportFocusAsVariants,
                                   service.get());
@@ -70,11 +75,13 @@ std::unique_ptr<FollowerService> FollowerService::Serve(SessionBus& bus, FocusRe
         return nullptr;
     }
     std::string who;
-    switch (bus.TakeName(kName, who)) {
+    switch (bus.TakeName(name, who)) {
         case SessionBus::Taking::Taken:
             return service;
         case SessionBus::Taking::Held:
-            error = "a follower runs in this session already: " + who + " has " + kName;
+            error = (std::strcmp(name, kName) == 0 ? "a follower runs in this session already: "
+                                                    : "another program reads the focus now: ") +
+                    who + " has " + name;
             return nullptr;
         case SessionBus::Taking::Refused:
             break;
@@ -84,6 +91,11 @@ std::unique_ptr<FollowerService> FollowerService::Serve(SessionBus& bus, FocusRe
 }
 
 FollowerService::FollowerService(SessionBus& bus, FocusReports& reports) : m_bus(bus), m_reports(reports) {}
+
+bool FollowerService::TakeReportsFrom(const std::string& name, std::string& error) {
+    m_reporter = NameOwnerWatch::Watch(m_bus, name, {}, error);
+    return m_reporter != nullptr;
+}
 
 FollowerService::~FollowerService() {
     sd_bus_slot_unref(m_object);
@@ -103,6 +115,7 @@ void FollowerService::Update(const FollowerState& state) {
     if (state.focusSource != m_state.focusSource) changed.push_back("FocusSource");
     changed.push_back(nullptr);
     m_state = state;
+    // the getters never fail (their texts are made UTF-8), so no property keeps the others out
     sd_bus_emit_properties_changed_strv(m_bus.Get(), kPath, kInterface, const_cast<char**>(changed.data()));
 }
 
@@ -119,9 +132,9 @@ int FollowerService::OnReportFocusAsVariants(sd_bus_message* message, void* self
 
 int FollowerService::TakeReport(sd_bus_message* message, bool asVariants, sd_bus_error* error) {
     const char* sender = sd_bus_message_get_sender(message);
-    if (!m_kwin->OwnedBy(sender) && !m_shell->OwnedBy(sender))
+    if (!m_reporter || !m_reporter->OwnedBy(sender))
         return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED,
-                                "only the desktop's shell (org.kde.KWin, org.gnome.Shell) reports the focus");
+                                "only the desktop shell the follower chose reports the focus");
     FocusIds ids;
     size_t count = 0;
     // read one by one, so an oversized list is refused before it is taken in
@@ -140,10 +153,8 @@ int FollowerService::TakeReport(sd_bus_message* message, bool asVariants, sd_bus
         if (read < 0) return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "an id is not a string");
         if (++count > kMaxIds)
             return sd_bus_error_setf(error, SD_BUS_ERROR_INVALID_ARGS, "at most %zu ids", kMaxIds);
-        if (std::strlen(id) > kMaxIdBytes)
-            return sd_bus_error_setf(error, SD_BUS_ERROR_INVALID_ARGS, "an id has at most %zu bytes",
-                                     kMaxIdBytes);
-        if (*id) ids.push_back(id);
+        // an over-long id is no id a rule is written for; the others still count
+        if (*id && std::strlen(id) <= kMaxIdBytes) ids.push_back(id);
         if (asVariants) sd_bus_message_exit_container(message);
     }
     m_reports.Report(std::move(ids));
@@ -197,11 +208,11 @@ int FollowerService::OnProperty(sd_bus*, const char*, const char*, const char* p
     if (name == "ActiveProfile") return sd_bus_message_append(reply, "u", state.activeProfile);
     if (name == "ProfileCount") return sd_bus_message_append(reply, "u", state.profileCount);
     if (name == "MouseConnected") return sd_bus_message_append(reply, "b", int(state.mouseConnected));
-    if (name == "Application") return sd_bus_message_append(reply, "s", state.application.c_str());
-    if (name == "Rule") return sd_bus_message_append(reply, "s", state.rule.c_str());
+    if (name == "Application") return AppendText(reply, state.application);
+    if (name == "Rule") return AppendText(reply, state.rule);
     if (name == "Following") return sd_bus_message_append(reply, "b", int(state.following));
     if (name == "Focused") return AppendIds(reply, state.focused);
-    return sd_bus_message_append(reply, "s", state.focusSource.c_str());
+    return AppendText(reply, state.focusSource);
 }
 
 }  // namespace orvane

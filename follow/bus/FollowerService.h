@@ -3,8 +3,9 @@
 // changes, selects a profile and pauses following.
 //
 //   name and interface org.orvane.Orvane2.Follower, object /org/orvane/Orvane2/Follower
-//   ReportFocus(as ids)      only from the owner of org.kde.KWin or org.gnome.Shell;
-//                            at most kMaxIds ids of at most kMaxIdBytes bytes
+//   ReportFocus(as ids)      only from the owner of the chosen source's name
+//                            (TakeReportsFrom); at most kMaxIds ids, of which
+//                            one over kMaxIdBytes bytes counts as none
 //   SelectProfile(u), SetFollowing(b)
 //   properties ActiveProfile u, ProfileCount u, MouseConnected b, Application s,
 //              Rule s, Following b, Focused as, FocusSource s
@@ -26,22 +27,32 @@ class SessionBus;
 class FollowerService {
 public:
     static constexpr const char* kName = "org.orvane.Orvane2.Follower";
+    // The name a one-off reading of the focus (orvanectl focused, the rules
+    // dialog's Pick application) serves the object under while no follower
+    // runs; the desktop plug-ins report to both names.
+    static constexpr const char* kReadingName = "org.orvane.Orvane2.FocusReading";
     static constexpr const char* kPath = "/org/orvane/Orvane2/Follower";
     static constexpr const char* kInterface = "org.orvane.Orvane2.Follower";
     static constexpr size_t kMaxIds = 8;
     static constexpr size_t kMaxIdBytes = 255;
 
     // Serves the object on `bus`, handing accepted focus reports to `reports`,
-    // and takes the name. None with `error` when another connection has the name
-    // (naming its process) or the bus refused. Calls are answered only while the
-    // owner processes the bus; until SetControl, SelectProfile finds no mouse.
-    static std::unique_ptr<FollowerService> Serve(SessionBus& bus, FocusReports& reports, std::string& error);
+    // and takes `name` (kName, or kReadingName for a one-off reading). None with
+    // `error` when another connection has the name (naming its process) or the
+    // bus refused. Calls are answered only while the owner processes the bus;
+    // until SetControl, SelectProfile finds no mouse.
+    static std::unique_ptr<FollowerService> Serve(SessionBus& bus, FocusReports& reports, const char* name,
+                                                  std::string& error);
     ~FollowerService();
 
     FollowerService(const FollowerService&) = delete;
     FollowerService& operator=(const FollowerService&) = delete;
 
     void SetControl(FollowerControl* control) { m_control = control; }
+    // Takes ReportFocus from the owner of `name` alone (org.kde.KWin for the
+    // KWin script, say), whoever that is later; until then from nobody. False
+    // with `error` when the bus refuses the watch.
+    bool TakeReportsFrom(const std::string& name, std::string& error);
     // The follower's state now; the properties that changed are announced.
     void Update(const FollowerState& state);
 
@@ -61,8 +72,7 @@ private:
     FocusReports& m_reports;
     FollowerControl* m_control = nullptr;
     FollowerState m_state;
-    std::unique_ptr<NameOwnerWatch> m_kwin;
-    std::unique_ptr<NameOwnerWatch> m_shell;
+    std::unique_ptr<NameOwnerWatch> m_reporter;
     sd_bus_slot* m_object = nullptr;
     sd_bus_slot* m_variantReports = nullptr;
 };

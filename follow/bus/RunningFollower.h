@@ -1,6 +1,6 @@
 // What the follower that runs in this session sees of the focus, asked of its
-// object on the session bus: for orvanectl focused, which cannot load a
-// desktop plug-in of its own while that follower has the follower's name.
+// object on the session bus: for orvanectl focused, which then needs no
+// desktop plug-in of its own.
 #pragma once
 
 #include <optional>

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "WideText.h"
+
 namespace orvane {
 
 FocusReports::FocusReports() : m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -14,6 +16,8 @@ FocusReports::~FocusReports() {
 }
 
 void FocusReports::Report(FocusIds ids) {
+    // the bus carries UTF-8 only, but a desktop's plug-in is another program
+    for (std::string& id : ids) id = WellFormedUtf8(id);
     m_reported = std::move(ids);
     m_heard = true;
     const uint64_t one = 1;

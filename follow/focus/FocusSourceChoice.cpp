@@ -17,6 +17,9 @@ namespace orvane {
 
 namespace {
 
+constexpr const char* kKWin = "org.kde.KWin";
+constexpr const char* kGnomeShell = "org.gnome.Shell";
+
 bool IsSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
@@ -36,7 +39,7 @@ std::unique_ptr<FocusSource> OpenDesktop(FocusSourceKind kind, const FocusSource
     switch (kind) {
         case FocusSourceKind::KWinScript:
             return KWinFocusSource::Open(*context.bus, *context.reports, context.programFolder,
-                                         context.complain, error);
+                                         context.kwinScriptName, context.complain, error);
         case FocusSourceKind::GnomeShellExtension:
             return GnomeFocusSource::Open(*context.bus, *context.reports, error);
         case FocusSourceKind::ForeignToplevel:
@@ -75,17 +78,34 @@ const char* FocusSourceName(FocusSourceKind kind) {
     return "X11: _NET_ACTIVE_WINDOW";
 }
 
-bool ReportedOverBus(FocusSourceKind kind) {
-    return kind == FocusSourceKind::KWinScript || kind == FocusSourceKind::GnomeShellExtension;
+bool ReportedOverBus(FocusSourceKind kind) { return ReporterName(kind) != nullptr; }
+
+const char* ReporterName(FocusSourceKind kind) {
+    switch (kind) {
+        case FocusSourceKind::KWinScript:
+            return kKWin;
+        case FocusSourceKind::GnomeShellExtension:
+            return kGnomeShell;
+        case FocusSourceKind::ForeignToplevel:
+        case FocusSourceKind::ActiveWindow:
+            break;
+    }
+    return nullptr;
 }
 
 std::vector<FocusSourceKind> FocusSourceCandidates(const SessionBus* bus, std::string& error) {
     // what gamescope started sees its display, whatever else the bus holds
     if (InGamescopeSession() && IsSet("DISPLAY")) return {FocusSourceKind::Gamescope};
     // the desktop's own plug-in sees native and Xwayland windows alike
-    if (bus && !bus->NameOwner("org.kde.KWin").empty()) return {FocusSourceKind::KWinScript};
+    if (bus && !bus->NameOwner(kKWin).empty()) return {FocusSourceKind::KWinScript};
     std::vector<FocusSourceKind> kinds;
+<<<<<<< HEAD
     if (bus && !bus->NameOwner("org.gnome.Shell").empty()) {
+=======
+    if (bus && !bus->NameOwner(kGnomeShell).empty()) {
+        // on Wayland the shell shows its native windows' focus to nothing else
+        if (IsSet("WAYLAND_DISPLAY")) return {FocusSourceKind::GnomeShellExtension};
+>>>>>>> follow-bus
         kinds.push_back(FocusSourceKind::GnomeShellExtension);
         // on Wayland the shell shows its native windows' focus to nothing else
         if (IsSet("WAYLAND_DISPLAY")) return kinds;

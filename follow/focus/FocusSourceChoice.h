@@ -33,6 +33,9 @@ enum class FocusSourceKind { KWinScript, GnomeShellExtension, ForeignToplevel, G
 const char* FocusSourceName(FocusSourceKind kind);
 // Whether the source's reports come through the follower's object on the bus.
 bool ReportedOverBus(FocusSourceKind kind);
+// The bus name whose owner sends those reports (the desktop's shell that runs
+// the plug-in); none for a source that reports nothing over the bus.
+const char* ReporterName(FocusSourceKind kind);
 
 // What a source may need besides the environment.
 struct FocusSourceContext {
@@ -40,6 +43,9 @@ struct FocusSourceContext {
     FocusReports* reports = nullptr;                   // where the bus face puts the desktop's reports
     std::filesystem::path programFolder;               // the desktop plug-ins' files
     std::function<void(const std::string&)> complain;  // problems after the start
+    // The name KWin knows our script by: the follower's, or a one-off
+    // reading's own, so that neither unloads the other's script.
+    std::string kwinScriptName = "orvane2-focus";
 };
 
 // The sources this session offers, best first: a desktop found on the bus

@@ -1,6 +1,7 @@
 #include "FocusedApplication.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <thread>
@@ -48,15 +49,19 @@ FocusReading ReadFocusedApplication(std::chrono::seconds wait, const std::filesy
     const auto kinds = FocusSourceCandidates(bus.get(), error);
     const bool overBus = bus && !kinds.empty() && ReportedOverBus(kinds.front());
     if (overBus && !bus->NameOwner(FollowerService::kName).empty()) return AskFollower(*bus, wait);
-    // the plug-in reports to the follower's name: held for the wait
+    // the plug-in reports to the reading's name too, held for the wait: a
+    // follower that starts meanwhile still finds its own name free
     FocusReports reports;
     std::unique_ptr<FollowerService> service;
-    if (overBus && !(service = FollowerService::Serve(*bus, reports, error)))
+    if (overBus && !(service = FollowerService::Serve(*bus, reports, FollowerService::kReadingName, error)))
         return Failure(FocusReading::Outcome::Failed, error);
-    const FocusSourceContext context{bus.get(), &reports, programFolder, complain};
+    const FocusSourceContext context{bus.get(), &reports, programFolder, complain,
+                                     "orvane2-focus-reading-" + std::to_string(getpid())};
     FocusSourceKind kind{};
     const auto source = OpenFocusSource(context, kind, error);
     if (!source) return Failure(FocusReading::Outcome::NoSource, error);
+    if (service && ReporterName(kind) && !service->TakeReportsFrom(ReporterName(kind), error))
+        return Failure(FocusReading::Outcome::Failed, error);
     // the first candidate may have given way to one that needs no report (GNOME
     // on X11 without the extension)
     const bool awaitsReport = ReportedOverBus(kind);

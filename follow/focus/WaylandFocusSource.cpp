@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "WideText.h"
 #include "foreign-toplevel-client.h"
 
 namespace orvane {
@@ -22,7 +23,8 @@ Toplevel& Of(void* data) { return *static_cast<Toplevel*>(data); }
 
 void OnTitle(void*, zwlr_foreign_toplevel_handle_v1*, const char*) {}
 void OnAppId(void* data, zwlr_foreign_toplevel_handle_v1*, const char* appId) {
-    Of(data).pendingAppId = appId;
+    // the protocol promises UTF-8, which a client need not keep
+    Of(data).pendingAppId = WellFormedUtf8(appId ? appId : "");
 }
 void OnOutput(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
 void OnState(void* data, zwlr_foreign_toplevel_handle_v1*, wl_array* states) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "WideText.h"
+
 namespace orvane {
 
 namespace {
@@ -82,7 +84,7 @@ FocusIds ClassOf(xcb_connection_t* c, xcb_window_t window) {
     for (int at = 0; at < length && ids.size() < 2;) {
         const void* nul = std::memchr(value + at, '\0', size_t(length - at));
         const int end = nul ? int(static_cast<const char*>(nul) - value) : length;
-        std::string id(value + at, size_t(std::max(end - at, 0)));
+        std::string id = Utf8FromLatin1(std::string_view(value + at, size_t(std::max(end - at, 0))));
         if (!id.empty() && (ids.empty() || ids.front() != id)) ids.push_back(std::move(id));
         at = end + 1;
     }

@@ -52,7 +52,7 @@ std::vector<uint32_t> Words(xcb_connection_t* c, xcb_window_t window, xcb_atom_t
 std::optional<std::string> TextProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
                                         uint32_t most);
 
-// The pieces of a window's WM_CLASS ("instance\0class\0") that are not empty, each once.
+// The pieces of a window's WM_CLASS ("instance\0class\0", Latin-1) that are not empty, each once, in UTF-8.
 FocusIds ClassOf(xcb_connection_t* c, xcb_window_t window);
 
 // Takes every event queued on `c` without blocking and calls `reread` after

@@ -9,6 +9,7 @@ namespace orvane {
 
 std::unique_ptr<KWinFocusSource> KWinFocusSource::Open(SessionBus& bus, FocusReports& reports,
                                                        const std::filesystem::path& programFolder,
+                                                       const std::string& scriptName,
                                                        std::function<void(const std::string&)> complain,
                                                        std::string& error) {
     const std::filesystem::path file = ScriptFile(programFolder);
@@ -17,7 +18,7 @@ std::unique_ptr<KWinFocusSource> KWinFocusSource::Open(SessionBus& bus, FocusRep
         error = "the KWin focus script " + file.string() + " is missing";
         return nullptr;
     }
-    auto script = KWinScript::Load(bus, file, std::move(complain), error);
+    auto script = KWinScript::Load(bus, file, scriptName, std::move(complain), error);
     if (!script) return nullptr;
     const int events = epoll_create1(EPOLL_CLOEXEC);
     epoll_event readable{};

@@ -24,9 +24,10 @@ public:
         return programFolder / "kwin" / "focus.js";
     }
 
-    // Loads the focus script of `programFolder` into KWin; none with `error`.
+    // Loads the focus script of `programFolder` into KWin as `scriptName`; none with `error`.
     static std::unique_ptr<KWinFocusSource> Open(SessionBus& bus, FocusReports& reports,
                                                  const std::filesystem::path& programFolder,
+                                                 const std::string& scriptName,
                                                  std::function<void(const std::string&)> complain,
                                                  std::string& error);
 

@@ -41,9 +41,10 @@ std::string Why(const sd_bus_error& error) { return error.message ? error.messag
 }  // namespace
 
 std::unique_ptr<KWinScript> KWinScript::Load(SessionBus& bus, const std::filesystem::path& file,
+                                             const std::string& name,
                                              std::function<void(const std::string&)> complain,
                                              std::string& error) {
-    std::unique_ptr<KWinScript> script(new KWinScript(bus, file, std::move(complain)));
+    std::unique_ptr<KWinScript> script(new KWinScript(bus, file, name, std::move(complain)));
     KWinScript* self = script.get();
     script->m_kwin = NameOwnerWatch::Watch(
         bus, kKWin,
@@ -58,10 +59,11 @@ std::unique_ptr<KWinScript> KWinScript::Load(SessionBus& bus, const std::filesys
     return script;
 }
 
-KWinScript::KWinScript(SessionBus& bus, std::filesystem::path file,
+KWinScript::KWinScript(SessionBus& bus, std::filesystem::path file, std::string name,
                        std::function<void(const std::string&)> complain)
     : m_bus(bus),
       m_file(std::move(file)),
+      m_name(std::move(name)),
       m_complain(std::move(complain)),
       m_retry(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
 
@@ -91,7 +93,7 @@ bool KWinScript::LoadIntoKWin(std::string& error) {
     Unload();
     sd_bus_error failure{};
     sd_bus_message* reply =
-        Call(m_bus, "/Scripting", kScripting, "loadScript", "ss", m_file.c_str(), kPluginName, &failure);
+        Call(m_bus, "/Scripting", kScripting, "loadScript", "ss", m_file.c_str(), m_name.c_str(), &failure);
     int32_t id = -1;
     if (reply) sd_bus_message_read(reply, "i", &id);
     sd_bus_message_unref(reply);
@@ -121,7 +123,7 @@ bool KWinScript::LoadIntoKWin(std::string& error) {
 void KWinScript::Unload() {
     sd_bus_error failure{};
     sd_bus_message_unref(
-        Call(m_bus, "/Scripting", kScripting, "unloadScript", "s", kPluginName, nullptr, &failure));
+        Call(m_bus, "/Scripting", kScripting, "unloadScript", "s", m_name.c_str(), nullptr, &failure));
     sd_bus_error_free(&failure);
 }
 

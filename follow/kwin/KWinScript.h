@@ -18,13 +18,12 @@ class SessionBus;
 
 class KWinScript {
 public:
-    // The name KWin knows the script by; one per session, as the follower is.
-    static constexpr const char* kPluginName = "orvane2-focus";
-
-    // Loads `file` into the running KWin and starts it, trying again for a
-    // while when KWin refuses; what it said then goes to `complain`. None with
-    // `error` when KWin's name cannot be watched.
+    // Loads `file` into the running KWin as `name` (one per session for the
+    // follower, one per process for a one-off reading) and starts it, trying
+    // again for a while when KWin refuses; what it said then goes to
+    // `complain`. None with `error` when KWin's name cannot be watched.
     static std::unique_ptr<KWinScript> Load(SessionBus& bus, const std::filesystem::path& file,
+                                            const std::string& name,
                                             std::function<void(const std::string&)> complain,
                                             std::string& error);
     ~KWinScript();
@@ -38,7 +37,8 @@ public:
     KWinScript& operator=(const KWinScript&) = delete;
 
 private:
-    KWinScript(SessionBus& bus, std::filesystem::path file, std::function<void(const std::string&)> complain);
+    KWinScript(SessionBus& bus, std::filesystem::path file, std::string name,
+               std::function<void(const std::string&)> complain);
     bool LoadIntoKWin(std::string& error);
     // One try at loading into the KWin that came; the next one is timed.
     void TryLoad();
@@ -48,6 +48,7 @@ private:
 
     SessionBus& m_bus;
     std::filesystem::path m_file;
+    std::string m_name;
     std::function<void(const std::string&)> m_complain;
     std::unique_ptr<NameOwnerWatch> m_kwin;
     int m_retry;  // a one-shot timerfd

@@ -2,7 +2,10 @@
 # orvanectl follow under KDE Plasma's KWin (headless, with Xwayland) against a
 # strict vmouse: two native Wayland windows (org.example.Alpha, beta-tool) and
 # an X11 one through Xwayland (xlogo) with the rules Alpha=2, beta-tool=3,
-# xlogo=4; the focus is moved by a KWin script of the test's own. The follower
+# xlogo=4; the focus is moved by a KWin script of the test's own. A window
+# whose app_id is not ASCII (org.example.Café=5), which Plasma 5 hands the
+# script as UTF-8 bytes, and one whose app_id has 300 bytes, which the script
+# leaves out, switch by their rules (focus_client=1 for the program's name). The follower
 # loads its own KWin script, which reports each activation; the mouse's log
 # must hold exactly the expected SetActiveProfile reports, none for a focus
 # that passes in less than the settle time, none for a report from another
@@ -31,7 +34,11 @@ start_strict_mouse
 open_kwin_window org.example.Alpha env QT_QPA_PLATFORM=wayland "$2" org.example.Alpha
 open_kwin_window beta-tool env QT_QPA_PLATFORM=wayland "$2" beta-tool
 open_kwin_window xlogo env -u WAYLAND_DISPLAY xlogo
-printf '[Rules]\norg.example.Alpha=2\nbeta-tool=3\nxlogo=4\n' >"$program/Follow.ini"
+cafe=org.example.Café
+long=org.example.$(printf 'l%.0s' $(seq 288))
+open_kwin_window "$cafe" env QT_QPA_PLATFORM=wayland "$2" "$cafe"
+open_kwin_window "$long" env QT_QPA_PLATFORM=wayland "$2" "$long"
+printf '[Rules]\norg.example.Alpha=2\nbeta-tool=3\nxlogo=4\n%s=5\nfocus_client=1\n' "$cafe" >"$program/Follow.ini"
 
 # what KWin reports for each window, with no follower running: focused loads the script for its wait
 for class in org.example.Alpha beta-tool xlogo; do
@@ -53,6 +60,10 @@ activate beta-tool
 await_switch "beta-tool: profile 3"
 activate xlogo
 await_switch "xlogo: profile 4"
+activate "$cafe"
+await_switch "$cafe: profile 5"
+activate "$long"
+await_switch "focus_client: profile 1"
 # a report from any connection but KWin's is refused and switches nothing
 if dbus-send --session --print-reply --dest=org.orvane.Orvane2.Follower /org/orvane/Orvane2/Follower \
   org.orvane.Orvane2.Follower.ReportFocus array:string:org.example.Alpha >"$out/foreign.log" 2>&1; then
@@ -62,14 +73,14 @@ grep -q "AccessDenied" "$out/foreign.log" || fail "the foreign report was not de
 sleep 0.5
 # focused asks the running follower
 shown=$("$program/orvanectl" focused 2>/dev/null)
-[ "$shown" = "xlogo xlogo" ] || fail "orvanectl focused beside the follower: $shown"
+[ "$shown" = "focus_client" ] || fail "orvanectl focused beside the follower: $shown"
 # KWin restarts: the follower loads its script into the new one
 end_kwin_session
 start_kwin_session
 open_kwin_window org.example.Alpha env QT_QPA_PLATFORM=wayland "$2" org.example.Alpha
 activate org.example.Alpha
 await_switch "org.example.Alpha: profile 2" 2
-check_mouse_took "01 02 03 01 "
+check_mouse_took "01 02 03 04 00 01 "
 end_follower
 loaded=$(kwin_call /Scripting org.kde.kwin.Scripting.isScriptLoaded string:orvane2-focus | awk '/boolean/ {print $2}')
 [ "$loaded" = false ] || fail "the follower's KWin script is still loaded"

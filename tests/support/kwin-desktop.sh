@@ -61,7 +61,9 @@ kwin_test_functions() {
   cat <<'JS'
 function text(value) {
     if (typeof value === "string") return value;
-    if (value instanceof ArrayBuffer) return String.fromCharCode.apply(null, new Uint8Array(value));
+    // Plasma 5's UTF-8 bytes
+    if (value instanceof ArrayBuffer)
+        return decodeURIComponent(escape(String.fromCharCode.apply(null, new Uint8Array(value))));
     return String(value);
 }
 function byClass(name) {
@@ -106,7 +108,8 @@ JS
 open_kwin_window() {
   local class=$1
   shift
-  "$@" >"$out/client-$class.log" 2>&1 &
+  # a class may be longer than a file name may
+  "$@" >"$out/client-${class:0:64}.log" 2>&1 &
   children+=($!)
   { kwin_test_functions; echo "if (byClass(\"$class\")) console.info(\"orvane-test-window $class\");"; } \
     >"$out/note.js"

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QThread>
 #include <functional>
@@ -30,6 +34,21 @@ QVariantMap ChosenByRule() {
             {QStringLiteral("Rule"), QStringLiteral("steam_app_*")},
             {QStringLiteral("Following"), true}};
 }
+
+// A follower whose GetAll fails, as one whose text the bus refused did, and
+// whose Application alone cannot be read.
+class FollowerFailingGetAll : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        const QString property = message.arguments().value(1).toString();
+        if (message.member() == QStringLiteral("GetAll") || property == QStringLiteral("Application"))
+            return connection.send(
+                message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("not UTF-8")));
+        const QDBusVariant value(ChosenByRule().value(property));
+        return connection.send(message.createReply(QVariant::fromValue(value)));
+    }
+};
 
 class FollowerClientTest : public ::testing::Test {
 protected:
@@ -66,6 +85,25 @@ TEST_F(FollowerClientTest, TakesTheStateAndItsChangesFromTheNamesOwnerAlone) {
                              {{QStringLiteral("ActiveProfile"), 1u}});
     Settle();
     EXPECT_EQ(client.State().activeProfile, 4);
+}
+
+TEST_F(FollowerClientTest, AFailingGetAllStillLeavesAFollowerRunningWithEveryPropertyItCanGive) {
+    FollowerFailingGetAll follower;
+    ASSERT_TRUE(m_followerSide.registerVirtualObject(QString::fromLatin1(FollowerClient::kPath), &follower));
+    ASSERT_TRUE(m_followerSide.registerService(QString::fromLatin1(FollowerClient::kService)));
+    FollowerClient client(m_bus.Connection());
+    // the tray drives the mouse itself only while no follower runs
+    ASSERT_TRUE(Eventually([&] { return client.Running(); }));
+    ASSERT_TRUE(Eventually([&] { return client.State().rule == QStringLiteral("steam_app_*"); }));
+    EXPECT_EQ(client.State().activeProfile, 2);
+    EXPECT_EQ(client.State().profileCount, 5);
+    EXPECT_TRUE(client.State().mouseConnected);
+    EXPECT_TRUE(client.State().following);
+    EXPECT_TRUE(client.State().application.isEmpty());
+    Settle();
+    EXPECT_TRUE(client.Running());
+    m_followerSide.unregisterService(QString::fromLatin1(FollowerClient::kService));
+    m_followerSide.unregisterObject(QString::fromLatin1(FollowerClient::kPath));
 }
 
 TEST_F(FollowerClientTest, ValuesOfAnotherTypeOrOutOfRangeLeaveTheStateAsItWas) {

@@ -2,8 +2,10 @@
 // focus, through its ReportFocus on the session bus. The follower may start
 // after the shell and end before it: the reporter watches its name, reports
 // the focus at once when the name appears, and while no follower runs makes
-// no call and writes nothing to the journal.
+// no call and writes nothing to the journal. A one-off reading of the focus
+// (orvanectl focused) while no follower runs is told alike under a name of its own.
 const FOLLOWER_NAME = 'org.orvane.Orvane2.Follower';
+const READING_NAME = 'org.orvane.Orvane2.FocusReading';
 const FOLLOWER_PATH = '/org/orvane/Orvane2/Follower';
 // the follower refuses a report with a longer id whole
 const MAX_ID_BYTES = 255;
@@ -31,32 +33,36 @@ class FocusReporter {
 
     start() {
         this._cancellable = new Gio.Cancellable();
-        this._focusChanged = this._display.connect('notify::focus-window', () => this._report());
-        this._watch = Gio.bus_watch_name(Gio.BusType.SESSION, FOLLOWER_NAME,
-            Gio.BusNameWatcherFlags.NONE,
+        // the unique name of each watched name's owner
+        this._owners = new Map();
+        this._focusChanged = this._display.connect('notify::focus-window', () => this._reportToAll());
+        this._watches = [FOLLOWER_NAME, READING_NAME].map(watched => Gio.bus_watch_name(Gio.BusType.SESSION,
+            watched, Gio.BusNameWatcherFlags.NONE,
             (connection, name, owner) => {
                 this._connection = connection;
-                this._follower = owner;
-                this._report();
+                this._owners.set(watched, owner);
+                this._report(owner);
             },
             () => {
-                this._follower = null;
-            });
+                this._owners.delete(watched);
+            }));
     }
 
     stop() {
         this._display.disconnect(this._focusChanged);
-        Gio.bus_unwatch_name(this._watch);
+        this._watches.forEach(watch => Gio.bus_unwatch_name(watch));
         this._cancellable.cancel();
         this._connection = null;
-        this._follower = null;
+        this._owners.clear();
     }
 
-    _report() {
-        if (!this._follower)
-            return;
-        // to the follower's own connection, so a report never reaches a later owner of the name
-        this._connection.call(this._follower, FOLLOWER_PATH, FOLLOWER_NAME, 'ReportFocus',
+    _reportToAll() {
+        this._owners.forEach(owner => this._report(owner));
+    }
+
+    _report(owner) {
+        // to the owner's own connection, so a report never reaches a later owner of the name
+        this._connection.call(owner, FOLLOWER_PATH, FOLLOWER_NAME, 'ReportFocus',
             new GLib.Variant('(as)', [focusIds(this._display.focus_window)]), null,
             Gio.DBusCallFlags.NO_AUTO_START, -1, this._cancellable,
             (connection, result) => {

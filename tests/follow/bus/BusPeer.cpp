@@ -33,10 +33,27 @@ bool BusPeer::PlayKWin() {
            sd_bus_request_name(m_bus, "org.kde.KWin", 0) >= 0;
 }
 
+bool BusPeer::PlayGnomeShell() {
+    return sd_bus_add_fallback(m_bus, &m_scripting, "/", OnScripting, this) >= 0 && Claim("org.gnome.Shell");
+}
+
+bool BusPeer::Claim(const char* name) { return sd_bus_request_name(m_bus, name, 0) >= 0; }
+
 int BusPeer::OnScripting(sd_bus_message* message, void* self, sd_bus_error*) {
     auto& peer = *static_cast<BusPeer*>(self);
     const std::string member = sd_bus_message_get_member(message) ? sd_bus_message_get_member(message) : "";
     const std::string path = sd_bus_message_get_path(message);
+    if (member == "GetExtensionInfo") {
+        const char* uuid = nullptr;
+        sd_bus_message_read(message, "s", &uuid);
+        peer.m_calls.push_back("GetExtensionInfo " + std::string(uuid));
+        sd_bus_message* reply = nullptr;
+        sd_bus_message_new_method_return(message, &reply);
+        sd_bus_message_append(reply, "a{sv}", 1, "state", "d", 1.0);
+        const int sent = sd_bus_send(nullptr, reply, nullptr);
+        sd_bus_message_unref(reply);
+        return sent;
+    }
     if (member == "loadScript") {
         const char *file = nullptr, *plugin = nullptr;
         sd_bus_message_read(message, "ss", &file, &plugin);
@@ -62,14 +79,26 @@ int BusPeer::OnChanged(sd_bus_message* message, void* self, sd_bus_error*) {
     auto& peer = *static_cast<BusPeer*>(self);
     const char* interface = nullptr;
     if (sd_bus_message_read(message, "s", &interface) < 0) return 0;
-    if (sd_bus_message_enter_container(message, 'a', "{sv}") <= 0) return 0;
+    for (const std::string& name : PropertyNames(message)) peer.m_announced.push_back(name);
+    return 0;
+}
+
+std::vector<std::string> BusPeer::PropertyNames(sd_bus_message* message) {
+    std::vector<std::string> names;
+    if (sd_bus_message_enter_container(message, 'a', "{sv}") <= 0) return names;
     while (sd_bus_message_enter_container(message, 'e', "sv") > 0) {
         const char* name = nullptr;
         sd_bus_message_read(message, "s", &name);
-        peer.m_announced.push_back(name);
+        names.push_back(name);
         sd_bus_message_skip(message, "v");
         sd_bus_message_exit_container(message);
     }
+    return names;
+}
+
+int BusPeer::OnAnswer(sd_bus_message* message, void* self, sd_bus_error*) {
+    const sd_bus_error* error = sd_bus_message_get_error(message);
+    static_cast<BusPeer*>(self)->m_answers.push_back(error && error->name ? error->name : "");
     return 0;
 }
 
@@ -88,9 +117,9 @@ std::string BusPeer::Send(sd_bus_message* call) {
     return Finish(status, error, reply);
 }
 
-std::string BusPeer::ReportFocus(const std::vector<std::string>& ids) {
+std::string BusPeer::ReportFocus(const std::vector<std::string>& ids, const char* to) {
     sd_bus_message* call = nullptr;
-    sd_bus_message_new_method_call(m_bus, &call, kFollower, kPath, kFollower, "ReportFocus");
+    sd_bus_message_new_method_call(m_bus, &call, to ? to : kFollower, kPath, kFollower, "ReportFocus");
     sd_bus_message_open_container(call, 'a', "s");
     for (const std::string& id : ids) sd_bus_message_append(call, "s", id.c_str());
     sd_bus_message_close_container(call);
@@ -121,6 +150,20 @@ std::string BusPeer::SetFollowing(bool following) {
     sd_bus_message* reply = nullptr;
     const int status = sd_bus_call_method(m_bus, kFollower, kPath, kFollower, "SetFollowing", &error, &reply,
                                           "b", int(following));
+    return Finish(status, error, reply);
+}
+
+void BusPeer::SendSelectProfile(unsigned profile) {
+    sd_bus_call_method_async(m_bus, nullptr, kFollower, kPath, kFollower, "SelectProfile", OnAnswer, this, "u",
+                             profile);
+}
+
+std::string BusPeer::GetAll(std::vector<std::string>& names) {
+    sd_bus_error error{};
+    sd_bus_message* reply = nullptr;
+    const int status = sd_bus_call_method(m_bus, kFollower, kPath, "org.freedesktop.DBus.Properties", "GetAll",
+                                          &error, &reply, "s", kFollower);
+    if (status >= 0) names = PropertyNames(reply);
     return Finish(status, error, reply);
 }
 

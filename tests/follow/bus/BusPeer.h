@@ -26,15 +26,28 @@ public:
     // Refuses the next `count` loadScript calls as a KWin still starting does,
     // before its scripting object is there.
     void RefuseLoads(int count) { m_refusedLoads = count; }
-    // "loadScript FILE PLUGIN", "run /Scripting/Script3", "unloadScript PLUGIN"
+    // Owns org.gnome.Shell and answers GetExtensionInfo: the extension runs.
+    bool PlayGnomeShell();
+    // Owns `name`, as any program of the session may.
+    bool Claim(const char* name);
+    // "loadScript FILE PLUGIN", "run /Scripting/Script3", "unloadScript PLUGIN",
+    // "GetExtensionInfo orvane2@orvane.org"
     const std::vector<std::string>& Calls() const { return m_calls; }
 
     // The follower's methods: "" when they succeeded, else the error's name.
-    std::string ReportFocus(const std::vector<std::string>& ids);
+    // ReportFocus goes to the follower's name, or to `to`.
+    std::string ReportFocus(const std::vector<std::string>& ids, const char* to = nullptr);
     // As KWin's scripts send a list: variants holding strings (or `notText`, a number).
     std::string ReportFocusAsVariants(const std::vector<std::string>& ids, bool notText = false);
     std::string SelectProfile(unsigned profile);
     std::string SetFollowing(bool following);
+    // Sends SelectProfile without waiting; its answer joins Answers() ("" or the error's name).
+    void SendSelectProfile(unsigned profile);
+    const std::vector<std::string>& Answers() const { return m_answers; }
+
+    // GetAll of the follower's interface: "" with the properties' names in
+    // `names`, else the error's name.
+    std::string GetAll(std::vector<std::string>& names);
 
     unsigned UnsignedProperty(const char* name);
     bool BoolProperty(const char* name);
@@ -57,6 +70,9 @@ private:
     std::string Send(sd_bus_message* call);
     static int OnScripting(sd_bus_message* message, void* self, sd_bus_error* error);
     static int OnChanged(sd_bus_message* message, void* self, sd_bus_error* error);
+    static int OnAnswer(sd_bus_message* message, void* self, sd_bus_error* error);
+    // The names of an a{sv} of properties, which `message` is at.
+    static std::vector<std::string> PropertyNames(sd_bus_message* message);
 
     sd_bus* m_bus = nullptr;
     int m_refusedLoads = 0;
@@ -64,6 +80,7 @@ private:
     sd_bus_slot* m_changes = nullptr;
     std::vector<std::string> m_calls;
     std::vector<std::string> m_announced;
+    std::vector<std::string> m_answers;
 };
 
 }  // namespace orvane::test

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -48,6 +49,7 @@ protected:
     }
 
     void TearDown() override {
+        if (m_holder > 0) ReleaseMouse();
         if (m_follower > 0) StopFollower();
         kwin.reset();
         other.reset();
@@ -62,13 +64,46 @@ protected:
 
     // The follower, once it has the name and KWin runs its script.
     void StartFollower() {
+        const size_t before = kwin->Calls().size();
         m_follower = StartProgram(folder / "orvanectl", {"follow"}, Environment());
         ASSERT_GT(m_follower, 0);
         ASSERT_TRUE(kwin->PumpUntil([&] {
-            return !kwin->Calls().empty() && kwin->Calls().back().starts_with("run");
+            return kwin->Calls().size() > before && kwin->Calls().back().starts_with("run");
         })) << "KWin was not asked to run the script";
         ASSERT_TRUE(other->HasOwner(kFollowerName));
     }
+
+    // The follower under GNOME Shell (played by `shell`), once it tells its source.
+    void StartFollowerUnder(BusPeer& shell) {
+        m_follower = StartProgram(folder / "orvanectl", {"follow"}, Environment());
+        ASSERT_GT(m_follower, 0);
+        ASSERT_TRUE(shell.PumpUntil([&] { return !shell.Calls().empty(); })) << "the shell was not asked";
+        ASSERT_TRUE(other->PumpUntil([&] { return Announced("FocusSource"); }));
+        ASSERT_EQ(other->StringProperty("FocusSource"), "GNOME Shell: the extension orvane2@orvane.org");
+    }
+
+    // Another program holds the mouse's lock until ReleaseMouse.
+    void HoldMouse() {
+        const std::string lock = mouse.Socket().string() + ".lock";
+        m_holder = StartProgram("/usr/bin/flock", {"--no-fork", lock, "sleep", "60"});
+        // flock makes the file: until then there is nothing to probe
+        for (int i = 0; i < 100; ++i) {
+            const int probe = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+            const bool held = probe >= 0 && flock(probe, LOCK_EX | LOCK_NB) != 0;
+            if (probe >= 0) close(probe);
+            if (held) return;
+            std::this_thread::sleep_for(50ms);
+        }
+        FAIL() << "flock did not take " << lock;
+    }
+    void ReleaseMouse() {
+        kill(m_holder, SIGTERM);
+        waitpid(m_holder, nullptr, 0);
+        m_holder = -1;
+    }
+
+    pid_t Follower() const { return m_follower; }
+    void Forget() { m_follower = -1; }
 
     // SIGTERM, answering KWin's part meanwhile; the follower's exit status.
     int StopFollower(BusPeer* desktop = nullptr) {
@@ -108,6 +143,7 @@ protected:
 private:
     PrivateBusDaemon m_daemon;
     pid_t m_follower = -1;
+    pid_t m_holder = -1;
 };
 
 TEST_F(FollowerBus, OnlyTheDesktopsReportsSwitchAndOnlyOnceTheFocusStays) {
@@ -165,10 +201,12 @@ TEST_F(FollowerBus, ReportsAreBoundedAndARefusedOneChangesNothing) {
     } cases[] = {
         {std::vector<std::string>(8, longest), false, false, "", std::vector<std::string>(8, longest)},
         {std::vector<std::string>(9, "x"), false, false, kInvalid, std::vector<std::string>(8, longest)},
-        {{std::string(256, 'b')}, false, false, kInvalid, std::vector<std::string>(8, longest)},
         {{"x"}, true, true, kInvalid, std::vector<std::string>(8, longest)},
         {std::vector<std::string>(9, "x"), true, false, kInvalid, std::vector<std::string>(8, longest)},
         {{"", "gimp", ""}, false, false, "", {"gimp"}},
+        // an over-long id counts as none, and the report still counts
+        {{std::string(256, 'b'), "inkscape"}, false, false, "", {"inkscape"}},
+        {{std::string(300, 'b'), "krita"}, true, false, "", {"krita"}},
         {{}, true, false, "", {}},
     };
     for (const auto& c : cases) {
@@ -180,6 +218,21 @@ TEST_F(FollowerBus, ReportsAreBoundedAndARefusedOneChangesNothing) {
     EXPECT_EQ(Switches(), "") << "no rule chose anything";
 }
 
+TEST_F(FollowerBus, ARulePatternThatIsNotUtf8LeavesGetAllAndTheSwitchsAnnouncementWhole) {
+    // an editor that saved Follow.ini in Latin-1
+    std::ofstream(folder / "Follow.ini") << "[Rules]\nb[e\xE9]ta-tool=3\n";
+    StartFollower();
+    EXPECT_EQ(kwin->ReportFocus(kBeta), "");
+    ASSERT_TRUE(AwaitSwitches("02 "));
+    EXPECT_TRUE(other->PumpUntil([&] { return Announced("Rule"); }, 2s)) << "the announcement was dropped";
+    EXPECT_TRUE(Announced("ActiveProfile"));
+    std::vector<std::string> names;
+    EXPECT_EQ(other->GetAll(names), "");
+    EXPECT_EQ(names.size(), 8u);
+    EXPECT_EQ(other->StringProperty("Rule"), "b[e\xEF\xBF\xBD]ta-tool");
+    EXPECT_EQ(other->UnsignedProperty("ActiveProfile"), 3u);
+}
+
 TEST_F(FollowerBus, SelectProfileIsTheUsersOwnChoiceOnTheMouse) {
     StartFollower();
     for (unsigned outOfRange : {0u, 6u}) EXPECT_EQ(other->SelectProfile(outOfRange), kInvalid) << outOfRange;
@@ -189,19 +242,47 @@ TEST_F(FollowerBus, SelectProfileIsTheUsersOwnChoiceOnTheMouse) {
     EXPECT_EQ(other->StringProperty("Application"), "");
     EXPECT_EQ(other->StringProperty("Rule"), "");
 
-    // another program holds the mouse for longer than the short wait
-    const std::string lock = mouse.Socket().string() + ".lock";
-    const pid_t holder = StartProgram("/usr/bin/flock", {"--no-fork", lock, "sleep", "60"});
-    const int probe = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-    for (int i = 0; i < 100 && flock(probe, LOCK_EX | LOCK_NB) == 0; ++i) {
-        flock(probe, LOCK_UN);
-        std::this_thread::sleep_for(50ms);
-    }
-    close(probe);
+    // another program holds the mouse
+    HoldMouse();
     EXPECT_EQ(other->SelectProfile(2), "org.orvane.Orvane2.Error.Busy");
-    kill(holder, SIGTERM);
-    waitpid(holder, nullptr, 0);
+    ReleaseMouse();
     EXPECT_EQ(Switches(), "03 ");
+}
+
+TEST_F(FollowerBus, SelectProfileNeverWaitsForTheMouseSoSigtermEndsTheFollowerBesideABusyMouse) {
+    StartFollower();
+    HoldMouse();
+    constexpr unsigned kCalls = 40;
+    for (unsigned i = 0; i < kCalls; ++i) other->SendSelectProfile(2 + i % 3);
+    ASSERT_TRUE(other->PumpUntil([&] { return !other->Answers().empty(); })) << "SelectProfile got no answer";
+    const auto asked = std::chrono::steady_clock::now();
+    kill(Follower(), SIGTERM);
+    int status = -1;
+    // generous: a follower that waits in its bus calls takes 500 ms a call
+    const bool ended = kwin->PumpUntil([&] { return waitpid(Follower(), &status, WNOHANG) == Follower(); }, 8s);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    RecordProperty("sigterm_to_exit_ms", std::to_string(took.count()));
+    ASSERT_TRUE(ended) << "the follower did not end on SIGTERM while " << kCalls << " calls met a busy mouse";
+    Forget();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    other->PumpFor(100ms);
+    for (const std::string& answer : other->Answers()) EXPECT_EQ(answer, "org.orvane.Orvane2.Error.Busy");
+    ReleaseMouse();
+    EXPECT_EQ(Switches(), "");
+}
+
+TEST_F(FollowerBus, UnderGnomeShellOnlyTheShellReportsNotWhoeverClaimsKWinsName) {
+    kwin = std::make_unique<BusPeer>(address);  // no KWin in this session
+    ASSERT_TRUE(other->PumpUntil([&] { return !other->HasOwner("org.kde.KWin"); }));
+    BusPeer shell(address);
+    ASSERT_TRUE(shell.PlayGnomeShell());
+    StartFollowerUnder(shell);
+    ASSERT_TRUE(kwin->Claim("org.kde.KWin"));
+    EXPECT_EQ(kwin->ReportFocus(kAlpha), kDenied) << "a stranger owning org.kde.KWin fed the focus";
+    EXPECT_EQ(other->IdsProperty("Focused"), std::vector<std::string>{});
+    EXPECT_EQ(shell.ReportFocus(kBeta), "");
+    EXPECT_TRUE(AwaitSwitches("02 "));
+    EXPECT_EQ(StopFollower(&shell), 0);
 }
 
 TEST_F(FollowerBus, PausedFocusChangesSwitchNothingAndResumingAppliesTheRuleInFocus) {
@@ -217,6 +298,43 @@ TEST_F(FollowerBus, PausedFocusChangesSwitchNothingAndResumingAppliesTheRuleInFo
     EXPECT_TRUE(AwaitSwitches("01 02 "));
     EXPECT_TRUE(other->BoolProperty("Following"));
     EXPECT_TRUE(other->PumpUntil([&] { return Announced("Following"); }, 2s));
+}
+
+TEST_F(FollowerBus, AOneOffReadingLeavesTheFollowersNameToAFollowerThatStartsMeanwhile) {
+    auto reading = std::async(std::launch::async, [&] {
+        return RunProgram(folder / "orvanectl", {"focused", "--wait", "3"}, Environment());
+    });
+    const auto loaded = [&](const std::string& call) {
+        return std::find(kwin->Calls().begin(), kwin->Calls().end(), call) != kwin->Calls().end();
+    };
+    ASSERT_TRUE(kwin->PumpUntil([&] {
+        return std::any_of(kwin->Calls().begin(), kwin->Calls().end(), [](const std::string& call) {
+            return call.starts_with("run ");
+        });
+    })) << "orvanectl focused loaded no script";
+    EXPECT_FALSE(other->HasOwner(kFollowerName)) << "the reading took the follower's name";
+    const std::string readersScript = kwin->Calls()[1].substr(kwin->Calls()[1].rfind(' ') + 1);
+    EXPECT_TRUE(readersScript.starts_with("orvane2-focus-reading-")) << readersScript;
+
+    StartFollower();
+    EXPECT_EQ(other->SetFollowing(false), "");
+    EXPECT_FALSE(other->BoolProperty("Following"));
+    EXPECT_EQ(other->StringProperty("FocusSource"), "KDE Plasma: the KWin script");
+    // the script reports to both names; a stranger is not heard by either
+    EXPECT_EQ(other->ReportFocus(kBeta, "org.orvane.Orvane2.FocusReading"), kDenied);
+    EXPECT_EQ(kwin->ReportFocus(kAlpha, "org.orvane.Orvane2.FocusReading"), "");
+    EXPECT_EQ(kwin->ReportFocus(kAlpha), "");
+    EXPECT_EQ(other->IdsProperty("Focused"), kAlpha);
+
+    ASSERT_TRUE(kwin->PumpUntil([&] { return reading.wait_for(0s) == std::future_status::ready; }));
+    const ProgramResult shown = reading.get();
+    EXPECT_EQ(shown.status, 0) << shown.output;
+    EXPECT_NE(shown.output.find("org.example.Alpha focus_client org.example.Alpha\n"), std::string::npos)
+        << shown.output;
+    EXPECT_TRUE(loaded("unloadScript " + readersScript)) << "the reading left its script in KWin";
+    EXPECT_EQ(std::count(kwin->Calls().begin(), kwin->Calls().end(), "unloadScript orvane2-focus"), 1)
+        << "only the follower's start unloads a script of the follower's name";
+    EXPECT_TRUE(other->HasOwner(kFollowerName));
 }
 
 TEST_F(FollowerBus, OneFollowerPerSessionWhoseScriptFollowsKWinAndLeavesWithIt) {

@@ -11,6 +11,8 @@ import System from 'system';
 
 const [form, folder] = ARGV;
 const FOLLOWER = 'org.orvane.Orvane2.Follower';
+// the name of a one-off reading of the focus (orvanectl focused) while no follower runs
+const READING = 'org.orvane.Orvane2.FocusReading';
 const FOLLOWER_PATH = '/org/orvane/Orvane2/Follower';
 const FOLLOWER_XML = `<node><interface name="${FOLLOWER}">
   <method name="ReportFocus"><arg type="as" direction="in"/></method>
@@ -46,11 +48,13 @@ function stubWindow(instance, wmClass, gtkId, sandboxedId) {
     };
 }
 
-// A follower on a connection of its own, as orvanectl follow is. The
-// reporter's connection is the process's shared one, so a Marker call sent
-// there after an event arrives after any report the event caused.
+// A follower on a connection of its own, as orvanectl follow is, under `name`
+// (a one-off reading's is READING). The reporter's connection is the
+// process's shared one, so a Marker call sent there after an event arrives
+// after any report the event caused.
 class StubFollower {
-    constructor() {
+    constructor(name = FOLLOWER) {
+        this.name = name;
         this.reports = [];
         this.markers = 0;
         this._connection = Gio.DBusConnection.new_for_address_sync(
@@ -63,7 +67,7 @@ class StubFollower {
         });
         this._object.export(this._connection, FOLLOWER_PATH);
         this._connection.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
-            'RequestName', new GLib.Variant('(su)', [FOLLOWER, 0]), null, Gio.DBusCallFlags.NONE, -1, null);
+            'RequestName', new GLib.Variant('(su)', [name, 0]), null, Gio.DBusCallFlags.NONE, -1, null);
     }
 
     end() {
@@ -84,7 +88,7 @@ function spinUntil(what, done) {
 // Every report the extension sent up to now, in order.
 function reportsSoFar(follower) {
     const before = follower.markers;
-    Gio.DBus.session.call(FOLLOWER, FOLLOWER_PATH, FOLLOWER, 'Marker', null, null,
+    Gio.DBus.session.call(follower.name, FOLLOWER_PATH, FOLLOWER, 'Marker', null, null,
         Gio.DBusCallFlags.NONE, -1, null, null);
     spinUntil('the marker', () => follower.markers > before);
     return follower.reports.splice(0);
@@ -141,6 +145,15 @@ async function main() {
         display.focus_window = window;
         expectReports(follower, [ids], `focus on ${JSON.stringify(ids)}`);
     }
+
+    // a one-off reading beside the follower hears of the focus at once, and both hear each change
+    const reading = new StubFollower(READING);
+    spinUntil('the report to the reading', () => reading.reports.length > 0);
+    expectReports(reading, [[]], 'a reading started');
+    display.focus_window = alpha;
+    expectReports(reading, [['alpha', 'Alpha', 'org.example.Alpha', '']], 'a focus change, to the reading');
+    expectReports(follower, [['alpha', 'Alpha', 'org.example.Alpha', '']], 'a focus change, to the follower');
+    reading.end();
 
     // a follower that ends and another that starts: the new one hears of the focus at once
     follower.end();
