@@ -87,6 +87,7 @@ const char* ReporterName(FocusSourceKind kind) {
         case FocusSourceKind::GnomeShellExtension:
             return kGnomeShell;
         case FocusSourceKind::ForeignToplevel:
+        case FocusSourceKind::Gamescope:
         case FocusSourceKind::ActiveWindow:
             break;
     }
@@ -99,13 +100,7 @@ std::vector<FocusSourceKind> FocusSourceCandidates(const SessionBus* bus, std::s
     // the desktop's own plug-in sees native and Xwayland windows alike
     if (bus && !bus->NameOwner(kKWin).empty()) return {FocusSourceKind::KWinScript};
     std::vector<FocusSourceKind> kinds;
-<<<<<<< HEAD
-    if (bus && !bus->NameOwner("org.gnome.Shell").empty()) {
-=======
     if (bus && !bus->NameOwner(kGnomeShell).empty()) {
-        // on Wayland the shell shows its native windows' focus to nothing else
-        if (IsSet("WAYLAND_DISPLAY")) return {FocusSourceKind::GnomeShellExtension};
->>>>>>> follow-bus
         kinds.push_back(FocusSourceKind::GnomeShellExtension);
         // on Wayland the shell shows its native windows' focus to nothing else
         if (IsSet("WAYLAND_DISPLAY")) return kinds;
