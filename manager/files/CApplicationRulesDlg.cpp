@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QSocketNotifier>
-#include <QTextLayout>
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include "DeviceRecord.h"
 #include "FocusedApplication.h"
 #include "ManagerWindow.h"
+#include "RuleListText.h"
 #include "Selection.h"
 #include "SetupSkinButton.h"
 #include "SkinColours.h"
@@ -48,62 +48,6 @@ QString CountdownText(int seconds) {
         .replace(QStringLiteral("%d"), QString::number(seconds));
 }
 
-// Where a text ends as the list draws its rows (tabs expanded); a mark after it
-// makes trailing tabs count, and its own width is taken off.
-int StopAfter(const QString& text, const QFontMetrics& metrics) {
-    const auto width = [&](const QString& t) {
-        return metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 10), Qt::TextExpandTabs, t).width();
-    };
-    return width(text + QLatin1Char('x')) - width(QStringLiteral("x"));
-}
-
-// `text` shortened in the middle (ids differ at either end) so that a tab after
-// it and then a text `after` wide still end within `room`.
-QString ElidedBeforeColumn(const QString& text, int room, int after, const QFontMetrics& metrics) {
-    QString elided = text;
-    for (int width = room - after; width > 0 && StopAfter(elided + QLatin1Char('\t'), metrics) + after > room;
-         width -= metrics.averageCharWidth())
-        elided = metrics.elidedText(text, Qt::ElideMiddle, width);
-    return elided;
-}
-
-// `text` broken at its blanks into lines no wider than `room`, as many as
-// `most`; the last one is shortened when more would follow.
-QStringList WrappedToRows(const QString& text, int room, int most, const QFont& font) {
-    const QFontMetrics metrics(font);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList rows;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(room);
-        if (rows.size() + 1 == most) {
-            rows << metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, room);
-            break;
-        }
-        rows << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return rows;
-}
-
-// Each text followed by as many tabs as bring the next column to the same stop
-// for all of them, measured as the list draws its rows (tabs expanded).
-QStringList PaddedToOneColumn(const QStringList& texts, const QFontMetrics& metrics) {
-    const auto stopAfter = [&](const QString& text) { return StopAfter(text, metrics); };
-    int column = 0;
-    for (const QString& text : texts) column = std::max(column, stopAfter(text + QLatin1Char('\t')));
-    QStringList padded;
-    for (QString text : texts) {
-        do text += QLatin1Char('\t');
-        while (stopAfter(text) < column);
-        padded << text;
-    }
-    return padded;
-}
-
 int ProfileCount() {
     const DeviceRecord* record = Selection::Current().Record();
     return record ? record->ProfileNum() : 0;
@@ -125,6 +69,8 @@ CApplicationRulesDlg::CApplicationRulesDlg(QWidget* owner)
     m_pickTimer.setInterval(1000);
     connect(&m_pickTimer, &QTimer::timeout, this, [this] { OnPickTick(); });
 }
+
+CApplicationRulesDlg::~CApplicationRulesDlg() = default;
 
 void CApplicationRulesDlg::SetupControls() {
     const int w = BackgroundSize().width();
@@ -211,8 +157,8 @@ void CApplicationRulesDlg::WatchFile() {
         std::cerr << "Orvane2: " << error << "; the rules shown are not read again" << std::endl;
         return;
     }
-    auto* notifier = new QSocketNotifier(m_watcher->Descriptor(), QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this] {
+    m_fileNotifier = std::make_unique<QSocketNotifier>(m_watcher->Descriptor(), QSocketNotifier::Read);
+    connect(m_fileNotifier.get(), &QSocketNotifier::activated, this, [this] {
         if (!m_watcher->TakeChanges()) return;
         m_model->Reload();
         FillList();

@@ -11,6 +11,8 @@
 
 #include "FileChangeWatcher.h"
 
+class QSocketNotifier;
+
 #include "ApplicationRulesModel.h"
 #include "CButtonST.h"
 #include "CSkinDialog.h"
@@ -41,6 +43,7 @@ public:
 
     // `owner` is the window it opens over (the advanced settings or the main window).
     explicit CApplicationRulesDlg(QWidget* owner);
+    ~CApplicationRulesDlg() override;
 
     int DoModal() { return exec(); }
     orvane::ApplicationRulesModel& Model() { return *m_model; }
@@ -68,6 +71,7 @@ private:
 
     std::unique_ptr<orvane::ApplicationRulesModel> m_model;
     std::unique_ptr<orvane::FileChangeWatcher> m_watcher;
+    std::unique_ptr<QSocketNotifier> m_fileNotifier;  // goes before the watcher's descriptor
     QTimer m_pickTimer;
     int m_nPickLeft = 0;
 };
