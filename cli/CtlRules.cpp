@@ -57,11 +57,13 @@ int CtlRules::Remove(std::string_view pattern) { return Finish(m_file.RemoveRule
 
 int CtlRules::Move(std::string_view pattern, std::string_view position) {
     // more digits than any list of rules has places
-    const bool digits = !position.empty() && position.size() <= 6 &&
-                        std::all_of(position.begin(), position.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !position.empty() && position.size() <= 6 &&
+        std::all_of(position.begin(), position.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int place = digits ? std::stoi(std::string(position)) : 0;
     if (place < 1)
-        return Fail(CtlSession::kUsage, "rule move takes a position from 1, not " + PrintableQuoted(position));
+        return Fail(CtlSession::kUsage,
+                    "rule move takes a position from 1, not " + PrintableQuoted(position));
     return Finish(m_file.MoveRuleTo(pattern, place));
 }
 

@@ -21,7 +21,8 @@ void ApplicationRulesModel::Reload() {
     const std::string path = m_file.Path().string();
     const FollowRules rules = m_file.Load([&](const std::string& message) {
         std::string named = message;
-        if (message.starts_with(path + ":")) named = m_file.Path().filename().string() + message.substr(path.size());
+        if (message.starts_with(path + ":"))
+            named = m_file.Path().filename().string() + message.substr(path.size());
         m_skipped.push_back({named, message});
     });
     m_rows.clear();

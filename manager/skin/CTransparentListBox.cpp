@@ -2,9 +2,9 @@
 
 #include <QAccessible>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -222,7 +222,8 @@ void CTransparentListBox::focusInEvent(QFocusEvent* event) {
 void CTransparentListBox::keyPressEvent(QKeyEvent* event) {
     m_focusCue.OnKeyPress(*this);
     // the keys pass over rows that cannot be chosen
-    if (event->key() == Qt::Key_Up && m_nSelected > 0) return SelectByUser(EnabledRowFrom(m_nSelected - 1, -1));
+    if (event->key() == Qt::Key_Up && m_nSelected > 0)
+        return SelectByUser(EnabledRowFrom(m_nSelected - 1, -1));
     if (event->key() == Qt::Key_Down && m_nSelected + 1 < GetCount())
         return SelectByUser(EnabledRowFrom(m_nSelected + 1, 1));
     QWidget::keyPressEvent(event);

@@ -100,8 +100,9 @@ TEST_F(OrvanectlRules, MoveGivesARuleItsPlaceInTheOrder) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(Slurp(rulesFile), std::string("[Rules]\r\n") + move.rules) << move.args[2] << move.args[3];
     }
-    EXPECT_EQ(RunCtl({"rules"}).out, "alpha: profile 1\ngamma: profile 3\nbeta: profile 2\ndelta: profile 4\n"
-                                     "otherwise: keep\n");
+    EXPECT_EQ(RunCtl({"rules"}).out,
+              "alpha: profile 1\ngamma: profile 3\nbeta: profile 2\ndelta: profile 4\n"
+              "otherwise: keep\n");
 }
 
 TEST_F(OrvanectlRules, FirstRuleMakesTheFile) {

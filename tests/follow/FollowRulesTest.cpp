@@ -229,12 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("[Rules]\na\x01=1\r\nb=2\r\n"),
                     {"Follow.ini:2: the pattern holds a control character; the line is skipped"},
                     {"b=2"}},
-        BadLineCase{
-            "OverlongPattern",
-            "[Rules]\n" + std::string(1025, 'a') + "=1\n" + std::string(1024, 'b') + "=2\n",
-            {"Follow.ini:2: the pattern is 1025 bytes long; a pattern has at most 1024; the line "
-             "is skipped"},
-            {std::string(1024, 'b') + "=2"}},
+        BadLineCase{"OverlongPattern",
+                    "[Rules]\n" + std::string(1025, 'a') + "=1\n" + std::string(1024, 'b') + "=2\n",
+                    {"Follow.ini:2: the pattern is 1025 bytes long; a pattern has at most 1024; the line "
+                     "is skipped"},
+                    {std::string(1024, 'b') + "=2"}},
         // what the file holds is named with its control characters escaped
         BadLineCase{
             "ControlCharactersInMessages",

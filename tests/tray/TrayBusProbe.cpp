@@ -124,8 +124,8 @@ void TrayBusProbe::Click(int id) const {
 }
 
 void TrayBusProbe::Activate() const {
-    QDBusMessage activate = QDBusMessage::createMethodCall(m_service, m_path, QStringLiteral("org.kde.StatusNotifierItem"),
-                                                           QStringLiteral("Activate"));
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+        m_service, m_path, QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
     activate << 0 << 0;
     m_bus.call(activate, QDBus::Block, kTimeoutMs);
 }

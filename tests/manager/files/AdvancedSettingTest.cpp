@@ -157,10 +157,10 @@ TEST_F(AdvancedSettings, ApplicationProfilesShowTheSkippedLinesAndKeepThem) {
     CAdvancedSettingDlg settings(m_window);
     CApplicationRulesDlg rules(&settings);
     CTransparentListBox* list = rules.list(CApplicationRulesDlg::kList);
-    const QString otherwise =
-        QStringLiteral("Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not 'banana'; the line is skipped");
-    const QString foot =
-        QStringLiteral("Follow.ini:5: the rule for 'foot' takes a profile from 1 to 5, not '99'; the line is skipped");
+    const QString otherwise = QStringLiteral(
+        "Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not 'banana'; the line is skipped");
+    const QString foot = QStringLiteral(
+        "Follow.ini:5: the rule for 'foot' takes a profile from 1 to 5, not '99'; the line is skipped");
     // the rules by name, then the skipped lines, each on rows of its own that
     // cannot be chosen and read whole
     const auto rows = [&] {
@@ -172,8 +172,10 @@ TEST_F(AdvancedSettings, ApplicationProfilesShowTheSkippedLinesAndKeepThem) {
             }
             const bool first = i == 0 || list->IsItemEnabled(i - 1) ||
                                list->GetItemToolTip(i) != list->GetItemToolTip(i - 1);
-            if (first) shown << list->GetText(i);
-            else shown.back() += QLatin1Char(' ') + list->GetText(i);
+            if (first)
+                shown << list->GetText(i);
+            else
+                shown.back() += QLatin1Char(' ') + list->GetText(i);
         }
         return shown;
     };
@@ -183,9 +185,11 @@ TEST_F(AdvancedSettings, ApplicationProfilesShowTheSkippedLinesAndKeepThem) {
     ASSERT_GE(list->GetCount(), 3);
     EXPECT_FALSE(list->IsItemEnabled(1));
     EXPECT_EQ(list->RowName(1), otherwise);
-    EXPECT_EQ(list->GetItemToolTip(1), Folder() + QLatin1Char('/') + otherwise) << "as orvanectl rules prints it";
+    EXPECT_EQ(list->GetItemToolTip(1), Folder() + QLatin1Char('/') + otherwise)
+        << "as orvanectl rules prints it";
     EXPECT_FALSE(rules.button(CApplicationRulesDlg::kKeep)->GetCheck()) << "banana is not keep";
-    for (int p = 0; p < 5; ++p) EXPECT_FALSE(rules.button(CApplicationRulesDlg::kFirstOtherwise + p)->GetCheck());
+    for (int p = 0; p < 5; ++p)
+        EXPECT_FALSE(rules.button(CApplicationRulesDlg::kFirstOtherwise + p)->GetCheck());
 
     // a change of another line keeps them as they are
     rules.edit(CApplicationRulesDlg::kPattern)->setText(QStringLiteral("xterm"));
@@ -195,13 +199,16 @@ TEST_F(AdvancedSettings, ApplicationProfilesShowTheSkippedLinesAndKeepThem) {
     EXPECT_EQ(Boxes(), "");
     QFile file(followIni);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().toStdString(), "[Follow]\nOtherwise=banana\n[Rules]\nxterm=1\nfoot=99\nsteam_app_*=2\n");
-    EXPECT_TRUE(shows({QStringLiteral("xterm Profile 1"), QStringLiteral("steam_app_* Profile 2"), otherwise, foot}))
+    EXPECT_EQ(file.readAll().toStdString(),
+              "[Follow]\nOtherwise=banana\n[Rules]\nxterm=1\nfoot=99\nsteam_app_*=2\n");
+    EXPECT_TRUE(
+        shows({QStringLiteral("xterm Profile 1"), QStringLiteral("steam_app_* Profile 2"), otherwise, foot}))
         << joined();
 
     // another program changes the file: the list follows
     ASSERT_TRUE(FollowRulesFile(followIni.toStdString(), 5).SetOtherwise(3).Done());
-    EXPECT_TRUE(orvane::test::Eventually([&] { return rules.button(CApplicationRulesDlg::kFirstOtherwise + 2)->GetCheck(); }));
+    EXPECT_TRUE(orvane::test::Eventually(
+        [&] { return rules.button(CApplicationRulesDlg::kFirstOtherwise + 2)->GetCheck(); }));
     EXPECT_TRUE(shows({QStringLiteral("xterm Profile 1"), QStringLiteral("steam_app_* Profile 2"), foot}))
         << joined();
 }
@@ -221,7 +228,8 @@ TEST_F(AdvancedSettings, ApplicationProfilesKeepTheProfileInViewAndRefuseWhatThe
     ASSERT_EQ(list->GetCount(), 1);
     const QString shown = list->GetText(0);
     EXPECT_TRUE(shown.endsWith(QStringLiteral("\tProfile 3"))) << shown.toStdString();
-    const QRect drawn = list->fontMetrics().boundingRect(QRect(0, 0, 1 << 20, 1 << 10), Qt::TextExpandTabs, shown);
+    const QRect drawn =
+        list->fontMetrics().boundingRect(QRect(0, 0, 1 << 20, 1 << 10), Qt::TextExpandTabs, shown);
     EXPECT_LE(drawn.width() + CTransparentListBox::kTextIndent, list->width()) << shown.toStdString();
     EXPECT_EQ(list->GetItemToolTip(0), longPattern);
     EXPECT_EQ(list->RowName(0), longPattern + QStringLiteral(" Profile 3"));
