@@ -35,7 +35,7 @@ const std::set<std::string> kCommands = {"status", "apply",    "write-all", "rea
                                          "firmware", "logo",   "show",      "button", "dpi",  "export",
                                          "import",   "rules",  "rule",      "focused", "follow"};
 
-const std::set<std::string> kRuleActions = {"add", "remove", "otherwise"};
+const std::set<std::string> kRuleActions = {"add", "remove", "move", "otherwise"};
 
 constexpr uint32_t kLongestWaitSeconds = 3600;
 
@@ -64,7 +64,7 @@ bool ArgumentCountFits(const CtlOptions& o) {
         return n == 1;
     if (o.command == "dpi") return n == 1 || n == 2;
     if (o.command == "button") return n >= 1;
-    if (o.command == "rule") return n == (o.arguments[0] == "add" ? 3u : 2u);
+    if (o.command == "rule") return n == (o.arguments[0] == "add" || o.arguments[0] == "move" ? 3u : 2u);
     return n == 0;
 }
 
@@ -159,7 +159,7 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
         return std::nullopt;
     }
     if (o.command == "rule" && (o.arguments.empty() || !kRuleActions.count(o.arguments[0]))) {
-        error = "rule takes add, remove or otherwise";
+        error = "rule takes add, remove, move or otherwise";
         return std::nullopt;
     }
     if (o.waitSeconds && o.command != "focused") {

@@ -1,5 +1,6 @@
 #include "CtlRules.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "CtlSession.h"
@@ -29,6 +30,7 @@ int CtlRules::Run(const CtlOptions& options) {
     const std::string& action = options.arguments[0];
     if (action == "add") return Add(options.arguments[1], options.arguments[2]);
     if (action == "remove") return Remove(options.arguments[1]);
+    if (action == "move") return Move(options.arguments[1], options.arguments[2]);
     return Otherwise(options.arguments[1]);
 }
 
@@ -52,6 +54,18 @@ int CtlRules::Add(std::string_view pattern, std::string_view number) {
 }
 
 int CtlRules::Remove(std::string_view pattern) { return Finish(m_file.RemoveRule(pattern)); }
+
+int CtlRules::Move(std::string_view pattern, std::string_view position) {
+    // more digits than any list of rules has places
+    const bool digits =
+        !position.empty() && position.size() <= 6 &&
+        std::all_of(position.begin(), position.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int place = digits ? std::stoi(std::string(position)) : 0;
+    if (place < 1)
+        return Fail(CtlSession::kUsage,
+                    "rule move takes a position from 1, not " + PrintableQuoted(position));
+    return Finish(m_file.MoveRuleTo(pattern, place));
+}
 
 int CtlRules::Otherwise(std::string_view value) {
     std::string why;

@@ -11,7 +11,7 @@
 namespace orvane {
 
 // orvanectl's commands on the rules of Follow.ini: `rules` lists them, `rule add`,
-// `rule remove` and `rule otherwise` change the file line by line, keeping every
+// `rule remove`, `rule move` and `rule otherwise` change the file line by line, keeping every
 // other line, and replace it in one rename. They never talk to the mouse; the
 // model's profile count bounds the profiles they take. Each returns the
 // process's exit status: a bad pattern or profile is kUsage and writes nothing.
@@ -26,6 +26,7 @@ private:
     int List();
     int Add(std::string_view pattern, std::string_view number);
     int Remove(std::string_view pattern);
+    int Move(std::string_view pattern, std::string_view position);
     int Otherwise(std::string_view value);
 
     // The status of a change of the file, its reason told when it was not made.

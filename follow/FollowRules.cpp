@@ -110,6 +110,7 @@ private:
         std::string why;
         const auto profile =
             ini::sameName(value, kKeepWord) ? std::nullopt : ParseRuleProfile(value, m_profileCount, why);
+        m_rules.m_otherwiseUnreadable = !why.empty();
         if (!why.empty()) return Skip("Otherwise takes keep or " + why);
         m_rules.m_otherwise = profile;
         m_otherwiseLine = m_line;
@@ -178,8 +179,8 @@ std::optional<FollowRules::Choice> FollowRules::ChoiceFor(const std::vector<std:
 std::string RulePatternProblem(std::string_view pattern) {
     if (pattern.empty()) return "the pattern is empty";
     if (pattern.size() > kMaxRulePatternBytes)
-        return "the pattern is " + std::to_string(pattern.size()) +
-               " characters long; a pattern has at most " + std::to_string(kMaxRulePatternBytes);
+        return "the pattern is " + std::to_string(pattern.size()) + " bytes long; a pattern has at most " +
+               std::to_string(kMaxRulePatternBytes);
     if (std::any_of(pattern.begin(), pattern.end(),
                     [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; }))
         return "the pattern holds a control character";

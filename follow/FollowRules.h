@@ -59,6 +59,9 @@ public:
     const std::vector<Rule>& Rules() const { return m_rules; }
     // The profile when no rule matches; nothing for keep.
     std::optional<int> Otherwise() const { return m_otherwise; }
+    // Whether Otherwise is given only on lines that cannot be read (keep then
+    // applies), as "Otherwise=banana".
+    bool OtherwiseUnreadable() const { return m_otherwiseUnreadable; }
 
     // The profile for the application in focus, known by `ids` (an X11 window's
     // WM_CLASS instance and class, a Wayland window's app_id): that of the first
@@ -80,6 +83,7 @@ private:
 
     std::vector<Rule> m_rules;
     std::optional<int> m_otherwise;
+    bool m_otherwiseUnreadable = false;
 };
 
 // Why `pattern` cannot be the pattern of a rule (a bad glob, or one that the

@@ -110,23 +110,44 @@ FollowRulesFile::Result FollowRulesFile::RemoveRule(std::string_view pattern) co
     });
 }
 
+FollowRulesFile::Result FollowRulesFile::MoveRuleTo(std::string_view pattern, int position) const {
+    return Move(
+        pattern, [position](int, int) { return position - 1; },
+        [position](int count) {
+            return "a rule moves to a position from 1 to " + std::to_string(count) + ", not " +
+                   std::to_string(position);
+        });
+}
+
 FollowRulesFile::Result FollowRulesFile::MoveRule(std::string_view pattern, int step) const {
+    return Move(
+        pattern, [step](int index, int) { return index + step; },
+        [&](int) { return "the rule for " + PrintableQuoted(pattern) + " cannot move further"; });
+}
+
+FollowRulesFile::Result FollowRulesFile::Move(std::string_view pattern, const MoveTarget& target,
+                                              const std::function<std::string(int count)>& whyNot) const {
     return Write([&](std::string_view text, Result& result) -> std::optional<std::string> {
         const FollowRules rules = FollowRules::Parse(text, m_path.string(), m_profileCount, {});
+        const int count = int(rules.Rules().size());
         const int index = RuleIndex(rules.Rules(), pattern);
-        const int target = index + step;
-        if (index < 0 || target < 0 || target >= int(rules.Rules().size())) {
-            result = Refused(index < 0 ? "there is no rule for " + PrintableQuoted(pattern) + " in " +
-                                             m_path.string()
-                                       : "the rule for " + PrintableQuoted(pattern) + " cannot move further");
+        if (index < 0) {
+            result = Refused("there is no rule for " + PrintableQuoted(pattern) + " in " + m_path.string());
             return std::nullopt;
         }
+        const int to = target(index, count);
+        if (to < 0 || to >= count) {
+            result = Refused(whyNot(count));
+            return std::nullopt;
+        }
+        // the rules' lines stay where they are and their texts turn one place
         const std::vector<ini::Line> lines = ini::splitLines(text);
-        const size_t from = size_t(rules.Rules()[size_t(index)].line - 1);
-        const size_t to = size_t(rules.Rules()[size_t(target)].line - 1);
+        const auto lineOf = [&](int rule) { return size_t(rules.Rules()[size_t(rule)].line - 1); };
         std::vector<std::optional<std::string>> replaced(lines.size());
-        replaced[from] = std::string(lines[to].content);
-        replaced[to] = std::string(lines[from].content);
+        const int direction = to > index ? 1 : -1;
+        for (int rule = index; rule != to; rule += direction)
+            replaced[lineOf(rule)] = std::string(lines[lineOf(rule + direction)].content);
+        replaced[lineOf(to)] = std::string(lines[lineOf(index)].content);
         return Rejoined(lines, replaced);
     });
 }

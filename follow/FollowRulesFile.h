@@ -46,8 +46,13 @@ public:
     Result ChangeRule(std::string_view pattern, std::string_view newPattern, int profile) const;
     // Removes the line of the rule for `pattern`; refused when it has none.
     Result RemoveRule(std::string_view pattern) const;
-    // Swaps the rule for `pattern` with the rule `step` places further down (-1:
-    // the one above it); the lines between them stay. Refused past either end.
+    // Moves the rule for `pattern` to `position` (from 1) in the order of the
+    // rules, which decides the one that wins: the rules between shift by one
+    // place, and every other line (comments, skipped lines) stays where it is.
+    // Refused when there is no such rule or no such position.
+    Result MoveRuleTo(std::string_view pattern, int position) const;
+    // Moves the rule for `pattern` `step` places further down (-1: up one), as
+    // MoveRuleTo does; refused past either end.
     Result MoveRule(std::string_view pattern, int step) const;
     // Otherwise takes the profile, or keep for nothing.
     Result SetOtherwise(std::optional<int> profile) const;
@@ -58,6 +63,11 @@ private:
     // reads as a commented skeleton of the two sections); `edit` gives nothing,
     // having set `result`, to leave the file as it is.
     Result Write(const Edit& edit) const;
+    // Moves the rule for `pattern` to the index `target` gives for its index and
+    // the count of rules, or refuses with `whyNot` of the count when that is no index.
+    using MoveTarget = std::function<int(int index, int count)>;
+    Result Move(std::string_view pattern, const MoveTarget& target,
+                const std::function<std::string(int count)>& whyNot) const;
     // Why the profile is out of range, or empty.
     std::string ProfileProblem(int profile) const;
 

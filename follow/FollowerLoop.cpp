@@ -97,11 +97,6 @@ private:
     // Starts the retry timer, repeating every `after`, or stops it (zero).
     void RetryIn(std::chrono::milliseconds after);
     void TakeInput();
-    // Forgets which rule chose the mouse's profile: something else chose it.
-    void ForgetChoice() {
-        m_application.clear();
-        m_rule.clear();
-    }
     // The due rule's profile while following; paused, nothing is due.
     std::optional<int> DueUnlessPaused() {
         if (!m_following) return std::nullopt;
@@ -118,7 +113,6 @@ private:
     bool m_askMouse = false;  // the mouse came: what it holds is to be asked
     bool m_waiting = false;   // the mouse's lock was refused; the retry timer runs
     bool m_following = true;
-    std::string m_application, m_rule;  // what chose the mouse's profile, as FollowerState says
 };
 
 std::optional<int> Follower::TakeFocus() {
@@ -136,7 +130,6 @@ void Follower::CheckMouse() {
     m_attached = attached;
     if (!arrived) return;
     m_decide.ForgetMouse();
-    ForgetChoice();
     m_askMouse = true;
 }
 
@@ -185,10 +178,6 @@ void Follower::Switch(int profile) {
         return;
     }
     m_decide.Applied(profile);
-    const auto choice = m_decide.Rules().ChoiceFor(m_decide.Application());
-    m_application = choice ? choice->id : std::string();
-    // Follow.ini is the user's text, in whatever encoding their editor chose
-    m_rule = choice ? WellFormedUtf8(choice->pattern) : std::string();
     m_out << id << ": profile " << profile << std::endl;
 }
 
@@ -203,7 +192,6 @@ FollowerControl::Selection Follower::SelectProfile(unsigned profile) {
     if (!m_setup.commands.SetActiveProfile(m_setup.record, int(profile) - 1))
         return m_setup.commands.Attached(m_setup.record) ? Selection::Failed : Selection::NoMouse;
     m_decide.UserChose(int(profile));
-    ForgetChoice();
     m_out << "profile " << profile << " selected over the session bus" << std::endl;
     return Selection::Selected;
 }
@@ -221,8 +209,13 @@ FollowerState Follower::State() const {
     state.activeProfile = m_attached && holds ? unsigned(*holds) : 0;
     state.profileCount = unsigned(m_setup.record.ProfileNum());
     state.mouseConnected = m_attached;
-    state.application = m_application;
-    state.rule = m_rule;
+    // what applies to the application the rules decided for last, as the rules are now
+    if (const FocusIds& ruled = m_decide.Ruled(); !ruled.empty()) {
+        const auto choice = m_decide.Rules().ChoiceFor(ruled);
+        state.application = choice ? choice->id : ruled.front();
+        // Follow.ini is the user's text, in whatever encoding their editor chose
+        state.rule = choice ? WellFormedUtf8(choice->pattern) : std::string(kKeepWord);
+    }
     state.following = m_following;
     state.focused = m_setup.focus.Focused();
     state.focusSource = m_setup.focusSourceName;
@@ -233,7 +226,6 @@ void Follower::TakeInput() {
     for (const InputReport& report : m_setup.input.Drain())
         if (const auto profile = AnnouncedProfile(report.bytes.data(), report.bytes.size(), report.deviceName,
                                                   m_setup.record.Model())) {
-            if (m_decide.MouseProfile() != *profile + 1) ForgetChoice();
             m_decide.MouseHolds(*profile + 1);
         }
     CheckMouse();

@@ -27,6 +27,7 @@ std::optional<int> ProfileFollower::Due() {
     const std::optional<int> profile = m_rules.ProfileFor(m_application);
     if (!profile || profile == m_mouseHolds) {
         m_applied = true;
+        m_ruled = m_application;
         return std::nullopt;
     }
     return profile;

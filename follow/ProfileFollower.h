@@ -41,18 +41,23 @@ public:
     void Applied(int profile) {
         m_mouseHolds = profile;
         m_applied = true;
+        m_ruled = m_application;
     }
     // Sending the due rule failed with the mouse there: it waits for the next
     // focus change rather than failing again and again.
     void Abandon() { m_applied = true; }
     // The mouse announced that its own button chose `profile` (from 1). It
     // stands until the focus moves to another application.
-    void MouseHolds(int profile) { m_mouseHolds = profile; }
+    void MouseHolds(int profile) {
+        if (profile != m_mouseHolds) m_ruled.clear();
+        m_mouseHolds = profile;
+    }
     // The mouse came (back), or left: what it holds is unknown until it is asked
     // or set, and the settled application's rule is due again once the mouse is there.
     void ForgetMouse() {
         m_mouseHolds.reset();
         m_applied = false;
+        m_ruled.clear();
     }
 
     // The user chose `profile` (from 1) through the follower, which set it: it
@@ -61,12 +66,18 @@ public:
     void UserChose(int profile) {
         m_mouseHolds = profile;
         m_applied = true;
+        m_ruled.clear();
     }
     // Following resumes: the settled application's rule is due again, even
     // where a profile chosen meanwhile stood.
     void Reapply() { m_applied = false; }
 
     const FocusIds& Application() const { return m_application; }
+    // The application whose rule decided the mouse's profile last: it sent the
+    // profile, or found it right as it was (the rule keeps the mouse as it is,
+    // or the mouse held its profile already). Empty once the user, the mouse's
+    // button or a re-plug decided it instead.
+    const FocusIds& Ruled() const { return m_ruled; }
     const FollowRules& Rules() const { return m_rules; }
     // The profile (from 1) the mouse holds as far as the follower knows.
     std::optional<int> MouseProfile() const { return m_mouseHolds; }
@@ -79,6 +90,7 @@ private:
     FocusIds m_application;  // the last application with an id that had the focus
     bool m_settled = false;  // m_application kept the focus for the settle time
     bool m_applied = false;  // its rule was applied
+    FocusIds m_ruled;
     std::optional<int> m_mouseHolds;
 };
 

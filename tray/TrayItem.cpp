@@ -26,6 +26,10 @@ TrayItem::TrayItem(const TraySetup& setup, QDBusConnection bus)
     connect(&m_menu, &TrayMenu::ManagerWanted, this, [this] { StartManager({}); });
     connect(&m_menu, &TrayMenu::QuitWanted, qApp, &QCoreApplication::quit);
     m_icon.setContextMenu(m_menu.Menu());
+    // a left click on the item (the panel's Activate) opens the manager, as every tray's users expect
+    connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) StartManager({});
+    });
 
     connect(&m_follower, &FollowerClient::Changed, this, &TrayItem::UseFollower);
     connect(&m_follower, &FollowerClient::Failed, this, &Complain);

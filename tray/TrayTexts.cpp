@@ -17,10 +17,11 @@ QString Text(const StringTexts& strings, std::u16string_view key) {
 
 TrayTexts TrayTexts::Read(const StringTexts& strings) {
     return {Text(strings, u"Str_TrayProfile"),   Text(strings, u"Str_TrayChosenProfile"),
-            Text(strings, u"Str_TrayRule"),      Text(strings, u"Str_TrayOtherwise"),
-            Text(strings, u"Str_TrayNoMouse"),   Text(strings, u"Str_TrayPaused"),
-            Text(strings, u"Str_TrayFollowing"), Text(strings, u"Str_TrayRules"),
-            Text(strings, u"Str_TrayOpen"),      Text(strings, u"Str_TrayQuit")};
+            Text(strings, u"Str_TrayKept"),      Text(strings, u"Str_TrayRule"),
+            Text(strings, u"Str_TrayOtherwise"), Text(strings, u"Str_TrayNoMouse"),
+            Text(strings, u"Str_TrayPaused"),    Text(strings, u"Str_TrayFollowing"),
+            Text(strings, u"Str_TrayRules"),     Text(strings, u"Str_TrayOpen"),
+            Text(strings, u"Str_TrayQuit")};
 }
 
 QString FillIn(const QString& text, const QString& value) {

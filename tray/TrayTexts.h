@@ -11,6 +11,7 @@ class StringTexts;
 struct TrayTexts {
     QString profile;        // "Profile %d": a menu item
     QString chosenProfile;  // "profile %d": the tooltip's last part
+    QString keptProfile;    // "profile %d kept": the last part when no rule changed it
     QString rule;           // "rule %s"
     QString otherwise;      // the Otherwise line chose the profile
     QString noMouse;        // the tooltip without a mouse

@@ -29,11 +29,12 @@ QString TrayToolTip(const TrayState& state, const TrayTexts& texts) {
         if (state.application.isEmpty()) {
             lines << FillIn(texts.profile, number);
         } else {
-            const QString why =
-                state.rule == kOtherwiseRule ? texts.otherwise : FillIn(texts.rule, Shown(state.rule));
+            const bool kept = state.rule == kKeepRule;
+            const QString why = state.rule == kOtherwiseRule || kept ? texts.otherwise
+                                                                     : FillIn(texts.rule, Shown(state.rule));
             QStringList parts{Shown(state.application)};
             if (!state.rule.isEmpty()) parts << why;
-            parts << FillIn(texts.chosenProfile, number);
+            parts << FillIn(kept ? texts.keptProfile : texts.chosenProfile, number);
             lines << parts.join(QStringLiteral(" — "));
         }
     }

@@ -82,9 +82,9 @@ int main(int argc, char** argv) {
         return Fail("the tray item needs the desktop's display, and neither DISPLAY nor WAYLAND_DISPLAY is set");
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orvane2-tray"));
-    // the item's title in the desktop's list of tray items
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane II"));
+    // the item's Title and Id on the bus, which a panel shows in its list of tray
+    // items: the program's name, as the menu's "Open Orvane2" names it
+    QApplication::setApplicationName(QStringLiteral("Orvane2"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane2.Tray"));
     // the menu and the icon are no windows: closing a dialog of Qt's must not end the tray
     QApplication::setQuitOnLastWindowClosed(false);

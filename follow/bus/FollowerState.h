@@ -12,8 +12,11 @@ struct FollowerState {
     unsigned activeProfile = 0;  // the mouse's profile from 1; 0 when unknown or no mouse
     unsigned profileCount = 0;
     bool mouseConnected = false;
-    std::string application;  // the id that chose the profile; "" when the follower did not
-    std::string rule;         // the rule's pattern that chose it, "otherwise", or ""
+    // The id whose rule decided the profile, and that rule: its pattern,
+    // "otherwise", or "keep" (no rule matched, and Otherwise left the profile as
+    // it was); both "" when the follower did not decide it.
+    std::string application;
+    std::string rule;
     bool following = true;
     FocusIds focused;         // what the focus source saw last
     std::string focusSource;  // which source that is, as FocusSourceName says

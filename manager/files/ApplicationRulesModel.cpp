@@ -17,10 +17,18 @@ ApplicationRulesModel::ApplicationRulesModel(const std::filesystem::path& dataFo
 
 void ApplicationRulesModel::Reload() {
     const std::string selected = m_selected >= 0 ? m_rows[size_t(m_selected)].pattern : std::string();
-    const FollowRules rules = m_file.Load();
+    m_skipped.clear();
+    const std::string path = m_file.Path().string();
+    const FollowRules rules = m_file.Load([&](const std::string& message) {
+        std::string named = message;
+        if (message.starts_with(path + ":"))
+            named = m_file.Path().filename().string() + message.substr(path.size());
+        m_skipped.push_back({named, message});
+    });
     m_rows.clear();
     for (const FollowRules::Rule& rule : rules.Rules()) m_rows.push_back({rule.pattern, rule.profile});
     m_otherwise = rules.Otherwise();
+    m_otherwiseUnreadable = rules.OtherwiseUnreadable();
     m_selected = selected.empty() ? -1 : RowOf(selected);
 }
 

@@ -20,6 +20,11 @@ public:
         std::string pattern;
         int profile = 0;  // from 1
     };
+    // A line the follower skips, named as orvanectl rules names it.
+    struct SkippedLine {
+        std::string named;  // the file by its name: "Follow.ini:5: ...; the line is skipped"
+        std::string whole;  // the file by its path, as orvanectl prints it
+    };
 
     // Follow.ini in `dataFolder`, for a model with `profileCount` profiles.
     ApplicationRulesModel(const std::filesystem::path& dataFolder, int profileCount);
@@ -29,6 +34,12 @@ public:
 
     const std::vector<Row>& Rows() const { return m_rows; }
     std::optional<int> Otherwise() const { return m_otherwise; }
+    // Otherwise is given only on lines that cannot be read: keep applies, but
+    // the line is to be shown as it is, not as keep.
+    bool OtherwiseUnreadable() const { return m_otherwiseUnreadable; }
+    // The lines the follower skips, in the file's order; they stay in the file
+    // through every change of other lines.
+    const std::vector<SkippedLine>& Skipped() const { return m_skipped; }
     int ProfileCount() const { return m_file.ProfileCount(); }
     const std::filesystem::path& Path() const { return m_file.Path(); }
 
@@ -53,6 +64,8 @@ private:
     FollowRulesFile m_file;
     std::vector<Row> m_rows;
     std::optional<int> m_otherwise;
+    bool m_otherwiseUnreadable = false;
+    std::vector<SkippedLine> m_skipped;
     int m_selected = -1;
 };
 

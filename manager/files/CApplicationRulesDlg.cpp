@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFontMetrics>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 
 #include "CButtonST.h"
 #include "CEditTrans.h"
@@ -13,6 +15,7 @@
 #include "DeviceRecord.h"
 #include "FocusedApplication.h"
 #include "ManagerWindow.h"
+#include "RuleListText.h"
 #include "Selection.h"
 #include "SetupSkinButton.h"
 #include "SkinColours.h"
@@ -33,6 +36,8 @@ const QString kNumberResting = QStringLiteral("/central/rules_02_05.png");
 const QString kKeepLit = QStringLiteral("/central/rules_01_06.png");
 const QString kKeepResting = QStringLiteral("/central/rules_02_06.png");
 constexpr int kNumberPitch = 28;
+// A skipped line's message takes no more rows of the list than this.
+constexpr int kRowsPerSkippedLine = 3;
 
 std::filesystem::path DataFolder() {
     return QFile::encodeName(StartupContext::Current().DataFolder).toStdString();
@@ -41,27 +46,6 @@ std::filesystem::path DataFolder() {
 QString CountdownText(int seconds) {
     return SkinText(QStringLiteral("Str_PickCountdown"))
         .replace(QStringLiteral("%d"), QString::number(seconds));
-}
-
-// Each text followed by as many tabs as bring the next column to the same stop
-// for all of them, measured as the list draws its rows (tabs expanded).
-QStringList PaddedToOneColumn(const QStringList& texts, const QFontMetrics& metrics) {
-    // a mark after the tabs makes their width count; its own width is taken off
-    const auto stopAfter = [&](const QString& text) {
-        const auto width = [&](const QString& t) {
-            return metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 10), Qt::TextExpandTabs, t).width();
-        };
-        return width(text + QLatin1Char('x')) - width(QStringLiteral("x"));
-    };
-    int column = 0;
-    for (const QString& text : texts) column = std::max(column, stopAfter(text + QLatin1Char('\t')));
-    QStringList padded;
-    for (QString text : texts) {
-        do text += QLatin1Char('\t');
-        while (stopAfter(text) < column);
-        padded << text;
-    }
-    return padded;
 }
 
 int ProfileCount() {
@@ -81,9 +65,12 @@ CApplicationRulesDlg::CApplicationRulesDlg(QWidget* owner)
     FillList();
     ShowOtherwise();
     CheckProfile(1);
+    WatchFile();
     m_pickTimer.setInterval(1000);
     connect(&m_pickTimer, &QTimer::timeout, this, [this] { OnPickTick(); });
 }
+
+CApplicationRulesDlg::~CApplicationRulesDlg() = default;
 
 void CApplicationRulesDlg::SetupControls() {
     const int w = BackgroundSize().width();
@@ -110,7 +97,6 @@ void CApplicationRulesDlg::SetupControls() {
     pattern->SetBackColor(kBlack);
     pattern->SetTextColor(kRestingText);
     pattern->setAccessibleName(SkinText(QStringLiteral("Str_RulePattern")));
-    pattern->SetLimitText(int(kMaxRulePatternBytes));
 
     struct Command {
         Control id;
@@ -155,10 +141,8 @@ void CApplicationRulesDlg::SetupControls() {
     keep->setAccessibleName(otherwiseName + QLatin1String(": ") + SkinText(QStringLiteral("Str_Keep")));
     OnCommand(kKeep, [this] { Report(m_model->SetOtherwise(std::nullopt)); });
 
-    const auto typedPattern = [this] { return edit(kPattern)->text().trimmed().toStdString(); };
-    OnCommand(kAdd, [this, typedPattern] { Report(m_model->Add(typedPattern(), ChosenProfile())); });
-    OnCommand(kChange,
-              [this, typedPattern] { Report(m_model->ChangeSelected(typedPattern(), ChosenProfile())); });
+    OnCommand(kAdd, [this] { OnTypedRule(true); });
+    OnCommand(kChange, [this] { OnTypedRule(false); });
     OnCommand(kRemove, [this] { Report(m_model->RemoveSelected()); });
     OnCommand(kMoveUp, [this] { Report(m_model->MoveSelected(-1)); });
     OnCommand(kMoveDown, [this] { Report(m_model->MoveSelected(1)); });
@@ -166,27 +150,74 @@ void CApplicationRulesDlg::SetupControls() {
     OnCommand(kClose, [this] { reject(); });
 }
 
+void CApplicationRulesDlg::WatchFile() {
+    std::string error;
+    m_watcher = FileChangeWatcher::Watch(m_model->Path(), error);
+    if (!m_watcher) {
+        std::cerr << "Orvane2: " << error << "; the rules shown are not read again" << std::endl;
+        return;
+    }
+    m_fileNotifier = std::make_unique<QSocketNotifier>(m_watcher->Descriptor(), QSocketNotifier::Read);
+    connect(m_fileNotifier.get(), &QSocketNotifier::activated, this, [this] {
+        if (!m_watcher->TakeChanges()) return;
+        m_model->Reload();
+        FillList();
+        ShowOtherwise();
+    });
+}
+
 void CApplicationRulesDlg::FillList() {
     CTransparentListBox* rules = list(kList);
     rules->ResetContent();
-    const QString profile = SkinText(QStringLiteral("Str_Profile"));
+    const QFontMetrics metrics = rules->fontMetrics();
+    // the room a row's text has: the list's width but its indent and the text's shadow
+    const int room = rules->width() - CTransparentListBox::kTextIndent - CTransparentListBox::kShadowOffset;
+    const QString profile = SkinText(QStringLiteral("Str_Profile")) + QLatin1Char(' ');
+    QStringList profiles;
+    int profileWidth = 0;
+    for (const ApplicationRulesModel::Row& row : m_model->Rows()) {
+        profiles << profile + QString::number(row.profile);
+        profileWidth = std::max(profileWidth, StopAfter(profiles.back(), metrics));
+    }
+    // a long pattern is shortened, so that the profile stays in view
     QStringList patterns;
     for (const ApplicationRulesModel::Row& row : m_model->Rows())
-        patterns << QString::fromStdString(row.pattern);
-    const QStringList padded = PaddedToOneColumn(patterns, rules->fontMetrics());
-    for (size_t i = 0; i < m_model->Rows().size(); ++i) {
-        const QString shown =
-            padded[qsizetype(i)] + profile + QLatin1Char(' ') + QString::number(m_model->Rows()[i].profile);
+        patterns << ElidedBeforeColumn(QString::fromStdString(row.pattern), room, profileWidth, metrics);
+    const QStringList padded = PaddedToOneColumn(patterns, metrics);
+    const auto add = [&](const QString& shown, const QString& whole, bool enabled) {
         if (rules->GetCount() == 0) rules->SetItemHeight(rules->MeasureItemHeight(shown));
-        rules->AddString(shown);
+        const int index = rules->AddString(shown);
+        rules->EnableItem(index, enabled);
+        rules->SetItemToolTip(index, whole);
+    };
+    for (qsizetype i = 0; i < padded.size(); ++i) {
+        const QString pattern = QString::fromStdString(m_model->Rows()[size_t(i)].pattern);
+        add(padded[i] + profiles[i], pattern == patterns[i] ? QString() : pattern, true);
     }
+    // the lines the follower skips, as orvanectl rules names them, each on a few
+    // rows of its own that cannot be chosen; a screen reader hears it whole
+    QStringList names;
+    for (const ApplicationRulesModel::Row& row : m_model->Rows())
+        names << QString::fromStdString(row.pattern) + QLatin1Char(' ') + profiles[names.size()];
+    for (const ApplicationRulesModel::SkippedLine& line : m_model->Skipped()) {
+        const QString named = QString::fromStdString(line.named);
+        const QStringList wrapped = WrappedToRows(named, room, kRowsPerSkippedLine, rules->font());
+        for (qsizetype i = 0; i < wrapped.size(); ++i) {
+            add(wrapped[i], QString::fromStdString(line.whole), false);
+            names << (i == 0 ? named : wrapped[i]);
+        }
+    }
+    rules->SetRowNamer([names](int index, const QString& text) {
+        return index >= 0 && index < names.size() ? names[index] : text;
+    });
     rules->SetCurSel(m_model->Selected());
     rules->update();
 }
 
 void CApplicationRulesDlg::ShowOtherwise() {
     const std::optional<int> otherwise = m_model->Otherwise();
-    button(kKeep)->SetCheck(!otherwise);
+    // an unreadable Otherwise line leaves every choice open: the list names the line
+    button(kKeep)->SetCheck(!otherwise && !m_model->OtherwiseUnreadable());
     for (int p = 1; p <= m_model->ProfileCount(); ++p)
         button(kFirstOtherwise + p - 1)->SetCheck(otherwise == p);
 }
@@ -207,6 +238,15 @@ void CApplicationRulesDlg::OnSelect() {
     const ApplicationRulesModel::Row& row = m_model->Rows()[size_t(m_model->Selected())];
     edit(kPattern)->setText(QString::fromStdString(row.pattern));
     CheckProfile(row.profile);
+}
+
+void CApplicationRulesDlg::OnTypedRule(bool add) {
+    const std::string pattern = edit(kPattern)->text().trimmed().toStdString();
+    if (pattern.empty()) {
+        CMessageDlg::Show(this, 0, QStringLiteral("Str_RulePatternEmpty"));
+        return;
+    }
+    Report(add ? m_model->Add(pattern, ChosenProfile()) : m_model->ChangeSelected(pattern, ChosenProfile()));
 }
 
 void CApplicationRulesDlg::Report(const std::string& problem) {

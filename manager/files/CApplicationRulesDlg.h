@@ -2,10 +2,16 @@
 // Follow.ini holds them: the list in order, adding, changing, removing and
 // moving rules, Otherwise, and picking the application in focus after a short
 // countdown. Every change is written at once; the follower takes it from there.
+// Lines the follower skips are listed after the rules as orvanectl rules names
+// them, and the list follows changes made to the file by other programs.
 #pragma once
 
 #include <QTimer>
 #include <memory>
+
+#include "FileChangeWatcher.h"
+
+class QSocketNotifier;
 
 #include "ApplicationRulesModel.h"
 #include "CButtonST.h"
@@ -37,6 +43,7 @@ public:
 
     // `owner` is the window it opens over (the advanced settings or the main window).
     explicit CApplicationRulesDlg(QWidget* owner);
+    ~CApplicationRulesDlg() override;
 
     int DoModal() { return exec(); }
     orvane::ApplicationRulesModel& Model() { return *m_model; }
@@ -49,16 +56,22 @@ private:
     void OnEnter() override { button(kAdd)->click(); }
 
     void SetupControls();
+    // Reads the file again when another program changed it.
+    void WatchFile();
     void FillList();
     void ShowOtherwise();
     void CheckProfile(int profile);
     int ChosenProfile() const;
     void OnSelect();
+    // Adds the typed pattern, or changes the selected rule to it.
+    void OnTypedRule(bool add);
     // Shows why a change was not made, when it was not.
     void Report(const std::string& problem);
     void OnPickTick();
 
     std::unique_ptr<orvane::ApplicationRulesModel> m_model;
+    std::unique_ptr<orvane::FileChangeWatcher> m_watcher;
+    std::unique_ptr<QSocketNotifier> m_fileNotifier;  // goes before the watcher's descriptor
     QTimer m_pickTimer;
     int m_nPickLeft = 0;
 };

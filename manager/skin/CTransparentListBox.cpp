@@ -2,18 +2,16 @@
 
 #include <QAccessible>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
 #include "SkinAccessibility.h"
 #include "SkinColours.h"
-
-namespace {
-constexpr int kTextIndent = 4;
-}
 
 CTransparentListBox::CTransparentListBox(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -48,7 +46,7 @@ int CTransparentListBox::InsertString(int index, const QString& text) {
     if (index > int(m_rows.size())) return -1;
     if (index < 0) index = int(m_rows.size());
     if (m_rows.empty() && m_nItemHeight <= 0) m_nItemHeight = MeasureItemHeight(text);
-    m_rows.insert(m_rows.begin() + index, Row{text, 0, true});
+    m_rows.insert(m_rows.begin() + index, Row{text, 0, true, {}});
     if (m_nSelected >= index) ++m_nSelected;
     update();
     return index;
@@ -89,6 +87,27 @@ void CTransparentListBox::EnableItem(int index, bool enabled) {
     if (index < 0 || index >= GetCount()) return;
     m_rows[size_t(index)].enabled = enabled;
     update();
+}
+
+void CTransparentListBox::SetItemToolTip(int index, const QString& toolTip) {
+    if (index >= 0 && index < GetCount()) m_rows[size_t(index)].toolTip = toolTip;
+}
+
+QString CTransparentListBox::GetItemToolTip(int index) const {
+    return index >= 0 && index < GetCount() ? m_rows[size_t(index)].toolTip : QString();
+}
+
+bool CTransparentListBox::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString toolTip = GetItemToolTip(ItemFromPoint(help->pos()));
+    if (toolTip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), toolTip, this, ItemRect(ItemFromPoint(help->pos())));
+    }
+    return true;
 }
 
 int CTransparentListBox::GetCurSel() const { return m_nSelected; }
@@ -202,7 +221,15 @@ void CTransparentListBox::focusInEvent(QFocusEvent* event) {
 
 void CTransparentListBox::keyPressEvent(QKeyEvent* event) {
     m_focusCue.OnKeyPress(*this);
-    if (event->key() == Qt::Key_Up && m_nSelected > 0) return SelectByUser(m_nSelected - 1);
-    if (event->key() == Qt::Key_Down && m_nSelected + 1 < GetCount()) return SelectByUser(m_nSelected + 1);
+    // the keys pass over rows that cannot be chosen
+    if (event->key() == Qt::Key_Up && m_nSelected > 0)
+        return SelectByUser(EnabledRowFrom(m_nSelected - 1, -1));
+    if (event->key() == Qt::Key_Down && m_nSelected + 1 < GetCount())
+        return SelectByUser(EnabledRowFrom(m_nSelected + 1, 1));
     QWidget::keyPressEvent(event);
+}
+
+int CTransparentListBox::EnabledRowFrom(int index, int direction) const {
+    while (index >= 0 && index < GetCount() && !m_rows[size_t(index)].enabled) index += direction;
+    return index >= 0 && index < GetCount() ? index : -1;
 }

@@ -17,6 +17,7 @@ class CTransparentListBox : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kShadowOffset = 2;
+    static constexpr int kTextIndent = 4;  // a row's text from the list's left edge
 
     explicit CTransparentListBox(QWidget* parent);
 
@@ -38,6 +39,10 @@ public:
     void SetItemData(int index, intptr_t data);
     intptr_t GetItemData(int index) const;
     void EnableItem(int index, bool enabled);
+    // What shows when the pointer rests on a row (its whole text where the row
+    // shows it shortened); none when empty.
+    void SetItemToolTip(int index, const QString& toolTip);
+    QString GetItemToolTip(int index) const;
 
     // Selects an enabled row as a click on it would, notifying the owner.
     void SelectByUser(int index);
@@ -69,6 +74,7 @@ signals:
     void selectionChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -80,7 +86,10 @@ private:
         QString text;
         intptr_t data = 0;
         bool enabled = true;
+        QString toolTip;
     };
+    // The nearest enabled row from `index` on in `direction` (1 down, -1 up), or -1.
+    int EnabledRowFrom(int index, int direction) const;
     int VisibleRows() const;
     // Tells a screen reader which row is selected now.
     void AnnounceSelection();

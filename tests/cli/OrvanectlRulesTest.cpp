@@ -72,6 +72,39 @@ TEST_F(OrvanectlRules, EditsKeepCommentsAndUnknownLines) {
                               rulesFile.string() + ":10: unknown section [Extra]; its lines are skipped\n");
 }
 
+// The order decides which rule wins: a rule moves to its place, and the lines
+// between the rules stay where they are.
+TEST_F(OrvanectlRules, MoveGivesARuleItsPlaceInTheOrder) {
+    std::ofstream(rulesFile) << "[Rules]\r\n"
+                                "alpha=1\r\n"
+                                "; then the games\r\n"
+                                "beta=2\r\n"
+                                "broken line\r\n"
+                                "gamma=3\r\n"
+                                "delta=4\r\n";
+    const struct {
+        std::vector<std::string> args;
+        const char* rules;  // the file's [Rules] lines afterwards
+    } moves[] = {
+        {{"rule", "move", "DELTA", "1"},
+         "delta=4\r\n; then the games\r\nalpha=1\r\nbroken line\r\nbeta=2\r\ngamma=3\r\n"},
+        {{"rule", "move", "delta", "4"},
+         "alpha=1\r\n; then the games\r\nbeta=2\r\nbroken line\r\ngamma=3\r\ndelta=4\r\n"},
+        {{"rule", "move", "beta", "3"},
+         "alpha=1\r\n; then the games\r\ngamma=3\r\nbroken line\r\nbeta=2\r\ndelta=4\r\n"},
+        {{"rule", "move", "beta", "3"},
+         "alpha=1\r\n; then the games\r\ngamma=3\r\nbroken line\r\nbeta=2\r\ndelta=4\r\n"},
+    };
+    for (const auto& move : moves) {
+        const CtlRun r = RunCtl(move.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Slurp(rulesFile), std::string("[Rules]\r\n") + move.rules) << move.args[2] << move.args[3];
+    }
+    EXPECT_EQ(RunCtl({"rules"}).out,
+              "alpha: profile 1\ngamma: profile 3\nbeta: profile 2\ndelta: profile 4\n"
+              "otherwise: keep\n");
+}
+
 TEST_F(OrvanectlRules, FirstRuleMakesTheFile) {
     const CtlRun none = RunCtl({"rule", "remove", "steam_app_*"});
     EXPECT_EQ(none.status, 1);
@@ -110,7 +143,12 @@ TEST_F(OrvanectlRules, RefusalsWriteNothing) {
         {{"rule", "add", "foot", "two"}, 2, "not 'two'"},
         {{"rule", "otherwise", "never"}, 2, "rule otherwise takes keep or a profile from 1 to 5"},
         {{"rule", "otherwise", "9"}, 2, "not '9'"},
-        {{"rule", "change", "foot"}, 2, "rule takes add, remove or otherwise"},
+        {{"rule", "change", "foot"}, 2, "rule takes add, remove, move or otherwise"},
+        {{"rule", "move", "steam_app_*", "0"}, 2, "rule move takes a position from 1, not '0'"},
+        {{"rule", "move", "steam_app_*", "first"}, 2, "rule move takes a position from 1, not 'first'"},
+        {{"rule", "move", "steam_app_*"}, 2, "wrong number of arguments for rule"},
+        {{"rule", "move", "steam_app_*", "2"}, 1, "a rule moves to a position from 1 to 1, not 2"},
+        {{"rule", "move", "foot", "1"}, 1, "there is no rule for 'foot'"},
         {{"rule", "add", "foot"}, 2, "wrong number of arguments for rule"},
         {{"rules", "foot"}, 2, "wrong number of arguments for rules"},
         {{"rule", "remove", "foot"}, 1, "there is no rule for 'foot'"},

@@ -103,6 +103,22 @@ TEST(FollowRules, OtherwiseAppliesWhenNoRuleMatches) {
     EXPECT_EQ(Parse("\xEF\xBB\xBF[Follow]\r\nOtherwise=1\r\n[Rules]\r\nfoot=2").rules.Otherwise(), 1);
 }
 
+// Keep applies when no Otherwise line can be read, but the rules dialog shows
+// such a line as what it is.
+TEST(FollowRules, AnUnreadableOtherwiseIsToldFromKeep) {
+    const struct {
+        const char* text;
+        bool unreadable;
+    } cases[] = {
+        {"[Follow]\nOtherwise=banana\n", true},
+        {"[Follow]\nOtherwise=keep\n", false},
+        {"", false},
+        {"[Follow]\nOtherwise=banana\nOtherwise=2\n", false},
+        {"[Follow]\nOtherwise=2\nOtherwise=banana\n", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Parse(c.text).rules.OtherwiseUnreadable(), c.unreadable) << c.text;
+}
+
 struct BadLineCase {
     const char* name;
     std::string text;
@@ -213,12 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("[Rules]\na\x01=1\r\nb=2\r\n"),
                     {"Follow.ini:2: the pattern holds a control character; the line is skipped"},
                     {"b=2"}},
-        BadLineCase{
-            "OverlongPattern",
-            "[Rules]\n" + std::string(1025, 'a') + "=1\n" + std::string(1024, 'b') + "=2\n",
-            {"Follow.ini:2: the pattern is 1025 characters long; a pattern has at most 1024; the line "
-             "is skipped"},
-            {std::string(1024, 'b') + "=2"}},
+        BadLineCase{"OverlongPattern",
+                    "[Rules]\n" + std::string(1025, 'a') + "=1\n" + std::string(1024, 'b') + "=2\n",
+                    {"Follow.ini:2: the pattern is 1025 bytes long; a pattern has at most 1024; the line "
+                     "is skipped"},
+                    {std::string(1024, 'b') + "=2"}},
         // what the file holds is named with its control characters escaped
         BadLineCase{
             "ControlCharactersInMessages",

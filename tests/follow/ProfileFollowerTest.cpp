@@ -76,6 +76,33 @@ TEST(ProfileFollowerTest, KeepLeavesTheMouseAndTheButtonsChoiceStandsUntilTheFoc
     EXPECT_EQ(SettledProfile(f), 2);
 }
 
+// Which application's rule decided the mouse's profile, for what the follower
+// shows of itself: the one in focus once its rule sent or kept the profile, no
+// one once the user or the mouse's button chose another.
+TEST(ProfileFollowerTest, TheRuledApplicationIsTheOneWhoseRuleDecidedLast) {
+    ProfileFollower f = Follower();
+    f.FocusMoved(kGame);
+    SettleAndSend(f);
+    EXPECT_EQ(f.Ruled(), kGame);
+    f.FocusMoved(kEditor);
+    EXPECT_EQ(f.Ruled(), kGame) << "until the editor's rule is decided";
+    EXPECT_EQ(SettledProfile(f), std::nullopt);
+    EXPECT_EQ(f.Ruled(), kEditor) << "its rule keeps the game's profile";
+    f.MouseHolds(2);
+    EXPECT_EQ(f.Ruled(), kEditor) << "the mouse announced what it held";
+    f.MouseHolds(4);
+    EXPECT_EQ(f.Ruled(), FocusIds{}) << "the mouse's button";
+    f.FocusMoved(kGimp);
+    SettleAndSend(f);
+    EXPECT_EQ(f.Ruled(), kGimp);
+    f.UserChose(5);
+    EXPECT_EQ(f.Ruled(), FocusIds{});
+    f.FocusMoved(kGame);
+    SettleAndSend(f);
+    f.ForgetMouse();
+    EXPECT_EQ(f.Ruled(), FocusIds{}) << "a mouse that came back";
+}
+
 TEST(ProfileFollowerTest, AMouseThatComesBackGetsTheRuleOfTheApplicationInFocus) {
     ProfileFollower f = Follower();
     f.FocusMoved(kGame);

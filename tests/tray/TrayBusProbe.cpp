@@ -67,6 +67,8 @@ QVariant TrayBusProbe::Property(const QString& name) const {
     return reply.arguments().first().value<QDBusVariant>().variant();
 }
 
+QString TrayBusProbe::Title() const { return Property(QStringLiteral("Title")).toString(); }
+
 QString TrayBusProbe::ToolTip() const {
     const QVariant value = Property(QStringLiteral("ToolTip"));
     if (!value.canConvert<QDBusArgument>()) return {};
@@ -119,6 +121,13 @@ void TrayBusProbe::Click(int id) const {
     event << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0))
           << uint(QDateTime::currentSecsSinceEpoch());
     m_bus.call(event, QDBus::Block, kTimeoutMs);
+}
+
+void TrayBusProbe::Activate() const {
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+        m_service, m_path, QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
+    activate << 0 << 0;
+    m_bus.call(activate, QDBus::Block, kTimeoutMs);
 }
 
 }  // namespace orvane::test

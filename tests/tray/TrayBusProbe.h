@@ -27,6 +27,8 @@ public:
     // `item` as the watcher was given it: a bus name, or a name and a path.
     TrayBusProbe(QDBusConnection bus, const QString& item);
 
+    // The item's title, which panels show in their list of items.
+    QString Title() const;
     // The tooltip's title and text, joined by a line break.
     QString ToolTip() const;
     // The item's picture `pixels` wide, as the panel would show it; none when
@@ -36,6 +38,8 @@ public:
     QList<MenuEntry> Menu() const;
     // Clicks the entry `id`, as a panel does.
     void Click(int id) const;
+    // A left click on the item itself, as a panel sends it.
+    void Activate() const;
 
 private:
     QVariant Property(const QString& name) const;

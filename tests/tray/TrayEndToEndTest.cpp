@@ -260,9 +260,9 @@ TEST_F(TrayEndToEnd, FollowsAndSteersAFollowerAndTakesOverWhenItEnds) {
     EXPECT_EQ(counters, "ok reports=2 sets=1 gets=1 early=0 refused=0 failed=0") << log;
 }
 
-// The menu starts the manager beside the tray, with nothing between that could
-// take its arguments for more.
-TEST_F(TrayEndToEnd, TheMenuStartsTheManagerOfTheProgramFolder) {
+// The menu and a left click on the item start the manager beside the tray, with
+// nothing between that could take its arguments for more.
+TEST_F(TrayEndToEnd, TheMenuAndALeftClickStartTheManagerOfTheProgramFolder) {
     const std::filesystem::path folder = CopyProgramFolder("tray", {"orvane2-tray"});
     const std::filesystem::path started = folder / "started";
     std::ofstream(folder / "Orvane2") << "#!/bin/sh\nprintf '[%s]' \"$@\" >>'" << started.string()
@@ -278,6 +278,11 @@ TEST_F(TrayEndToEnd, TheMenuStartsTheManagerOfTheProgramFolder) {
     ASSERT_TRUE(Eventually([&] { return !read().empty(); }));
     m_item->Click(Entry(QStringLiteral("Open Orvane2"))->id);
     ASSERT_TRUE(Eventually([&] { return read() == "[--application-rules]\n[]\n"; })) << read();
+    // a left click on the item opens the manager as "Open Orvane2" does
+    m_item->Activate();
+    ASSERT_TRUE(Eventually([&] { return read() == "[--application-rules]\n[]\n[]\n"; })) << read();
+    // panels list the item by the program's name
+    EXPECT_EQ(m_item->Title(), QStringLiteral("Orvane2"));
     // Quit ends the tray
     m_item->Click(Entry(QStringLiteral("Quit"))->id);
     EXPECT_TRUE(m_tray.waitForFinished(5000));

@@ -10,6 +10,7 @@ TrayTexts EnglishTexts() {
     TrayTexts texts;
     texts.profile = QStringLiteral("Profile %d");
     texts.chosenProfile = QStringLiteral("profile %d");
+    texts.keptProfile = QStringLiteral("profile %d kept");
     texts.rule = QStringLiteral("rule %s");
     texts.otherwise = QStringLiteral("no rule matched");
     texts.noMouse = QStringLiteral("No mouse connected");
@@ -52,6 +53,8 @@ TEST(TrayToolTip, SaysTheProfileAndWhoChoseIt) {
          "steam_app_730 — rule steam_app_* — profile 2"},
         {"the otherwise line chose it", Following(1, "xterm", "otherwise"),
          "xterm — no rule matched — profile 1"},
+        {"no rule matched and the otherwise line kept it", Following(2, "xterm", "keep"),
+         "xterm — no rule matched — profile 2 kept"},
         {"chosen by the user under a follower", Following(4, "", ""), "Profile 4"},
         {"follower paused", Following(3, "", "", false), "Profile 3\nFollowing applications is paused"},
         {"control characters from outside escaped", Following(2, "evil\x1b[2J", "e*\x07"),

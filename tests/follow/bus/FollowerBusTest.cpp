@@ -178,6 +178,31 @@ TEST_F(FollowerBus, OnlyTheDesktopsReportsSwitchAndOnlyOnceTheFocusStays) {
     EXPECT_TRUE(AwaitSwitches("01 02 "));
 }
 
+// The tray's tooltip names what applies to the application in focus, not the
+// rule of one before it.
+TEST_F(FollowerBus, ApplicationAndRuleSayWhatAppliesOnceTheFocusMovesToAWindowNoRuleMatches) {
+    StartFollower();
+    EXPECT_EQ(kwin->ReportFocus(kAlpha), "");
+    ASSERT_TRUE(AwaitSwitches("01 "));
+    const auto says = [&](const std::string& application, const std::string& rule) {
+        return other->PumpUntil(
+            [&] {
+                return other->StringProperty("Application") == application &&
+                       other->StringProperty("Rule") == rule;
+            },
+            5s);
+    };
+    EXPECT_TRUE(says("org.example.Alpha", "org.example.Alpha"));
+    // no rule matches: Otherwise keeps the profile
+    EXPECT_EQ(kwin->ReportFocus({"gamma-tool"}), "");
+    EXPECT_TRUE(says("gamma-tool", "keep")) << other->StringProperty("Rule");
+    // Otherwise now gives the profile the mouse holds already: nothing is sent
+    std::ofstream(folder / "Follow.ini") << "[Follow]\nOtherwise=2\n[Rules]\norg.example.Alpha=2\n";
+    EXPECT_TRUE(says("gamma-tool", "otherwise")) << other->StringProperty("Rule");
+    EXPECT_EQ(Switches(), "01 ");
+    EXPECT_EQ(other->UnsignedProperty("ActiveProfile"), 2u);
+}
+
 TEST_F(FollowerBus, AKWinStillStartingGetsTheScriptOnceItsScriptingIsThere) {
     // a follower started with the session may come before KWin's scripting
     kwin->RefuseLoads(2);

@@ -11,6 +11,8 @@
 #include "CLanguageDlg.h"
 #include "CTransparentListBox.h"
 #include "DeviceRecord.h"
+#include "Eventually.h"
+#include "FollowRulesFile.h"
 #include "ManagerFixture.h"
 #include "Selection.h"
 
@@ -139,6 +141,110 @@ TEST_F(AdvancedSettings, ApplicationProfilesWriteFollowIniAndRefuseABadPatternWi
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.endsWith("[Follow]\nOtherwise=1\n[Rules]\nsteam_app_*=3\n")) << text.toStdString();
+}
+
+// Lines the follower skips are shown as orvanectl rules names them, an
+// unreadable Otherwise as what it is, and a change of another rule keeps them.
+TEST_F(AdvancedSettings, ApplicationProfilesShowTheSkippedLinesAndKeepThem) {
+    Open();
+    const QString followIni = Folder() + QStringLiteral("/Follow.ini");
+    const std::string before = "[Follow]\nOtherwise=banana\n[Rules]\nsteam_app_*=2\nfoot=99\n";
+    {
+        QFile file(followIni);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before.c_str());
+    }
+    CAdvancedSettingDlg settings(m_window);
+    CApplicationRulesDlg rules(&settings);
+    CTransparentListBox* list = rules.list(CApplicationRulesDlg::kList);
+    const QString otherwise = QStringLiteral(
+        "Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not 'banana'; the line is skipped");
+    const QString foot = QStringLiteral(
+        "Follow.ini:5: the rule for 'foot' takes a profile from 1 to 5, not '99'; the line is skipped");
+    // the rules by name, then the skipped lines, each on rows of its own that
+    // cannot be chosen and read whole
+    const auto rows = [&] {
+        QStringList shown;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            if (list->IsItemEnabled(i)) {
+                shown << list->RowName(i);
+                continue;
+            }
+            const bool first = i == 0 || list->IsItemEnabled(i - 1) ||
+                               list->GetItemToolTip(i) != list->GetItemToolTip(i - 1);
+            if (first)
+                shown << list->GetText(i);
+            else
+                shown.back() += QLatin1Char(' ') + list->GetText(i);
+        }
+        return shown;
+    };
+    const auto shows = [&](const QStringList& expected) { return rows() == expected; };
+    const auto joined = [&] { return rows().join(u'|').toStdString(); };
+    EXPECT_TRUE(shows({QStringLiteral("steam_app_* Profile 2"), otherwise, foot})) << joined();
+    ASSERT_GE(list->GetCount(), 3);
+    EXPECT_FALSE(list->IsItemEnabled(1));
+    EXPECT_EQ(list->RowName(1), otherwise);
+    EXPECT_EQ(list->GetItemToolTip(1), Folder() + QLatin1Char('/') + otherwise)
+        << "as orvanectl rules prints it";
+    EXPECT_FALSE(rules.button(CApplicationRulesDlg::kKeep)->GetCheck()) << "banana is not keep";
+    for (int p = 0; p < 5; ++p)
+        EXPECT_FALSE(rules.button(CApplicationRulesDlg::kFirstOtherwise + p)->GetCheck());
+
+    // a change of another line keeps them as they are
+    rules.edit(CApplicationRulesDlg::kPattern)->setText(QStringLiteral("xterm"));
+    rules.button(CApplicationRulesDlg::kAdd)->click();
+    list->SelectByUser(0);
+    rules.button(CApplicationRulesDlg::kMoveDown)->click();
+    EXPECT_EQ(Boxes(), "");
+    QFile file(followIni);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(),
+              "[Follow]\nOtherwise=banana\n[Rules]\nxterm=1\nfoot=99\nsteam_app_*=2\n");
+    EXPECT_TRUE(
+        shows({QStringLiteral("xterm Profile 1"), QStringLiteral("steam_app_* Profile 2"), otherwise, foot}))
+        << joined();
+
+    // another program changes the file: the list follows
+    ASSERT_TRUE(FollowRulesFile(followIni.toStdString(), 5).SetOtherwise(3).Done());
+    EXPECT_TRUE(orvane::test::Eventually(
+        [&] { return rules.button(CApplicationRulesDlg::kFirstOtherwise + 2)->GetCheck(); }));
+    EXPECT_TRUE(shows({QStringLiteral("xterm Profile 1"), QStringLiteral("steam_app_* Profile 2"), foot}))
+        << joined();
+}
+
+// A long pattern is shortened where the list shows it, so that its profile stays
+// in view; a pattern over the limit is refused as orvanectl refuses it, and an
+// empty one in one sentence of the window's language.
+TEST_F(AdvancedSettings, ApplicationProfilesKeepTheProfileInViewAndRefuseWhatTheFileCannotHold) {
+    Open();
+    CAdvancedSettingDlg settings(m_window);
+    CApplicationRulesDlg rules(&settings);
+    CTransparentListBox* list = rules.list(CApplicationRulesDlg::kList);
+    const QString longPattern = QStringLiteral("org.example.") + QString(300, u'x') + QStringLiteral("*");
+    rules.edit(CApplicationRulesDlg::kPattern)->setText(longPattern);
+    rules.button(CApplicationRulesDlg::kFirstProfile + 2)->click();
+    rules.button(CApplicationRulesDlg::kAdd)->click();
+    ASSERT_EQ(list->GetCount(), 1);
+    const QString shown = list->GetText(0);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("\tProfile 3"))) << shown.toStdString();
+    const QRect drawn =
+        list->fontMetrics().boundingRect(QRect(0, 0, 1 << 20, 1 << 10), Qt::TextExpandTabs, shown);
+    EXPECT_LE(drawn.width() + CTransparentListBox::kTextIndent, list->width()) << shown.toStdString();
+    EXPECT_EQ(list->GetItemToolTip(0), longPattern);
+    EXPECT_EQ(list->RowName(0), longPattern + QStringLiteral(" Profile 3"));
+
+    const QString overLimit(1100, u'a');
+    rules.edit(CApplicationRulesDlg::kPattern)->setText(overLimit);
+    EXPECT_EQ(rules.edit(CApplicationRulesDlg::kPattern)->text(), overLimit) << "the field cuts nothing";
+    rules.button(CApplicationRulesDlg::kAdd)->click();
+    rules.edit(CApplicationRulesDlg::kPattern)->setText(QStringLiteral("  "));
+    rules.button(CApplicationRulesDlg::kAdd)->click();
+    EXPECT_EQ(Boxes(), "Str_RuleRefused Str_RulePatternEmpty");
+    ASSERT_EQ(boxDetails.size(), 2);
+    EXPECT_EQ(boxDetails[0], QStringLiteral("the pattern is 1100 bytes long; a pattern has at most 1024"));
+    EXPECT_EQ(boxDetails[1], QString());
+    EXPECT_EQ(list->GetCount(), 1);
 }
 
 struct Offer {

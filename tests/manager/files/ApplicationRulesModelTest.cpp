@@ -7,6 +7,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ApplicationRulesModel.h"
 #include "FollowRulesFile.h"
@@ -113,6 +115,29 @@ TEST_F(ApplicationRules, ChangesTouchOnlyTheirLines) {
         EXPECT_EQ(Patterns(model), c.listed) << c.what;
         EXPECT_EQ(model.Selected(), c.selected) << c.what;
     }
+}
+
+TEST_F(ApplicationRules, SkippedLinesAreNamedAsOrvanectlNamesThem) {
+    ApplicationRulesModel model(m_folder, 5);
+    const std::string path = (m_folder / "Follow.ini").string();
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Follow.ini:9: there is no '=' in it; the line is skipped",
+         path + ":9: there is no '=' in it; the line is skipped"},
+        {"Follow.ini:11: unknown section [Extra]; its lines are skipped",
+         path + ":11: unknown section [Extra]; its lines are skipped"},
+    };
+    std::vector<std::pair<std::string, std::string>> skipped;
+    for (const auto& line : model.Skipped()) skipped.emplace_back(line.named, line.whole);
+    EXPECT_EQ(skipped, expected);
+    EXPECT_FALSE(model.OtherwiseUnreadable());
+    Write("[Follow]\r\nOtherwise=banana\r\n");
+    model.Reload();
+    EXPECT_TRUE(model.OtherwiseUnreadable());
+    EXPECT_EQ(model.Otherwise(), std::nullopt);
+    ASSERT_EQ(model.Skipped().size(), 1u);
+    EXPECT_EQ(
+        model.Skipped()[0].named,
+        "Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not 'banana'; the line is skipped");
 }
 
 TEST_F(ApplicationRules, OtherwiseTakesAProfileOrKeep) {

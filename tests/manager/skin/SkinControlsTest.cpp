@@ -103,6 +103,28 @@ TEST_F(SkinControlsTest, ListMeasuresFirstRowAndKeepsSelectionInStep) {
     EXPECT_EQ(rows->GetCurSel(), -1);
 }
 
+// The keys step over rows that cannot be chosen (lines a list only names);
+// a row's tooltip shows where the pointer rests on it.
+TEST_F(SkinControlsTest, ListKeysPassOverDisabledRowsAndRowsKeepTheirToolTips) {
+    CTransparentListBox* rows = dialog.AddList(1006, QRect(10, 25, 180, 200));
+    for (const char* text : {"alpha", "skipped", "also skipped", "beta"}) rows->AddString(text);
+    rows->EnableItem(1, false);
+    rows->EnableItem(2, false);
+    rows->SetItemToolTip(3, "beta, all of it");
+    rows->SetCurSel(0);
+    QTest::keyClick(rows, Qt::Key_Down);
+    EXPECT_EQ(rows->GetCurSel(), 3);
+    QTest::keyClick(rows, Qt::Key_Down);
+    EXPECT_EQ(rows->GetCurSel(), 3);
+    QTest::keyClick(rows, Qt::Key_Up);
+    EXPECT_EQ(rows->GetCurSel(), 0);
+    EXPECT_EQ(rows->GetItemToolTip(3), "beta, all of it");
+    EXPECT_EQ(rows->GetItemToolTip(0), "");
+    rows->EnableItem(3, false);
+    QTest::keyClick(rows, Qt::Key_Down);
+    EXPECT_EQ(rows->GetCurSel(), 0) << "no row below to choose";
+}
+
 TEST_F(SkinControlsTest, EditKeepsItsLimitAndDigitsOnly) {
     CEditTrans* delay = dialog.AddEdit(1075, QRect(260, 240, 100, 23));
     delay->SetLimitText(2);

@@ -1,4 +1,4 @@
-// Waiting in tests whose other side is a process or a bus peer.
+// Waiting in Qt tests whose other side is a process, a bus peer or a file.
 #pragma once
 
 #include <QCoreApplication>
@@ -8,8 +8,8 @@
 
 namespace orvane::test {
 
-// Waits up to `timeoutMs` for `done`, serving the test's own bus connections
-// and timers meanwhile.
+// Waits up to `timeoutMs` for `done`, serving the test's own bus connections,
+// timers and file watches meanwhile.
 inline bool Eventually(const std::function<bool()>& done, int timeoutMs = 5000) {
     QElapsedTimer clock;
     clock.start();
