@@ -60,6 +60,12 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     FontDatabaseWarmUp fonts;
     QApplication application(argc, argv);
+    // The desktop takes the menu entry (name, icon) of a window by these: the
+    // entry's file name is the Wayland app_id, and the application name is
+    // WM_CLASS's class on X11 (the entry's StartupWMClass), whether started as
+    // Orvane2 or through the orvane2 launcher.
+    QApplication::setApplicationName(QStringLiteral("Orvane2"));
+    QApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane2"));
     fonts.ApplicationReady();
     FirstPaintProbe::InstallIfAsked(application);
     // Qt has taken its own options (-platform, -style, ...) by now

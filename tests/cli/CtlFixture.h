@@ -63,7 +63,8 @@ protected:
     std::string Mouse(const std::string& request) { return control->Ask(request); }
 
     // orvanectl against the mouse, standard error apart from standard output; no
-    // display, so the US layout types the strings.
+    // display, so the US layout types the strings, and no session bus, where
+    // a follower of the desktop's (the installed package's) may run.
     CtlRun RunCtl(const std::vector<std::string>& args) {
         const std::filesystem::path errFile = mouse.folder / "stderr";
         std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" 2>\"$CTL_STDERR\"",
@@ -71,7 +72,8 @@ protected:
         shell.insert(shell.end(), args.begin(), args.end());
         const ProgramResult r = RunProgram("/bin/sh", shell,
                                            {"TAMSEL_DEVICE=virtual:" + mouse.Socket().string(),
-                                            "CTL_STDERR=" + errFile.string(), "DISPLAY=", "WAYLAND_DISPLAY="});
+                                            "CTL_STDERR=" + errFile.string(), "DISPLAY=", "WAYLAND_DISPLAY=",
+                                            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (mouse.folder / "no-bus").string()});
         return {r.status, r.output, Slurp(errFile)};
     }
 

@@ -46,7 +46,7 @@ sleep 0.5
 on_desktop env QT_QPA_PLATFORM=wayland TAMSEL_DEVICE="virtual:$out/no-mouse" "$program/Orvane2" \
   >"$out/manager.log" 2>&1 &
 children+=($!)
-for _ in $(seq 100); do on_desktop swaymsg -t get_tree | grep -q '"app_id": "Orvane2"' && break; sleep 0.1; done
+for _ in $(seq 100); do on_desktop swaymsg -t get_tree | grep -q '"app_id": "org.orvane.Orvane2"' && break; sleep 0.1; done
 sleep 0.5
 focus beta-tool
 await_switch "beta-tool: profile 3"

@@ -1,7 +1,8 @@
 # Sourced by the end-to-end scripts that run the follower on a private X server
 # (xvfb-run) with openbox: a copy of the program folder in OUT, a runtime
-# folder of its own, the follower's checks (follow-checks.sh), and the
-# programs started ended on exit.
+# folder of its own and no session bus (a follower of the desktop's, the
+# installed package's, may own the follower's name on the caller's), the
+# follower's checks (follow-checks.sh), and the programs started ended on exit.
 #
 #   start_x11_session PROGRAM_FOLDER OUT
 #       sets out and program; starts openbox and waits until the focus is published
@@ -24,6 +25,7 @@ start_private_session() {
   rm -f "$program/debug.xml"
   export XDG_RUNTIME_DIR=$out/run
   mkdir -m 700 "$XDG_RUNTIME_DIR"
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
   unset WAYLAND_DISPLAY
   trap end_children EXIT
   start_strict_mouse

@@ -42,6 +42,24 @@ for f in usr/bin/orvane2 usr/bin/orvanectl usr/bin/orvane2-tray usr/share/applic
   usr/share/doc/orvane2/copyright usr/share/doc/orvane2/changelog.Debian.gz; do
   [ -e "$out/root/$f" ] || [ -L "$out/root/$f" ] || fail "the package lacks /$f"
 done
+# the menu entry and the tray's entry as desktops and software centres read them,
+# and the icon they name at every size desktops ask for, and scalable
+for entry in usr/share/applications/org.orvane.Orvane2.desktop etc/xdg/autostart/org.orvane.Orvane2.Tray.desktop; do
+  desktop-file-validate "$out/root/$entry" || fail "/$entry is not a valid desktop entry"
+  grep -qx 'Icon=org.orvane.Orvane2' "$out/root/$entry" || fail "/$entry names another icon"
+done
+grep -qx 'StartupWMClass=Orvane2' "$out/root/usr/share/applications/org.orvane.Orvane2.desktop" ||
+  fail "the menu entry names no StartupWMClass"
+appstreamcli validate --no-net "$out/root/usr/share/metainfo/org.orvane.Orvane2.metainfo.xml" ||
+  fail "the metainfo is not valid"
+icons=$out/root/usr/share/icons/hicolor
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$icons/${size}x$size/apps/org.orvane.Orvane2.png
+  [ -f "$icon" ] || fail "the package lacks the icon at $size pixels"
+  [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || fail "the icon at $size pixels is $(identify -format '%wx%h' "$icon")"
+done
+[ "$(identify -format '%wx%h' "$icons/scalable/apps/org.orvane.Orvane2.svg")" = 128x128 ] ||
+  fail "the scalable icon is no picture"
 [ "$(readlink -f "$out/root/usr/bin/orvanectl")" = "$program/orvanectl" ] || fail "orvanectl launcher"
 [ "$(readlink -f "$out/root/usr/bin/orvane2-tray")" = "$program/orvane2-tray" ] || fail "orvane2-tray launcher"
 grep -qx '/etc/xdg/autostart/org.orvane.Orvane2.Tray.desktop' "$out/control/conffiles" ||

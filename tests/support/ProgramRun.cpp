@@ -5,13 +5,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
+#include <string_view>
+
 extern char** environ;
 
 namespace orvane::test {
 
 namespace {
 
-// The arguments and the environment as posix_spawn takes them.
+// "NAME" of "NAME=value".
+std::string_view VariableName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+// The arguments and the environment as posix_spawn takes them. A variable
+// given replaces the test's own, which is left out: a shell keeps the last of
+// two, and the test's would win (a desktop's DISPLAY over an empty one).
 struct SpawnWords {
     SpawnWords(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                const std::vector<std::string>& environment)
@@ -19,7 +27,10 @@ struct SpawnWords {
         args.insert(args.end(), arguments.begin(), arguments.end());
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        std::set<std::string_view> given;
+        for (const std::string& e : environment) given.insert(VariableName(e));
+        for (char** e = environ; *e; ++e)
+            if (!given.count(VariableName(*e))) env.emplace_back(*e);
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
     }

@@ -14,7 +14,7 @@ struct ProgramResult {
 };
 
 // Runs a program to its end with `environment` ("NAME=value") added to the
-// test's own environment.
+// test's own environment, in place of the test's values of those names.
 ProgramResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {});
 

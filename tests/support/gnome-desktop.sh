@@ -3,7 +3,8 @@
 # session bus of its own, which stands in for the system bus too (logind and
 # UPower are then missing, with warnings only). Home, runtime, data and
 # configuration folders are in a scratch folder, $out, and the bus is started
-# with them, so what it starts (the settings' dconf service) writes there.
+# with them, so what it starts (the settings' dconf service) writes there; the
+# system's data folders are seen without their GNOME Shell extensions.
 # The shell starts in the overview, where no window takes the focus: the
 # test-only extension orvane-test@orvane.org, always enabled, leaves it and
 # focuses windows on request.
@@ -33,6 +34,26 @@ export HOME=$out/home XDG_RUNTIME_DIR=$out/run XDG_DATA_HOME=$out/data XDG_CONFI
 unset WAYLAND_DISPLAY DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS
 mkdir -p "$HOME" "$XDG_DATA_HOME/gnome-shell/extensions" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# The system's data folders as the shell sees them: each one mirrored by links,
+# all but its GNOME Shell extensions, so that an extension installed on this
+# machine (the package's orvane2@orvane.org among them) never stands in for
+# the one under test.
+system_data=()
+IFS=: read -ra system_data <<<"${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+XDG_DATA_DIRS=
+for index in "${!system_data[@]}"; do
+  folder=${system_data[index]}
+  [ -d "$folder" ] || continue
+  mirror=$out/system-data/$index
+  mkdir -p "$mirror/gnome-shell"
+  find "$folder" -mindepth 1 -maxdepth 1 -not -name gnome-shell -exec ln -s {} "$mirror/" \;
+  if [ -d "$folder/gnome-shell" ]; then
+    find "$folder/gnome-shell" -mindepth 1 -maxdepth 1 -not -name extensions -exec ln -s {} "$mirror/gnome-shell/" \;
+  fi
+  XDG_DATA_DIRS+=${XDG_DATA_DIRS:+:}$mirror
+done
+export XDG_DATA_DIRS
 
 add_extension() { ln -s "$(realpath "$1")" "$XDG_DATA_HOME/gnome-shell/extensions/"; }
 add_extension "$(dirname "${BASH_SOURCE[0]}")/gnome-shell/orvane-test@orvane.org"

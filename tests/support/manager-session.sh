@@ -118,17 +118,22 @@ start_vmouse() {
   [ -S "$socket" ] || fail "vmouse did not start"
 }
 
-start_manager_session() {
-  prepare_manager_folder "$@"
-  start_vmouse "$working"
-
-  TAMSEL_DEVICE="virtual:$socket" "$program/Orvane2" &
+# Starts the manager, through $1 (the program or a link to it) when given, on
+# the vmouse program and waits for its main window.
+open_manager() {
+  TAMSEL_DEVICE="virtual:$socket" "${1:-$program/Orvane2}" &
   manager_pid=$!
   for _ in $(seq 100); do
     locate_main_window && break
     sleep 0.1
   done
   locate_main_window || fail "the main window did not appear"
+}
+
+start_manager_session() {
+  prepare_manager_folder "$@"
+  start_vmouse "$working"
+  open_manager
   sleep 1
   # whole: at its skin's size once the desktop has settled it, and on sway floating
   locate_main_window

@@ -3,17 +3,19 @@
 # under sway on its headless backend, the manager on Qt's Wayland platform, a
 # pointer device from the virtual-pointer helper and keys from wtype.
 #
-#   sway-session.sh VIRTUAL_POINTER SCRIPT PROGRAM_FOLDER OUT
+#   sway-session.sh VIRTUAL_POINTER SCRIPT PROGRAM_FOLDER OUT [FILE...]
 #
 # The desktop's user (nobody, when started as root) may not reach the checkout
-# or the build, so the script, the session helpers, the program folder and the
-# pointer helper are copied into a scratch folder; what SCRIPT leaves in its OUT
-# (screenshots) comes back to OUT.
+# or the build, so the script, the session helpers, the program folder, the
+# pointer helper and the FILEs the script reads (given to it after OUT) are
+# copied into a scratch folder; what SCRIPT leaves in its OUT (screenshots)
+# comes back to OUT.
 set -euo pipefail
 pointer_helper=$1
 script=$2
 program_source=$3
 result=$4
+files=("${@:5}")
 tests=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mktemp -d /tmp/orvane-sway-session.XXXXXX)
 
@@ -38,6 +40,13 @@ mkdir "$out/tests"
 desktop_own "$out/tests"
 desktop_copy "$program_source" Orvane2
 desktop_copy "$pointer_helper" virtual-pointer
+mkdir "$out/files"
+copied_files=()
+for file in "${files[@]}"; do
+  cp "$file" "$out/files/"
+  copied_files+=("$out/files/$(basename "$file")")
+done
+desktop_own "$out/files"
 # the session helpers move XDG_RUNTIME_DIR for the manager's own sockets: the
 # display is named by its full path
 export WAYLAND_DISPLAY=$out/run/$WAYLAND_DISPLAY
@@ -56,4 +65,5 @@ on_desktop wtype -s 600000 >/dev/null 2>&1 &
 children+=($!)
 
 # the script's OUT lies in the desktop user's home, where it may make it
-on_desktop env QT_QPA_PLATFORM=wayland "$out/tests/$script_in_tests" "$out/Orvane2" "$out/home/out"
+on_desktop env QT_QPA_PLATFORM=wayland "$out/tests/$script_in_tests" "$out/Orvane2" "$out/home/out" \
+  "${copied_files[@]}"

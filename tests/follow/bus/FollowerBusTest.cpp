@@ -396,4 +396,17 @@ TEST_F(FollowerBus, OneFollowerPerSessionWhoseScriptFollowsKWinAndLeavesWithIt) 
     EXPECT_FALSE(other->HasOwner(kFollowerName));
 }
 
+// Run from a desktop's terminal, the command-line tests meet that desktop and a
+// follower on its bus (the installed package's): RunCtl keeps orvanectl off both.
+TEST_F(FollowerBus, CommandLineTestsKeepOffTheCallersDisplayAndItsFollower) {
+    StartFollower();
+    ASSERT_EQ(setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1), 0);
+    ASSERT_EQ(setenv("DISPLAY", ":99", 1), 0);
+    const CtlRun run = RunCtl({"follow"});
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("DISPLAY");
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.err, "orvanectl: no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set\n");
+}
+
 }  // namespace

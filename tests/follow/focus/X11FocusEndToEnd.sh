@@ -14,6 +14,8 @@ out=$3
 rm -rf "$out"
 mkdir -p "$out"
 unset WAYLAND_DISPLAY
+# no session bus: the caller's may hold a desktop's names and a follower
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$out/no-bus
 source "$(dirname "$0")/../../support/background.sh"
 trap end_children EXIT
 

@@ -105,18 +105,26 @@ async function loadExtension() {
         imports.searchPath.unshift(folder);
         return imports.extension.init();
     }
-    // the shell's own module is not there outside the shell: a copy imports a stand-in
+    // the shell's own module is not there outside the shell: a copy imports a
+    // stand-in, and goes once loaded
     const copy = GLib.dir_make_tmp('orvane-extension-XXXXXX');
-    const [, source] = GLib.file_get_contents(`${folder}/extension.js`);
-    const text = new TextDecoder().decode(source);
-    const shellModule = 'resource:///org/gnome/shell/extensions/extension.js';
-    if (!text.includes(`from '${shellModule}'`))
-        fail(`the module does not import ${shellModule}`);
-    GLib.file_set_contents(`${copy}/extension.js`, text.replace(shellModule, './shell-extension.js'));
-    GLib.file_set_contents(`${copy}/shell-extension.js`,
-        'export class Extension { constructor(metadata) { this.metadata = metadata; } }\n');
-    const module = await import(`file://${copy}/extension.js`);
-    return new module.default({uuid: 'orvane2@orvane.org'});
+    const files = ['extension.js', 'shell-extension.js'];
+    try {
+        const [, source] = GLib.file_get_contents(`${folder}/extension.js`);
+        const text = new TextDecoder().decode(source);
+        const shellModule = 'resource:///org/gnome/shell/extensions/extension.js';
+        if (!text.includes(`from '${shellModule}'`))
+            fail(`the module does not import ${shellModule}`);
+        GLib.file_set_contents(`${copy}/${files[0]}`, text.replace(shellModule, `./${files[1]}`));
+        GLib.file_set_contents(`${copy}/${files[1]}`,
+            'export class Extension { constructor(metadata) { this.metadata = metadata; } }\n');
+        const module = await import(`file://${copy}/${files[0]}`);
+        return new module.default({uuid: 'orvane2@orvane.org'});
+    } finally {
+        for (const file of files)
+            GLib.unlink(`${copy}/${file}`);
+        GLib.rmdir(copy);
+    }
 }
 
 async function main() {

@@ -66,5 +66,9 @@ for ((i = 0; i < ${#windows[@]}; i += 2)); do
     fail "orvanectl focused named no source: $(cat "$out/focused.err")"
   echo "${windows[i]}: $shown"
 done
-if grep -i "orvane2" "$out/shell.log"; then fail "the extension wrote into the shell's log"; fi
+# what the shell writes of the extension's errors: its own log line, and the
+# extension's files in a stack or a warning
+if grep -E "[Ee]xtension orvane2@orvane\.org:|load extension orvane2@orvane\.org|/orvane2@orvane\.org/" "$out/shell.log"; then
+  fail "the extension wrote into the shell's log"
+fi
 echo passed

@@ -8,7 +8,9 @@
 //                            there (notify::focus-window; CLOCK_MONOTONIC, in microseconds)
 //   Pass(as names, u ms) -> at  focuses each of these windows in turn, ms milliseconds
 //                            apart, and answers when the focus moved to each (as Activate)
-const {Gio, GLib} = imports.gi;
+//   Application(s name) -> s the id of the application (its menu entry) the shell takes
+//                            that window for, "window:N" for none; "" when there is no such window
+const {Gio, GLib, Shell} = imports.gi;
 const Main = imports.ui.main;
 
 const TEST_INTERFACE = `<node>
@@ -16,11 +18,16 @@ const TEST_INTERFACE = `<node>
     <method name="Windows"><arg type="as" direction="out"/></method>
     <method name="Activate"><arg type="s" direction="in"/><arg type="x" direction="out"/></method>
     <method name="Pass"><arg type="as" direction="in"/><arg type="u" direction="in"/><arg type="ax" direction="out"/></method>
+    <method name="Application"><arg type="s" direction="in"/><arg type="s" direction="out"/></method>
   </interface>
 </node>`;
 
 function windows() {
     return global.get_window_actors().map(actor => actor.meta_window);
+}
+
+function windowNamed(name) {
+    return windows().find(w => w.get_wm_class_instance() === name || w.get_wm_class() === name);
 }
 
 class TestShell {
@@ -40,7 +47,7 @@ class TestShell {
     }
 
     Activate(name) {
-        const window = windows().find(w => w.get_wm_class_instance() === name || w.get_wm_class() === name);
+        const window = windowNamed(name);
         if (!window)
             return -1;
         Main.overview.hide();
@@ -50,6 +57,11 @@ class TestShell {
         if (global.display.focus_window !== window)
             return -1;
         return this._focusMoved >= 0 ? this._focusMoved : GLib.get_monotonic_time();
+    }
+
+    Application(name) {
+        const window = windowNamed(name);
+        return window ? Shell.WindowTracker.get_default().get_window_app(window).get_id() : '';
     }
 
     PassAsync([names, ms], invocation) {
