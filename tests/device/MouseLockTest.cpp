@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +19,7 @@
 
 #include "InterruptedTransfer.h"
 #include "MouseLock.h"
+#include "OtherAccount.h"
 #include "RecordingHid.h"
 
 namespace orvane {
@@ -155,17 +160,62 @@ TEST(InterruptedTransferTest, FillsASegmentWithEmptyReportsAtTheProtocolsPace) {
     }
 }
 
-TEST_F(MouseLockTest, MiceOfOtherSocketsOrModelsHaveLocksOfTheirOwn) {
-    EXPECT_EQ(MouseLock::PathFor(kModel), m_folder / "mouse.lock");
+TEST_F(MouseLockTest, EachVirtualMouseHasALockBesideItsSocket) {
+    EXPECT_EQ(MouseLock::VirtualMouseLockFile(), m_folder / "mouse.lock");
     unsetenv("TAMSEL_DEVICE");
-    // one for the machine, whoever asks and from whatever session
-    for (const char* runtime : {"/run/user/1000", "/tmp", ""}) {
-        setenv("XDG_RUNTIME_DIR", runtime, 1);
-        EXPECT_EQ(MouseLock::PathFor(kModel), "/run/lock/orvane2-mouse-1209-0001.lock") << runtime;
+    EXPECT_EQ(MouseLock::VirtualMouseLockFile(), std::nullopt) << "a mouse on the bus is locked by its node";
+}
+
+TEST_F(MouseLockTest, WhatAnotherProgramWroteIntoTheLockFileIsShownEscaped) {
+    const std::filesystem::path file = *MouseLock::VirtualMouseLockFile();
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const std::string text = "evil\x1B[2J\xC2\x9B" "31m\n";
+        if (fd < 0 || write(fd, text.data(), text.size()) != ssize_t(text.size()) || flock(fd, LOCK_EX) != 0 ||
+            write(held[1], "h", 1) != 1)
+            _exit(1);
+        pause();
+        _exit(0);
     }
-    unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(MouseLock::PathFor(kModel), "/run/lock/orvane2-mouse-1209-0001.lock");
-    EXPECT_EQ(MouseLock::PathFor({0x1209, 0x0003}, m_folder), m_folder / "orvane2-mouse-1209-0003.lock");
+    close(held[1]);
+    char byte = 0;
+    const bool holds = read(held[0], &byte, 1) == 1;
+    close(held[0]);
+    std::string whyNot;
+    const bool taken = MouseLock::Acquire(kModel, "Orvane2 Apply", 0ms, whyNot).has_value();
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    ASSERT_TRUE(holds);
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(whyNot, "the mouse is busy: evil\\x1B[2J\\xC2\\x9B31m holds it");
+}
+
+TEST_F(MouseLockTest, OnlyWhoMayConnectToTheVirtualMouseMayLockIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as nobody";
+    const std::filesystem::path socketPath = m_folder / "mouse";
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    chmod(m_folder.c_str(), 0755);
+    chmod(socketPath.c_str(), 0600);
+    EXPECT_TRUE(test::AsNobody([] {
+        std::string whyNot;
+        return !MouseLock::Acquire(kModel, "nobody", 0ms, whyNot) &&
+               whyNot.find("this user may not use the virtual mouse") == 0;
+    })) << "nobody took the lock of a virtual mouse it may not connect to";
+    chmod(socketPath.c_str(), 0660);
+    std::string whyNot;
+    ASSERT_TRUE(MouseLock::Acquire(kModel, "root", 0ms, whyNot)) << whyNot;
+    struct stat status {};
+    ASSERT_EQ(stat((socketPath.string() + ".lock").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0660u) << "the lock file is open to others than the socket";
+    close(listener);
 }
 
 TEST_F(MouseLockTest, AProcessNeverWaitsForALockItHolds) {
@@ -194,8 +244,8 @@ std::function<bool()> AsNobody(std::function<bool()> work) {
     };
 }
 
-// The machine's lock folder is sticky and open to every user; root and the user
-// at the seat, each of whom may have made the file, share the lock.
+// A virtual mouse open to every account has its lock file in a sticky folder
+// open to all; root and a user, each of whom may have made the file, share it.
 class MachineLockTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -203,7 +253,7 @@ protected:
         m_folder = std::filesystem::temp_directory_path() / ("machine-lock-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder);
         chmod(m_folder.c_str(), 01777);
-        m_file = MouseLock::PathFor(kModel, m_folder);
+        m_file = m_folder / "mouse.lock";
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
     std::filesystem::path m_folder;
@@ -215,7 +265,7 @@ TEST_F(MachineLockTest, AReadOnlyFileOfAnotherOwnerStillLocks) {
     chmod(m_file.c_str(), 0644);
     Child nobody(AsNobody([&] {
         std::string whyNot;
-        const auto lock = MouseLock::AcquireFile(m_file, "nobody", 0ms, whyNot);
+        const auto lock = MouseLock::AcquireFile(m_file, "nobody", 0ms, whyNot, 0666);
         if (!lock) std::fprintf(stderr, "%s\n", whyNot.c_str());
         return lock.has_value();
     }));
@@ -231,7 +281,7 @@ TEST_F(MachineLockTest, UsersAndRootExcludeEachOtherWhoeverMadeTheFile) {
         // nobody takes the mouse, or finds it busy, says which, and holds on
         Child nobody(AsNobody([&] {
             std::string why;
-            const auto lock = MouseLock::AcquireFile(m_file, "nobody", 0ms, why);
+            const auto lock = MouseLock::AcquireFile(m_file, "nobody", 0ms, why, 0666);
             const char got = lock ? 'y' : 'n';
             if (write(took[1], &got, 1) != 1) return false;
             pause();
@@ -241,7 +291,7 @@ TEST_F(MachineLockTest, UsersAndRootExcludeEachOtherWhoeverMadeTheFile) {
         std::string whyNot;
         std::optional<MouseLock> root;
         if (!nobodyFirst) {
-            root = MouseLock::AcquireFile(m_file, "root", 0ms, whyNot);
+            root = MouseLock::AcquireFile(m_file, "root", 0ms, whyNot, 0666);
             ASSERT_TRUE(root) << whyNot;
         }
         nobody.Go();
@@ -250,7 +300,7 @@ TEST_F(MachineLockTest, UsersAndRootExcludeEachOtherWhoeverMadeTheFile) {
         close(took[0]);
         if (nobodyFirst) {
             EXPECT_EQ(got, 'y');
-            EXPECT_FALSE(MouseLock::AcquireFile(m_file, "root", 0ms, whyNot));
+            EXPECT_FALSE(MouseLock::AcquireFile(m_file, "root", 0ms, whyNot, 0666));
             EXPECT_EQ(whyNot,
                       "the mouse is busy: nobody (process " + std::to_string(nobody.Pid()) + ") holds it");
         } else {
