@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -16,6 +14,7 @@
 #include <thread>
 
 #include "FileTurn.h"
+#include "HoldingProcess.h"
 #include "IniFileWriter.h"
 #include "OtherAccount.h"
 
@@ -56,53 +55,20 @@ protected:
     fs::path file;
 };
 
-// A child that holds `hold` (a path it opens and flocks) until killed.
-pid_t HoldLock(const fs::path& hold, int openFlags) {
-    int ready[2];
-    if (pipe(ready) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        const int fd = open(hold.c_str(), openFlags | O_CLOEXEC);
-        const char said = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-        if (write(ready[1], &said, 1) != 1) _exit(1);
-        pause();
-        _exit(0);
-    }
-    close(ready[1]);
-    char said = 'n';
-    const bool told = read(ready[0], &said, 1) == 1;
-    close(ready[0]);
-    if (!told || said != 'y') {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        return -1;
-    }
-    return child;
-}
-
-void End(pid_t child) {
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-}
-
 TEST_F(FileTurnTest, ATurnHeldElsewhereEndsTheWriteWithAnErrorAfterTheWait) {
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        std::string why;
-        const auto turn = FileTurn::Take(file, 0ms, why);
-        if (!turn) _exit(1);
-        pause();
-        _exit(0);
-    }
+    orvane::test::HoldingProcess holder([&] {
+        std::string whyNot;
+        // kept to the child's end
+        static const std::optional<FileTurn> turn = FileTurn::Take(file, 0ms, whyNot);
+        return turn.has_value();
+    });
+    ASSERT_TRUE(holder.Holds()) << "the other program never took its turn";
     const fs::path lockFile = FileTurn::LockFileOf(file);
-    for (int i = 0; i < 1000 && !fs::exists(lockFile); ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(fs::exists(lockFile)) << "the other program never took its turn";
     auto write = WriteLater(300ms);
     ASSERT_EQ(write.wait_for(60s), std::future_status::ready) << "the write hung";
     EXPECT_EQ(write.get(), "another program is changing it (it holds " + lockFile.string() + ")");
     EXPECT_EQ(Text(), "[Follow]\nOtherwise=keep\n");
-    End(holder);
+    holder.End();
     EXPECT_EQ(WriteLater(0ms).get(), "") << "the turn of a program that died stays taken";
     EXPECT_EQ(Text(), "[Follow]\nOtherwise=2\n");
     EXPECT_FALSE(fs::exists(lockFile)) << "the lock file is left in the folder";
@@ -111,10 +77,14 @@ TEST_F(FileTurnTest, ATurnHeldElsewhereEndsTheWriteWithAnErrorAfterTheWait) {
 TEST_F(FileTurnTest, NobodyCanNeitherHoldTheTurnNorStopAWrite) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as nobody";
     // the folder's lock, which any account that may read the folder could hold
-    const pid_t folderHolder = HoldLock(folder, O_RDONLY | O_DIRECTORY);
+    orvane::test::HoldingProcess folderHolder([&] {
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return fd >= 0 && flock(fd, LOCK_EX) == 0;
+    });
+    ASSERT_TRUE(folderHolder.Holds());
     auto write = WriteLater(5s);
     const bool ended = write.wait_for(60s) == std::future_status::ready;
-    End(folderHolder);
+    folderHolder.End();
     ASSERT_TRUE(ended) << "a lock on the folder stopped the write";
     EXPECT_EQ(write.get(), "");
 

@@ -19,6 +19,7 @@
 
 #include "InterruptedTransfer.h"
 #include "MouseLock.h"
+#include "HoldingProcess.h"
 #include "OtherAccount.h"
 #include "RecordingHid.h"
 
@@ -168,29 +169,14 @@ TEST_F(MouseLockTest, EachVirtualMouseHasALockBesideItsSocket) {
 
 TEST_F(MouseLockTest, WhatAnotherProgramWroteIntoTheLockFileIsShownEscaped) {
     const std::filesystem::path file = *MouseLock::VirtualMouseLockFile();
-    int held[2];
-    ASSERT_EQ(pipe(held), 0);
-    const pid_t other = fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
+    const test::HoldingProcess other([&] {
         const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         const std::string text = "evil\x1B[2J\xC2\x9B" "31m\n";
-        if (fd < 0 || write(fd, text.data(), text.size()) != ssize_t(text.size()) || flock(fd, LOCK_EX) != 0 ||
-            write(held[1], "h", 1) != 1)
-            _exit(1);
-        pause();
-        _exit(0);
-    }
-    close(held[1]);
-    char byte = 0;
-    const bool holds = read(held[0], &byte, 1) == 1;
-    close(held[0]);
+        return fd >= 0 && write(fd, text.data(), text.size()) == ssize_t(text.size()) && flock(fd, LOCK_EX) == 0;
+    });
+    ASSERT_TRUE(other.Holds());
     std::string whyNot;
-    const bool taken = MouseLock::Acquire(kModel, "Orvane2 Apply", 0ms, whyNot).has_value();
-    kill(other, SIGKILL);
-    waitpid(other, nullptr, 0);
-    ASSERT_TRUE(holds);
-    EXPECT_FALSE(taken);
+    EXPECT_FALSE(MouseLock::Acquire(kModel, "Orvane2 Apply", 0ms, whyNot));
     EXPECT_EQ(whyNot, "the mouse is busy: evil\\x1B[2J\\xC2\\x9B31m holds it");
 }
 
