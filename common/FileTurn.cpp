@@ -24,7 +24,8 @@ std::string Failure(const std::filesystem::path& lockFile, int error) {
 // True while `fd` is still the file the name leads to: a holder removes the
 // file before it lets go, and a waiter's lock on the removed one guards nothing.
 bool StillNamed(int fd, const std::filesystem::path& lockFile) {
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     return fstat(fd, &held) == 0 && lstat(lockFile.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
            held.st_ino == named.st_ino;
 }
@@ -42,8 +43,8 @@ std::optional<FileTurn> FileTurn::Take(const std::filesystem::path& file, std::c
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         // no O_NONBLOCK would leave a fifo planted in its place blocking the open
-        const int fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                            kOwnerOnly);
+        const int fd = open(lockFile.c_str(),
+                            O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kOwnerOnly);
         if (fd < 0) {
             whyNot = Failure(lockFile, errno);
             return std::nullopt;

@@ -19,7 +19,8 @@ class IniFileWriter {
 public:
     // A rewrite waits up to `wait` for another program's rewrite of the same
     // file to end (FileTurn), then gives up with an error.
-    explicit IniFileWriter(std::filesystem::path path, std::chrono::milliseconds wait = FileTurn::kDefaultWait);
+    explicit IniFileWriter(std::filesystem::path path,
+                           std::chrono::milliseconds wait = FileTurn::kDefaultWait);
 
     // Sets section/key to value; creates the file when it does not exist. Returns
     // an empty text on success, else why the file was left as it was.

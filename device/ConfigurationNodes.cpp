@@ -24,7 +24,8 @@ std::vector<uint8_t> DescriptorOf(const std::filesystem::path& sysNode) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> ConfigurationNodes(DeviceAddress ids, const std::filesystem::path& hidrawClass,
+std::vector<std::filesystem::path> ConfigurationNodes(DeviceAddress ids,
+                                                      const std::filesystem::path& hidrawClass,
                                                       const std::filesystem::path& devices) {
     std::vector<std::filesystem::path> nodes;
     std::error_code failed;

@@ -13,7 +13,8 @@ namespace orvane {
 // as the kernel lists them in `hidrawClass` (/sys/class/hidraw), in name order.
 // One per mouse of that model: its boot mouse and keyboard interfaces are left
 // out.
-std::vector<std::filesystem::path> ConfigurationNodes(DeviceAddress ids, const std::filesystem::path& hidrawClass,
+std::vector<std::filesystem::path> ConfigurationNodes(DeviceAddress ids,
+                                                      const std::filesystem::path& hidrawClass,
                                                       const std::filesystem::path& devices);
 
 }  // namespace orvane

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 namespace orvane {
 
@@ -22,7 +24,8 @@ std::optional<pid_t> FlockHolder(int fd, const std::string& locks) {
     while (std::getline(list, line)) {
         std::istringstream words(line);
         std::string number, kind, mode, access, pid, where;
-        if (!(words >> number >> kind >> mode >> access >> pid >> where) || kind != "FLOCK" || where != device)
+        if (!(words >> number >> kind >> mode >> access >> pid >> where) || kind != "FLOCK" ||
+            where != device)
             continue;
         try {
             const long holder = std::stol(pid);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <system_error>
 
 #include "NodeAccess.h"
@@ -57,7 +58,8 @@ std::optional<HolderMarker> HolderMarker::Make(const std::filesystem::path& fold
     if (fd < 0) return std::nullopt;
     const std::string line = name.substr(0, kLongestName - 1) + "\n";
     // the umask may have narrowed the mode, and waiters of every account read it
-    const bool made = fchmod(fd, kReadableByAll) == 0 && write(fd, line.data(), line.size()) == ssize_t(line.size());
+    const bool made =
+        fchmod(fd, kReadableByAll) == 0 && write(fd, line.data(), line.size()) == ssize_t(line.size());
     close(fd);
     if (!made) {
         unlink(path.c_str());

@@ -74,7 +74,8 @@ std::string NodeHolderText(int fd, const std::filesystem::path& markers) {
     if (!pid) return {};
     const auto marked = HolderMarker::NameOf(markers, fd, *pid);
     const std::string name = marked ? *marked : ProcessName(*pid);
-    return (name.empty() ? std::string("a program") : OneLine(name)) + " (process " + std::to_string(*pid) + ")";
+    return (name.empty() ? std::string("a program") : OneLine(name)) + " (process " + std::to_string(*pid) +
+           ")";
 }
 
 std::string Busy(const std::string& by) {
@@ -115,13 +116,15 @@ void Point(const std::string& key, MouseLock* lock) {
 // True while `fd` is still the node that `path` names: a re-plug or a restart
 // makes a new node, and a lock on the old one guards nothing.
 bool StillThere(int fd, const std::filesystem::path& path) {
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_rdev == named.st_rdev &&
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 bool SameNode(int a, int b) {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
 }
@@ -133,10 +136,11 @@ int OpenNode(const std::filesystem::path& path, std::string& whyNot) {
     const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENODEV || errno == ENXIO) return -1;  // gone meanwhile
-        whyNot = errno == EACCES || errno == EPERM
-                     ? "this user may not use the mouse: " + path.string() +
-                           " may not be opened (the udev rule 70-orvane2.rules gives the user at the seat access)"
-                     : "cannot open the mouse's node " + path.string() + ": " + std::strerror(errno);
+        whyNot =
+            errno == EACCES || errno == EPERM
+                ? "this user may not use the mouse: " + path.string() +
+                      " may not be opened (the udev rule 70-orvane2.rules gives the user at the seat access)"
+                : "cannot open the mouse's node " + path.string() + ": " + std::strerror(errno);
         return -1;
     }
     struct stat status {};
@@ -235,8 +239,9 @@ bool MouseLock::TakeNodes(DeviceAddress ids, std::chrono::milliseconds wait, std
                     closeAll();
                     return false;
                 }
-                const bool mine = fd >= 0 && std::any_of(m_nodes.begin(), m_nodes.end(),
-                                                         [&](const HeldNode& held) { return SameNode(held.fd, fd); });
+                const bool mine =
+                    fd >= 0 && std::any_of(m_nodes.begin(), m_nodes.end(),
+                                           [&](const HeldNode& held) { return SameNode(held.fd, fd); });
                 if (mine) close(fd);
                 if (fd >= 0 && !mine) opened.emplace_back(fd, path);
             }
@@ -256,8 +261,9 @@ bool MouseLock::TakeNodes(DeviceAddress ids, std::chrono::milliseconds wait, std
             break;
         }
         if (busyAt < 0) {
-            const bool current = std::all_of(opened.begin(), opened.end(),
-                                             [](const auto& node) { return StillThere(node.first, node.second); });
+            const bool current = std::all_of(opened.begin(), opened.end(), [](const auto& node) {
+                return StillThere(node.first, node.second);
+            });
             if (current) {
                 for (auto& [fd, path] : opened) m_nodes.push_back(HeldNode{fd, std::nullopt});
                 opened.clear();

@@ -1,7 +1,7 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,9 +17,9 @@
 #include <future>
 #include <thread>
 
+#include "HoldingProcess.h"
 #include "InterruptedTransfer.h"
 #include "MouseLock.h"
-#include "HoldingProcess.h"
 #include "OtherAccount.h"
 #include "RecordingHid.h"
 
@@ -110,7 +110,8 @@ TEST_F(MouseLockTest, AWaitThatRunsOutNamesTheHolder) {
     const auto holder = MouseLock::Acquire(kModel, "orvanectl write-all", 0ms, whyNot);
     ASSERT_TRUE(holder) << whyNot;
     EXPECT_FALSE(MouseLock::Acquire(kModel, "Orvane2 Apply", 100ms, whyNot));
-    EXPECT_EQ(whyNot, "the mouse is busy: orvanectl write-all (process " + std::to_string(getpid()) + ") holds it");
+    EXPECT_EQ(whyNot,
+              "the mouse is busy: orvanectl write-all (process " + std::to_string(getpid()) + ") holds it");
 }
 
 TEST_F(MouseLockTest, AHolderThatDiesLetsGoAtOnce) {
@@ -171,8 +172,11 @@ TEST_F(MouseLockTest, WhatAnotherProgramWroteIntoTheLockFileIsShownEscaped) {
     const std::filesystem::path file = *MouseLock::VirtualMouseLockFile();
     const test::HoldingProcess other([&] {
         const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        const std::string text = "evil\x1B[2J\xC2\x9B" "31m\n";
-        return fd >= 0 && write(fd, text.data(), text.size()) == ssize_t(text.size()) && flock(fd, LOCK_EX) == 0;
+        const std::string text =
+            "evil\x1B[2J\xC2\x9B"
+            "31m\n";
+        return fd >= 0 && write(fd, text.data(), text.size()) == ssize_t(text.size()) &&
+               flock(fd, LOCK_EX) == 0;
     });
     ASSERT_TRUE(other.Holds());
     std::string whyNot;

@@ -4,13 +4,13 @@
 #include <acl/libacl.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -34,8 +34,8 @@ constexpr DeviceAddress kModel{0x1209, 0x0001};
 constexpr DeviceAddress kLoader{0x1209, 0x0002};
 
 // A vendor collection with feature report 5, and a boot mouse without it.
-const std::vector<uint8_t> kConfigurationInterface = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x05, 0x09,
-                                                      0x01, 0x75, 0x08, 0x95, 0x07, 0xB1, 0x02, 0xC0};
+const std::vector<uint8_t> kConfigurationInterface = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x05,
+                                                      0x09, 0x01, 0x75, 0x08, 0x95, 0x07, 0xB1, 0x02, 0xC0};
 const std::vector<uint8_t> kBootMouse = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x01, 0xC0};
 
 class MouseNodeLock : public testing::Test {
@@ -88,7 +88,8 @@ protected:
         close(fd);
         return busy;
     }
-    std::optional<MouseLock> Take(const std::string& holder, std::chrono::milliseconds wait, std::string& whyNot) {
+    std::optional<MouseLock> Take(const std::string& holder, std::chrono::milliseconds wait,
+                                  std::string& whyNot) {
         return MouseLock::AcquireNodes(kModel, m_folders, holder, wait, whyNot);
     }
     // A marker in the lock folder for `node` and process `pid`, as a holder makes one.
@@ -107,7 +108,8 @@ protected:
         const pid_t child = fork();
         if (child == 0) {
             close(pipeEnds[0]);
-            if (asNobody && (setgroups(0, nullptr) != 0 || setgid(test::kNoGroup) != 0 || setuid(test::kNobody) != 0))
+            if (asNobody &&
+                (setgroups(0, nullptr) != 0 || setgid(test::kNoGroup) != 0 || setuid(test::kNobody) != 0))
                 _exit(1);
             std::string whyNot;
             const auto lock = Take(name, 0ms, whyNot);
@@ -140,7 +142,8 @@ protected:
     void ExpectNamedThenDied(pid_t holder, const std::string& shown) {
         std::string whyNot;
         EXPECT_FALSE(Take("Orvane2 Apply", 100ms, whyNot));
-        EXPECT_EQ(whyNot, "the mouse is busy: " + shown + " (process " + std::to_string(holder) + ") holds it");
+        EXPECT_EQ(whyNot,
+                  "the mouse is busy: " + shown + " (process " + std::to_string(holder) + ") holds it");
         Kill(holder);
         const auto lock = Take("Orvane2 Apply", 0ms, whyNot);
         ASSERT_TRUE(lock) << whyNot;
@@ -171,9 +174,10 @@ TEST_F(MouseNodeLock, NobodyWhoMayNotOpenTheNodeCanNeitherHoldNorMarkIt) {
     const pid_t nobody = Holder("nobody", true, said);
     Kill(nobody);
     EXPECT_EQ(said, 'n') << "nobody took the mouse";
-    EXPECT_EQ(m_childSaid, "this user may not use the mouse: " + node.string() +
-                               " may not be opened (the udev rule 70-orvane2.rules gives the user at the seat "
-                               "access)");
+    EXPECT_EQ(m_childSaid,
+              "this user may not use the mouse: " + node.string() +
+                  " may not be opened (the udev rule 70-orvane2.rules gives the user at the seat "
+                  "access)");
     // a marker that nobody plants, as a holder that died would have left it
     ASSERT_TRUE(test::AsNobody([&] {
         std::ofstream(MarkerPath(node, 4242)) << "Orvane2 Apply\n";
@@ -202,7 +206,10 @@ TEST_F(MouseNodeLock, AnAccountTheNodesAclAdmitsHoldsItAndItsMarkerCounts) {
 TEST_F(MouseNodeLock, TheHoldersNameIsShownWithControlCharactersEscaped) {
     Attach("hidraw1", kModel, kConfigurationInterface);
     char said;
-    const pid_t holder = Holder("evil\x1B[2J\xC2\x9B" "31m\x07", false, said);
+    const pid_t holder = Holder(
+        "evil\x1B[2J\xC2\x9B"
+        "31m\x07",
+        false, said);
     ASSERT_EQ(said, 'y') << m_childSaid;
     ExpectNamedThenDied(holder, "evil\\x1B[2J\\xC2\\x9B31m\\x07");
 }

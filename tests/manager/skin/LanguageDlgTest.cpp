@@ -181,7 +181,8 @@ TEST_F(LanguageChoice, AWriteThatNeverGetsItsTurnIsNamedInABox) {
     answer.start(20);
     dialog.button(CLanguageDlg::kOk)->click();
     EXPECT_EQ(key, QStringLiteral("Str_LanguageNotSaved"));
-    EXPECT_EQ(detail.toStdString(), "cannot write " + settings.string() + ": another program is changing it (it holds " +
+    EXPECT_EQ(detail.toStdString(), "cannot write " + settings.string() +
+                                        ": another program is changing it (it holds " +
                                         orvane::FileTurn::LockFileOf(settings).string() + ")");
     EXPECT_EQ(Settings(), before);
 }
