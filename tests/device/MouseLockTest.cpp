@@ -236,11 +236,11 @@ std::function<bool()> AsNobody(std::function<bool()> work) {
 
 // A virtual mouse open to every account has its lock file in a sticky folder
 // open to all; root and a user, each of whom may have made the file, share it.
-class MachineLockTest : public testing::Test {
+class SharedVirtualLockTest : public testing::Test {
 protected:
     void SetUp() override {
         if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
-        m_folder = std::filesystem::temp_directory_path() / ("machine-lock-" + std::to_string(getpid()));
+        m_folder = std::filesystem::temp_directory_path() / ("shared-lock-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder);
         chmod(m_folder.c_str(), 01777);
         m_file = m_folder / "mouse.lock";
@@ -250,7 +250,7 @@ protected:
     std::filesystem::path m_file;
 };
 
-TEST_F(MachineLockTest, AReadOnlyFileOfAnotherOwnerStillLocks) {
+TEST_F(SharedVirtualLockTest, AReadOnlyFileOfAnotherOwnerStillLocks) {
     std::ofstream(m_file) << "";
     chmod(m_file.c_str(), 0644);
     Child nobody(AsNobody([&] {
@@ -263,7 +263,7 @@ TEST_F(MachineLockTest, AReadOnlyFileOfAnotherOwnerStillLocks) {
     EXPECT_EQ(nobody.ExitStatus(), 0);
 }
 
-TEST_F(MachineLockTest, UsersAndRootExcludeEachOtherWhoeverMadeTheFile) {
+TEST_F(SharedVirtualLockTest, UsersAndRootExcludeEachOtherWhoeverMadeTheFile) {
     for (const bool nobodyFirst : {true, false}) {
         std::filesystem::remove(m_file);
         int took[2];
