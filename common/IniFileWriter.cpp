@@ -1,7 +1,6 @@
 #include "IniFileWriter.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "AtomicFile.h"
+#include "FileTurn.h"
 #include "IniLineEditor.h"
 
 namespace orvane {
@@ -46,7 +46,8 @@ bool readAll(int fd, std::string& out) {
 
 }  // namespace
 
-IniFileWriter::IniFileWriter(std::filesystem::path path) : m_path(std::move(path)) {}
+IniFileWriter::IniFileWriter(std::filesystem::path path, std::chrono::milliseconds wait)
+    : m_path(std::move(path)), m_wait(wait) {}
 
 std::string IniFileWriter::write(std::string_view section, std::string_view key,
                                  std::string_view value) const {
@@ -64,14 +65,11 @@ std::string IniFileWriter::rewrite(
     const std::filesystem::path path = std::filesystem::weakly_canonical(m_path, unresolved);
     if (unresolved) return "cannot resolve its path: " + unresolved.message();
     // Two writers at once would each replace the file with their own edit of the
-    // same old text, and one edit would be lost: they take turns on a lock of the
-    // folder (not of the file, which the rename replaces), held from the
-    // reading to the replacing. The kernel lets go of it should we die.
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    FileDescriptor turn(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (turn.get() < 0) return systemError("cannot open its folder");
-    while (::flock(turn.get(), LOCK_EX) != 0)
-        if (errno != EINTR) return systemError("cannot lock its folder");
+    // same old text, and one edit would be lost: they take turns, from the
+    // reading to the replacing.
+    std::string busy;
+    const auto turn = FileTurn::Take(path, m_wait, busy);
+    if (!turn) return busy;
     FileDescriptor existing(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (existing.get() >= 0) {
         struct stat info {};

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "FileTurn.h"
 
 namespace orvane {
 
@@ -14,7 +17,10 @@ namespace orvane {
 // and the manager's language choice both write through it.
 class IniFileWriter {
 public:
-    explicit IniFileWriter(std::filesystem::path path);
+    // A rewrite waits up to `wait` for another program's rewrite of the same
+    // file to end (FileTurn), then gives up with an error.
+    explicit IniFileWriter(std::filesystem::path path,
+                           std::chrono::milliseconds wait = FileTurn::kDefaultWait);
 
     // Sets section/key to value; creates the file when it does not exist. Returns
     // an empty text on success, else why the file was left as it was.
@@ -28,6 +34,7 @@ public:
 
 private:
     std::filesystem::path m_path;
+    std::chrono::milliseconds m_wait;
 };
 
 }  // namespace orvane

@@ -12,7 +12,6 @@ namespace {
 
 // no O_NONBLOCK would leave a fifo planted in the file's place blocking the open
 constexpr int kOpenFlags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-constexpr mode_t kEveryone = 0666;
 // a file that vanishes between our tries is taken again; one that keeps doing
 // so is somebody's game
 constexpr int kTries = 5;
@@ -40,7 +39,7 @@ SharedLockFile Checked(SharedLockFile file, const std::filesystem::path& path, s
 
 }  // namespace
 
-SharedLockFile OpenSharedLockFile(const std::filesystem::path& path, std::string& whyNot) {
+SharedLockFile OpenSharedLockFile(const std::filesystem::path& path, mode_t mode, std::string& whyNot) {
     for (int attempt = 0; attempt < kTries; ++attempt) {
         int fd = open(path.c_str(), O_RDWR | kOpenFlags);
         if (fd >= 0) return Checked({fd, true}, path, whyNot);
@@ -52,10 +51,10 @@ SharedLockFile OpenSharedLockFile(const std::filesystem::path& path, std::string
             whyNot = Failure(path, errno);
             return {};
         }
-        fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, kEveryone);
+        fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, mode);
         if (fd >= 0) {
             // the umask narrowed the mode open gave it
-            if (fchmod(fd, kEveryone) != 0) {
+            if (fchmod(fd, mode) != 0) {
                 whyNot = Failure(path, errno);
                 close(fd);
                 return {};

@@ -6,6 +6,7 @@
 
 #include "DeviceRecord.h"
 #include "FirmwareProtocol.h"
+#include "MouseLock.h"
 #include "ReportLink.h"
 
 namespace orvane {
@@ -17,6 +18,7 @@ constexpr int kRestartMs = 4000;
 constexpr int kBetweenTriesMs = 1000;
 constexpr int kTries = 20;
 constexpr int kStatusQuestions = 60;
+constexpr std::chrono::milliseconds kNoWait{0};
 
 bool SameStatus(const Report& answer, const uint8_t (&status)[2]) {
     return answer[2] == status[0] && answer[3] == status[1];
@@ -77,7 +79,16 @@ int FirmwareDownload::WaitForMouse() {
     const auto link = ReportLink::Open(m_hid, m_record);
     if (!link) return kDownloadFailed;
     for (int attempt = 0; attempt < kTries; ++attempt) {
-        if (link->Attached()) return 0;
+        if (link->Attached()) {
+            // the mouse's lock takes up the loader's node before anyone else can; a
+            // program that has the returning mouse's node first gets it when the
+            // download is done, and the download is done already
+            const bool loader = link->Address() != m_record.Model();
+            std::string whyNot;
+            const bool taken = MouseLock::TakeUpHere(m_record.Model(), link->Address(),
+                                                     loader ? MouseLock::ConfiguredWait() : kNoWait, whyNot);
+            return taken || !loader ? 0 : kDownloadFailed;
+        }
         m_sleeper.Pause(kBetweenTriesMs);
     }
     return kDownloadFailed;

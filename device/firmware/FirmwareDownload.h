@@ -27,6 +27,8 @@ using DownloadReporter = std::function<void(int code)>;
 // talks to the mouse: it claims the record's download flag, points DeviceID at
 // the loader's identifiers while the loader runs, and before its last report
 // puts DeviceID back to the mouse's own identifiers and releases the flag.
+// When this process holds the mouse's lock, the loader's node and the returning
+// mouse's join it as soon as each is seen (MouseLock::TakeUpHere).
 class FirmwareDownload {
 public:
     // `loaderMode`: the mouse was found running its loader already, so it is not

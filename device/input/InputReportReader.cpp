@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 
+#include "HidrawIdentifiers.h"
 #include "LocalSocket.h"
 #include "ReportDescriptor.h"
 #include "VirtualMouseSocket.h"
@@ -38,31 +39,13 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::optional<unsigned long> Hex(const std::string& text) {
-    if (text.empty() || text.size() > 8) return std::nullopt;
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 16);
-    if (*end != '\0' || !std::isxdigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
-    return value;
-}
-
-// "HID_ID=0003:00001209:00000001" in the node's uevent names its identifiers.
+// "VID_VVVV&PID_PPPP" of the node's HID device.
 std::string IdentifiersOf(const std::string& sysNode) {
-    std::ifstream uevent(sysNode + "/device/uevent");
-    std::string line;
-    while (std::getline(uevent, line)) {
-        if (line.rfind("HID_ID=", 0) != 0) continue;
-        const size_t vendorAt = line.find(':');
-        const size_t productAt = vendorAt == std::string::npos ? vendorAt : line.find(':', vendorAt + 1);
-        if (productAt == std::string::npos) return {};
-        const auto vendor = Hex(line.substr(vendorAt + 1, productAt - vendorAt - 1));
-        const auto product = Hex(line.substr(productAt + 1));
-        if (!vendor || !product) return {};
-        char ids[40];
-        std::snprintf(ids, sizeof ids, "VID_%04lX&PID_%04lX", *vendor, *product);
-        return ids;
-    }
-    return {};
+    const auto ids = HidrawIdentifiers(sysNode);
+    if (!ids) return {};
+    char text[40];
+    std::snprintf(text, sizeof text, "VID_%04X&PID_%04X", unsigned(ids->vendor), unsigned(ids->product));
+    return text;
 }
 
 std::vector<uint8_t> ReadDescriptorFile(const std::string& path, bool& opened) {
@@ -104,7 +87,7 @@ std::optional<std::vector<uint8_t>> FromHex(const std::string& text) {
     if (text.empty() || text.size() % 2 != 0) return std::nullopt;
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < text.size(); i += 2) {
-        const auto byte = Hex(text.substr(i, 2));
+        const auto byte = HexNumber(text.substr(i, 2));
         if (!byte) return std::nullopt;
         bytes.push_back(uint8_t(*byte));
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "CButtonST.h"
+#include "CMessageDlg.h"
 #include "IniFileWriter.h"
 #include "LanguageSetting.h"
 #include "SetupSkinButton.h"
@@ -133,8 +134,13 @@ void CLanguageDlg::OnLanguage(int index) {
 void CLanguageDlg::OnOk() {
     for (int i = 0; i < kLanguageCount; ++i) {
         if (!button(LanguageButtonId(i))->GetCheck()) continue;
-        // a failed write leaves the configured language as it was; nothing to tell
-        orvane::IniFileWriter(SettingsPath()).write("SystemInfo.Desc", "Language", kLanguages[size_t(i)]);
+        // a failed write leaves the configured language as it was, and says why
+        const std::filesystem::path settings = SettingsPath();
+        const std::string failure =
+            orvane::IniFileWriter(settings).write("SystemInfo.Desc", "Language", kLanguages[size_t(i)]);
+        if (!failure.empty())
+            CMessageDlg::Show(this, 0, QStringLiteral("Str_LanguageNotSaved"),
+                              QString::fromStdString("cannot write " + settings.string() + ": " + failure));
         break;
     }
     accept();

@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +17,10 @@
 #include <future>
 #include <thread>
 
+#include "HoldingProcess.h"
 #include "InterruptedTransfer.h"
 #include "MouseLock.h"
+#include "OtherAccount.h"
 #include "RecordingHid.h"
 
 namespace orvane {
@@ -104,7 +110,8 @@ TEST_F(MouseLockTest, AWaitThatRunsOutNamesTheHolder) {
     const auto holder = MouseLock::Acquire(kModel, "orvanectl write-all", 0ms, whyNot);
     ASSERT_TRUE(holder) << whyNot;
     EXPECT_FALSE(MouseLock::Acquire(kModel, "Orvane2 Apply", 100ms, whyNot));
-    EXPECT_EQ(whyNot, "the mouse is busy: orvanectl write-all (process " + std::to_string(getpid()) + ") holds it");
+    EXPECT_EQ(whyNot,
+              "the mouse is busy: orvanectl write-all (process " + std::to_string(getpid()) + ") holds it");
 }
 
 TEST_F(MouseLockTest, AHolderThatDiesLetsGoAtOnce) {
@@ -155,17 +162,50 @@ TEST(InterruptedTransferTest, FillsASegmentWithEmptyReportsAtTheProtocolsPace) {
     }
 }
 
-TEST_F(MouseLockTest, MiceOfOtherSocketsOrModelsHaveLocksOfTheirOwn) {
-    EXPECT_EQ(MouseLock::PathFor(kModel), m_folder / "mouse.lock");
+TEST_F(MouseLockTest, EachVirtualMouseHasALockBesideItsSocket) {
+    EXPECT_EQ(MouseLock::VirtualMouseLockFile(), m_folder / "mouse.lock");
     unsetenv("TAMSEL_DEVICE");
-    // one for the machine, whoever asks and from whatever session
-    for (const char* runtime : {"/run/user/1000", "/tmp", ""}) {
-        setenv("XDG_RUNTIME_DIR", runtime, 1);
-        EXPECT_EQ(MouseLock::PathFor(kModel), "/run/lock/orvane2-mouse-1209-0001.lock") << runtime;
-    }
-    unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(MouseLock::PathFor(kModel), "/run/lock/orvane2-mouse-1209-0001.lock");
-    EXPECT_EQ(MouseLock::PathFor({0x1209, 0x0003}, m_folder), m_folder / "orvane2-mouse-1209-0003.lock");
+    EXPECT_EQ(MouseLock::VirtualMouseLockFile(), std::nullopt) << "a mouse on the bus is locked by its node";
+}
+
+TEST_F(MouseLockTest, WhatAnotherProgramWroteIntoTheLockFileIsShownEscaped) {
+    const std::filesystem::path file = *MouseLock::VirtualMouseLockFile();
+    const test::HoldingProcess other([&] {
+        const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const std::string text =
+            "evil\x1B[2J\xC2\x9B"
+            "31m\n";
+        return fd >= 0 && write(fd, text.data(), text.size()) == ssize_t(text.size()) &&
+               flock(fd, LOCK_EX) == 0;
+    });
+    ASSERT_TRUE(other.Holds());
+    std::string whyNot;
+    EXPECT_FALSE(MouseLock::Acquire(kModel, "Orvane2 Apply", 0ms, whyNot));
+    EXPECT_EQ(whyNot, "the mouse is busy: evil\\x1B[2J\\xC2\\x9B31m holds it");
+}
+
+TEST_F(MouseLockTest, OnlyWhoMayConnectToTheVirtualMouseMayLockIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as nobody";
+    const std::filesystem::path socketPath = m_folder / "mouse";
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    chmod(m_folder.c_str(), 0755);
+    chmod(socketPath.c_str(), 0600);
+    EXPECT_TRUE(test::AsNobody([] {
+        std::string whyNot;
+        return !MouseLock::Acquire(kModel, "nobody", 0ms, whyNot) &&
+               whyNot.find("this user may not use the virtual mouse") == 0;
+    })) << "nobody took the lock of a virtual mouse it may not connect to";
+    chmod(socketPath.c_str(), 0660);
+    std::string whyNot;
+    ASSERT_TRUE(MouseLock::Acquire(kModel, "root", 0ms, whyNot)) << whyNot;
+    struct stat status {};
+    ASSERT_EQ(stat((socketPath.string() + ".lock").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0660u) << "the lock file is open to others than the socket";
+    close(listener);
 }
 
 TEST_F(MouseLockTest, AProcessNeverWaitsForALockItHolds) {
@@ -194,28 +234,28 @@ std::function<bool()> AsNobody(std::function<bool()> work) {
     };
 }
 
-// The machine's lock folder is sticky and open to every user; root and the user
-// at the seat, each of whom may have made the file, share the lock.
-class MachineLockTest : public testing::Test {
+// A virtual mouse open to every account has its lock file in a sticky folder
+// open to all; root and a user, each of whom may have made the file, share it.
+class SharedVirtualLockTest : public testing::Test {
 protected:
     void SetUp() override {
         if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
-        m_folder = std::filesystem::temp_directory_path() / ("machine-lock-" + std::to_string(getpid()));
+        m_folder = std::filesystem::temp_directory_path() / ("shared-lock-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder);
         chmod(m_folder.c_str(), 01777);
-        m_file = MouseLock::PathFor(kModel, m_folder);
+        m_file = m_folder / "mouse.lock";
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
     std::filesystem::path m_folder;
     std::filesystem::path m_file;
 };
 
-TEST_F(MachineLockTest, AReadOnlyFileOfAnotherOwnerStillLocks) {
+TEST_F(SharedVirtualLockTest, AReadOnlyFileOfAnotherOwnerStillLocks) {
     std::ofstream(m_file) << "";
     chmod(m_file.c_str(), 0644);
     Child nobody(AsNobody([&] {
         std::string whyNot;
-        const auto lock = MouseLock::AcquireFile(m_file, "nobody", 0ms, whyNot);
+        const auto lock = MouseLock::AcquireFile(m_file, "nobody", 0ms, whyNot, 0666);
         if (!lock) std::fprintf(stderr, "%s\n", whyNot.c_str());
         return lock.has_value();
     }));
@@ -223,7 +263,7 @@ TEST_F(MachineLockTest, AReadOnlyFileOfAnotherOwnerStillLocks) {
     EXPECT_EQ(nobody.ExitStatus(), 0);
 }
 
-TEST_F(MachineLockTest, UsersAndRootExcludeEachOtherWhoeverMadeTheFile) {
+TEST_F(SharedVirtualLockTest, UsersAndRootExcludeEachOtherWhoeverMadeTheFile) {
     for (const bool nobodyFirst : {true, false}) {
         std::filesystem::remove(m_file);
         int took[2];
@@ -231,7 +271,7 @@ TEST_F(MachineLockTest, UsersAndRootExcludeEachOtherWhoeverMadeTheFile) {
         // nobody takes the mouse, or finds it busy, says which, and holds on
         Child nobody(AsNobody([&] {
             std::string why;
-            const auto lock = MouseLock::AcquireFile(m_file, "nobody", 0ms, why);
+            const auto lock = MouseLock::AcquireFile(m_file, "nobody", 0ms, why, 0666);
             const char got = lock ? 'y' : 'n';
             if (write(took[1], &got, 1) != 1) return false;
             pause();
@@ -241,7 +281,7 @@ TEST_F(MachineLockTest, UsersAndRootExcludeEachOtherWhoeverMadeTheFile) {
         std::string whyNot;
         std::optional<MouseLock> root;
         if (!nobodyFirst) {
-            root = MouseLock::AcquireFile(m_file, "root", 0ms, whyNot);
+            root = MouseLock::AcquireFile(m_file, "root", 0ms, whyNot, 0666);
             ASSERT_TRUE(root) << whyNot;
         }
         nobody.Go();
@@ -250,7 +290,7 @@ TEST_F(MachineLockTest, UsersAndRootExcludeEachOtherWhoeverMadeTheFile) {
         close(took[0]);
         if (nobodyFirst) {
             EXPECT_EQ(got, 'y');
-            EXPECT_FALSE(MouseLock::AcquireFile(m_file, "root", 0ms, whyNot));
+            EXPECT_FALSE(MouseLock::AcquireFile(m_file, "root", 0ms, whyNot, 0666));
             EXPECT_EQ(whyNot,
                       "the mouse is busy: nobody (process " + std::to_string(nobody.Pid()) + ") holds it");
         } else {

@@ -27,10 +27,10 @@ protected:
     fs::path m_folder;
 };
 
-TEST_F(SharedLockFileTest, ANewFileIsOpenToEveryUserWhateverTheUmask) {
+TEST_F(SharedLockFileTest, ANewFileGetsTheModeAskedForWhateverTheUmask) {
     const mode_t before = umask(077);
     std::string whyNot;
-    const SharedLockFile file = OpenSharedLockFile(m_folder / "mouse.lock", whyNot);
+    const SharedLockFile file = OpenSharedLockFile(m_folder / "mouse.lock", 0666, whyNot);
     umask(before);
     ASSERT_GE(file.fd, 0) << whyNot;
     EXPECT_TRUE(file.writable);
@@ -39,7 +39,7 @@ TEST_F(SharedLockFileTest, ANewFileIsOpenToEveryUserWhateverTheUmask) {
     EXPECT_EQ(status.st_mode & 07777, 0666u);
     close(file.fd);
     // opened again as it is, not made anew
-    const SharedLockFile again = OpenSharedLockFile(m_folder / "mouse.lock", whyNot);
+    const SharedLockFile again = OpenSharedLockFile(m_folder / "mouse.lock", 0600, whyNot);
     ASSERT_GE(again.fd, 0) << whyNot;
     close(again.fd);
 }
@@ -61,7 +61,7 @@ TEST_F(SharedLockFileTest, WhatIsNotAPlainFileOfOneNameIsRefused) {
         const fs::path planted = m_folder / "mouse.lock";
         c.plant(planted);
         std::string whyNot;
-        const SharedLockFile file = OpenSharedLockFile(planted, whyNot);
+        const SharedLockFile file = OpenSharedLockFile(planted, 0600, whyNot);
         EXPECT_LT(file.fd, 0) << c.what;
         EXPECT_THAT(whyNot, HasSubstr("the mouse's lock file " + planted.string())) << c.what;
         EXPECT_THAT(whyNot, HasSubstr(c.says)) << c.what;

@@ -29,10 +29,13 @@ depends=$(dpkg-deb -f "$deb" Depends)
 dpkg-deb -e "$deb" "$out/control"
 grep -q 'Wendrel" Install' "$out/control/postinst" || fail "postinst does not record the language"
 grep -q 'Wendrel" Uninstall' "$out/control/prerm" || fail "prerm does not clean up on removal"
-grep -q 'systemd-tmpfiles --create orvane2.conf' "$out/control/postinst" || fail "postinst does not make the lock files"
 dpkg-deb -x "$deb" "$out/root"
-grep -qx 'f /run/lock/orvane2-mouse-1209-0001.lock 0666 root root -' "$out/root/usr/lib/tmpfiles.d/orvane2.conf" ||
-  fail "the sample model's lock file is not made at boot"
+# the mouse's node is its lock: no lock file open to every account is made
+[ ! -e "$out/root/usr/lib/tmpfiles.d/orvane2.conf" ] || fail "the package makes lock files in /run/lock"
+grep -q 'tmpfiles' "$out/control/postinst" && fail "postinst makes lock files"
+grep -q 'rm -f "$DPKG_ROOT"/run/lock/orvane2-mouse-\*.lock' "$out/control/postinst" ||
+  fail "postinst leaves the lock files of earlier versions"
+grep -q 'orvane2-node-\*' "$out/control/postrm" || fail "postrm purge leaves the holders' markers"
 program=$out/root/usr/lib/orvane2
 for f in usr/bin/orvane2 usr/bin/orvanectl usr/bin/orvane2-tray usr/share/applications/org.orvane.Orvane2.desktop \
   etc/xdg/autostart/org.orvane.Orvane2.Tray.desktop \

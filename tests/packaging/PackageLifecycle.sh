@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The package's maintainer scripts, run by dpkg in a scratch root: installing it
 # over a version that kept its program folder in /opt/orvane2 leaves nothing
-# there, installing records a language, and removing it leaves nothing of it.
+# there, installing records a language, and removing it leaves nothing of it;
+# nor does purging leave anything of the mouse's lock in /run/lock.
 #
 #   PackageLifecycle.sh PACKAGE_FOLDER       (run as root)
 set -euo pipefail
@@ -47,7 +48,12 @@ echo '<Profiles/>' >"$root/opt/orvane2/Database/VID1209_PID0001/Saved.xml"
 # the language comes from the locale of the system installed into
 mkdir -p "$root/etc/default"
 echo 'LANG=de_DE.UTF-8' >"$root/etc/default/locale"
+# the lock file open to every account that earlier versions made
+mkdir -p "$root/run/lock"
+: >"$root/run/lock/orvane2-mouse-1209-0001.lock"
 in_root -i "$deb"
+[ -z "$(ls -A "$root/run/lock")" ] || fail "installing left $(ls "$root/run/lock")"
+rm -r "$root/run"
 [ ! -e "$root/opt/orvane2" ] || fail "the upgrade left $(find "$root/opt/orvane2" | head -5)"
 [ "$(readlink -f "$root/usr/bin/orvane2")" = "$root/usr/lib/orvane2/Orvane2" ] || fail "the orvane2 launcher"
 grep -q '^Language=German' "$root/usr/lib/orvane2/Setup.ini" || fail "installing did not record the locale's language"
@@ -57,4 +63,9 @@ in_root -r orvane2
 # /opt itself belongs to the base system, which this root lacks
 left=$(cd "$root" && find . -mindepth 1 -not -path './var*' -not -path ./opt)
 [ -z "$left" ] || fail "the removal left $left"
+# purging takes the marker a holder of the mouse that died left behind
+mkdir -p "$root/run/lock"
+echo 'orvanectl write-all' >"$root/run/lock/orvane2-node-5-105.4242"
+in_root -P orvane2
+[ -z "$(ls -A "$root/run/lock")" ] || fail "purging left $(ls "$root/run/lock")"
 echo "passed"

@@ -180,7 +180,8 @@ bool ManagerFixture::Until(const std::function<bool()>& done) {
 
 void ManagerFixture::HoldMouseElsewhere(QProcess& other) {
     other.start(QStringLiteral("flock"),
-                {QStringLiteral("--no-fork"), QString::fromStdString(orvane::MouseLock::PathFor(kMouse).string()),
+                {QStringLiteral("--no-fork"),
+                 QString::fromStdString(orvane::MouseLock::VirtualMouseLockFile().value().string()),
                  QStringLiteral("sleep"), QStringLiteral("60")});
     ASSERT_TRUE(other.waitForStarted());
     std::string whyNot;

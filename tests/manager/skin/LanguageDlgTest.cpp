@@ -3,12 +3,17 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWheelEvent>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "CButtonST.h"
 #include "CLanguageDlg.h"
+#include "CMessageDlg.h"
+#include "FileTurn.h"
+#include "HoldingProcess.h"
 #include "SkinTestSupport.h"
 
 namespace {
@@ -147,6 +152,39 @@ TEST_F(LanguageChoice, OkWritesTheLastClickedLanguageAndKeepsEveryOtherByte) {
     dialog.button(CLanguageDlg::kOk)->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Settings(), other + "[SystemInfo.Desc]\r\nFont=Tahoma\r\n  Language =  French\r\n# note\r\n");
+}
+
+TEST_F(LanguageChoice, AWriteThatNeverGetsItsTurnIsNamedInABox) {
+    const QByteArray before = "[SystemInfo.Desc]\r\nLanguage=English\r\n";
+    WriteSettings(before);
+    // another program holds the turn of Setup.ini and does not let go
+    const std::filesystem::path settings = QFile::encodeName(SettingsPath()).toStdString();
+    orvane::test::HoldingProcess other([&] {
+        std::string whyNot;
+        // kept to the child's end
+        static const std::optional<orvane::FileTurn> turn =
+            orvane::FileTurn::Take(settings, std::chrono::milliseconds(0), whyNot);
+        return turn.has_value();
+    });
+    ASSERT_TRUE(other.Holds());
+    CLanguageDlg dialog(nullptr);
+    Language(dialog, 8)->click();  // German
+    QString key, detail;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<CMessageDlg*>(QApplication::activeModalWidget())) {
+            key = box->m_pszMessageKey;
+            detail = box->m_szDetail;
+            box->done(1);
+        }
+    });
+    answer.start(20);
+    dialog.button(CLanguageDlg::kOk)->click();
+    EXPECT_EQ(key, QStringLiteral("Str_LanguageNotSaved"));
+    EXPECT_EQ(detail.toStdString(), "cannot write " + settings.string() +
+                                        ": another program is changing it (it holds " +
+                                        orvane::FileTurn::LockFileOf(settings).string() + ")");
+    EXPECT_EQ(Settings(), before);
 }
 
 TEST_F(LanguageChoice, OkWithoutSetupIniRecordsTheDefault) {
