@@ -6,7 +6,14 @@
 namespace orvane {
 
 std::string DamagedWorkingFile::Description() const {
+    const std::string problem = path.string() + " is damaged: " + reason;
     if (keptAs) return problem + "; it is kept as " + keptAs->string();
+    return problem + "; " + moveError;
+}
+
+std::string DamagedWorkingFile::BriefDescription() const {
+    const std::string problem = path.filename().string() + ": " + reason;
+    if (keptAs) return problem + "; kept as " + keptAs->filename().string();
     return problem + "; " + moveError;
 }
 
@@ -15,8 +22,9 @@ std::optional<DamagedWorkingFile> PrepareWorkingFileRebuild(DeviceRecord& record
     std::optional<DamagedWorkingFile> damaged;
     if (record.WorkingFileAtStart.outcome == ProfileLoad::kDamaged) {
         damaged.emplace();
-        damaged->problem = record.WorkingFileAtStart.Problem();
-        damaged->keptAs = SetAsideDamagedFile(record.FilePath(kWorkingFile), damaged->moveError);
+        damaged->path = record.FilePath(kWorkingFile);
+        damaged->reason = record.WorkingFileAtStart.reason;
+        damaged->keptAs = SetAsideDamagedFile(damaged->path, damaged->moveError);
     }
     record.StartOverFromTemplate();
     record.DiscardReferenceImage();

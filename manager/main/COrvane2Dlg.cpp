@@ -109,7 +109,7 @@ void COrvane2Dlg::OnInitDialog() {
     }
     // a damaged working file never reaches the mouse: the mouse is read instead
     if (const auto damaged = PrepareWorkingFileRebuild(record))
-        Ask(0, "Str_WorkingFileDamaged", damaged->Description());
+        Ask(0, "Str_WorkingFileDamaged", damaged->BriefDescription());
     Reconcile(record);
     if (m_bQuitting) return;
     m_selection.Panels.CreateMissing(this);
