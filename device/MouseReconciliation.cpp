@@ -51,10 +51,13 @@ std::optional<int> ReconcileWithMouse(PageTransfer& transfer, const DeviceComman
                 // the store fills only what a profile file holds; whatever else the
                 // broken read left in the image must not reach the mouse
                 std::fill(record.Image.begin(), record.Image.end(), 0);
-                record.LoadProfile(kWorkingFile);
+                const bool reloaded = bool(record.LoadProfile(kWorkingFile));
                 record.DiscardReferenceImage();
-                record.SetAllChangeFlags();
-                dialogue.busy([&] { transfer.WriteChangedPages(record); });
+                // a working file damaged since the comparison must not reach the mouse as zeros
+                if (reloaded) {
+                    record.SetAllChangeFlags();
+                    dialogue.busy([&] { transfer.WriteChangedPages(record); });
+                }
                 dialogue.tellReadFailed();
             }
         } else {
