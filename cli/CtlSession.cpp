@@ -132,7 +132,8 @@ int CtlSession::ApplyImage(const CtlOptions& options) {
     // without reaching the mouse would leave the next apply nothing to write,
     // while the mouse still holds the old one
     if (!m_commands.Attached(m_record))
-        return Fail("no mouse " + DeviceText() + " is attached; nothing was written, the working file is unchanged");
+        return Fail("no mouse " + DeviceText() +
+                    " is attached; nothing was written, the working file is unchanged");
     const int profile = CurrentProfile(options);
     const bool written = m_transfer.WriteChangedPages(m_record);
     // the profile is selected whether or not the pages went through, as the window does
@@ -145,7 +146,8 @@ int CtlSession::ApplyImage(const CtlOptions& options) {
     if (!selected) m_err << "orvanectl: selecting profile " << profile + 1 << " on the mouse failed\n";
     const bool saved = m_record.SaveProfile(kWorkingFile);
     m_record.DiscardReferenceImage();
-    if (!saved) return Fail("cannot save the working file " + FolderText() + "/__working.xml" + TemplateProblem());
+    if (!saved)
+        return Fail("cannot save the working file " + FolderText() + "/__working.xml" + TemplateProblem());
     return kOk;
 }
 
@@ -163,8 +165,8 @@ int CtlSession::Read() {
     const auto damaged = PrepareWorkingFileRebuild(m_record);
     if (damaged && !damaged->keptAs) return Fail(damaged->Description() + "; nothing was read");
     if (damaged) m_out << "set aside the damaged working file: " << damaged->Description() << "\n";
-    const std::string unchanged = m_record.WorkingFileAtStart ? "the working file is unchanged"
-                                                               : "no working file was written";
+    const std::string unchanged =
+        m_record.WorkingFileAtStart ? "the working file is unchanged" : "no working file was written";
     if (!m_transfer.ReadDevice(m_record))
         return Fail("reading the mouse failed (it may be another model, or a transfer failed); " + unchanged);
     if (!m_record.SaveProfile(kWorkingFile))

@@ -104,8 +104,8 @@ ProfileLoad DeviceRecord::CheckProfile(std::u16string_view fileName) const {
     }
     load.reason = Utf8FromWide(reason);
     std::error_code failed;
-    const bool present = std::filesystem::symlink_status(load.path, failed).type() !=
-                         std::filesystem::file_type::not_found;
+    const bool present =
+        std::filesystem::symlink_status(load.path, failed).type() != std::filesystem::file_type::not_found;
     load.outcome = present ? ProfileLoad::kDamaged : ProfileLoad::kMissing;
     return load;
 }

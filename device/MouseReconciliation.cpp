@@ -10,8 +10,8 @@ namespace orvane {
 
 namespace {
 
-int ActiveProfile(const DeviceCommands& commands, DeviceRecord& record, const ReconciliationDialogue& dialogue,
-                  int currentProfile) {
+int ActiveProfile(const DeviceCommands& commands, DeviceRecord& record,
+                  const ReconciliationDialogue& dialogue, int currentProfile) {
     int selected = currentProfile;
     dialogue.busy([&] {
         if (const auto active = commands.GetActiveProfile(record))

@@ -26,7 +26,8 @@ int RenameKeeping(const std::filesystem::path& from, const std::filesystem::path
 
 }  // namespace
 
-std::optional<std::filesystem::path> SetAsideDamagedFile(const std::filesystem::path& file, std::string& error) {
+std::optional<std::filesystem::path> SetAsideDamagedFile(const std::filesystem::path& file,
+                                                         std::string& error) {
     for (int copy = 1; copy <= kMostKeptCopies; ++copy) {
         std::filesystem::path kept = file;
         kept += copy == 1 ? ".damaged" : ".damaged." + std::to_string(copy);

@@ -10,10 +10,10 @@ class DeviceRecord;
 
 // A damaged working file that was set aside.
 struct DamagedWorkingFile {
-    std::filesystem::path path;                  // relative to the data folder
+    std::filesystem::path path;  // relative to the data folder
     std::string reason;
-    std::optional<std::filesystem::path> keptAs; // nothing when it could not be moved
-    std::string moveError;                       // why not, then
+    std::optional<std::filesystem::path> keptAs;  // nothing when it could not be moved
+    std::string moveError;                        // why not, then
 
     // The problem and where the file is kept, for the user.
     std::string Description() const;

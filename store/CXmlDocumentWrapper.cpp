@@ -63,7 +63,9 @@ private:
 // system calls. Empty when the document holds the file, else why it does not.
 std::string LoadRegularFile(pugi::xml_document& document, const std::string& path, unsigned options) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return errno == ENOENT ? "the file does not exist" : std::string("cannot open it: ") + std::strerror(errno);
+    if (fd < 0)
+        return errno == ENOENT ? "the file does not exist"
+                               : std::string("cannot open it: ") + std::strerror(errno);
     struct stat info;
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     const size_t size = regular ? size_t(info.st_size) : 0;

@@ -79,9 +79,12 @@ int CaspelPelmar::CheckPelmarProfile(const orvane::DeviceDescription* descriptio
     std::string damage = "the store could not check it";
     Guarded([&] {
         const auto path = DeviceFilePath(Library().vendorId, Library().productId, fileName);
-        if (!description) damage = "no model description was given";
-        else if (!path) damage = "the name is no bare file name of the device folder";
-        else damage = ProfileFileDamage(m_document, *path, *description);
+        if (!description)
+            damage = "no model description was given";
+        else if (!path)
+            damage = "the name is no bare file name of the device folder";
+        else
+            damage = ProfileFileDamage(m_document, *path, *description);
         return 0;
     });
     CopyReason(damage, reason, capacity);

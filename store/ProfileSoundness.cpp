@@ -23,7 +23,8 @@ bool ParseHex(std::string_view text, uint64_t& value) {
     value = 0;
     for (const char c : text) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-        value = value * 16 + uint64_t(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
+        value = value * 16 +
+                uint64_t(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
         if (value > 0xFFFFFFFFu) return false;
     }
     return true;
@@ -58,7 +59,8 @@ std::string ButtonsDamage(const CXmlNodeWrapper& list, const std::string& profil
         if (std::string damage = NumberDamage<kButtonFields>(button, where); !damage.empty()) return damage;
         CXmlNodeWrapper step = button.FirstChild();
         for (int u = 0; u < orvane::kStepsPerButton && step.IsValid(); ++u, step = step.NextSibling())
-            if (std::string damage = NumberDamage<kStepFields>(step, where + ", step " + std::to_string(u + 1));
+            if (std::string damage =
+                    NumberDamage<kStepFields>(step, where + ", step " + std::to_string(u + 1));
                 !damage.empty())
                 return damage;
     }
@@ -74,9 +76,11 @@ std::string ProfileDamage(const CXmlNodeWrapper& root, int profiles, int buttons
     int headerPosition = -1;
     for (int k = 0; k < count && headerPosition < 0; ++k)
         if (root.ChildAt(k).LocalName() == kDeviceHeaderElement) headerPosition = k;
-    if (headerPosition < 0) return "the root element <" + root.LocalName() + "> holds no DeviceHeader element";
+    if (headerPosition < 0)
+        return "the root element <" + root.LocalName() + "> holds no DeviceHeader element";
     if (level == SoundnessLevel::WholeConfiguration)
-        if (std::string damage = NumberDamage<kDeviceHeaderFields>(root.ChildAt(headerPosition), "DeviceHeader");
+        if (std::string damage =
+                NumberDamage<kDeviceHeaderFields>(root.ChildAt(headerPosition), "DeviceHeader");
             !damage.empty())
             return damage;
 
@@ -88,13 +92,15 @@ std::string ProfileDamage(const CXmlNodeWrapper& root, int profiles, int buttons
         found[size_t(slot)] = true;
         const std::string name = profile.LocalName();
         const CXmlNodeWrapper hardware = profile.ChildAt(0);
-        if (hardware.LocalName() != kProfileHeaderElement) return name + " does not begin with a HardWareDesc element";
+        if (hardware.LocalName() != kProfileHeaderElement)
+            return name + " does not begin with a HardWareDesc element";
         if (level == SoundnessLevel::WholeConfiguration)
             if (std::string damage = NumberDamage<kProfileHeaderFields>(hardware, name + " HardWareDesc");
                 !damage.empty())
                 return damage;
         const CXmlNodeWrapper list = profile.ChildAt(1);
-        if (list.LocalName() != kButtonListElement) return name + " has no Buttons element after its HardWareDesc";
+        if (list.LocalName() != kButtonListElement)
+            return name + " has no Buttons element after its HardWareDesc";
         if (std::string damage = ButtonsDamage(list, name, buttons, level); !damage.empty()) return damage;
     }
     // a template may leave profiles out, whose fields its saved files then lack;

@@ -130,7 +130,8 @@ void CAdvancedSettingDlg::OnResetDefault() {
 void CAdvancedSettingDlg::LoadConfiguration(DeviceRecord& record, std::u16string_view fileName) {
     // a damaged file is refused whole: the settings being edited stay as they are
     if (const ProfileLoad load = record.LoadProfile(fileName); !load)
-        CMessageDlg::Show(this, 0, QStringLiteral("Str_ProfileFileDamaged"), QString::fromStdString(load.Problem()));
+        CMessageDlg::Show(this, 0, QStringLiteral("Str_ProfileFileDamaged"),
+                          QString::fromStdString(load.Problem()));
     Selection::Current().Panels.RefreshButtonList();
 }
 

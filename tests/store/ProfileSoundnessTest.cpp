@@ -68,7 +68,8 @@ TEST_F(ProfileSoundness, DamagedFilesAreToldWithTheirReason) {
         {"a profile left out", WithoutFirst(whole, "Profile2"), "Profile2"},
         {"a profile header left out", Replaced(whole, "<HardWareDesc ", "<Hardware "), "HardWareDesc"},
         {"a button left out", WithoutFirst(whole, "Key"), "holds 2 buttons where the model has 3"},
-        {"a number that is none", Replaced(whole, "X_Rate=\"0x8\"", "X_Rate=\"banana\""), "X_Rate=\"banana\""},
+        {"a number that is none", Replaced(whole, "X_Rate=\"0x8\"", "X_Rate=\"banana\""),
+         "X_Rate=\"banana\""},
         {"an empty number", Replaced(whole, "FunID=\"0x0\"", "FunID=\"\""), "FunID"},
         {"a byte too large", Replaced(whole, "Y_Rate=\"0x8\"", "Y_Rate=\"0x1ff\""), "does not fit one byte"},
         {"a step too large", Replaced(whole, "MiniSec=\"0x00\"", "MiniSec=\"0x10000\""), "two bytes"},
@@ -91,8 +92,10 @@ TEST_F(ProfileSoundness, WholeConfigurationsAreSound) {
         {"every element with its attributes", whole},
         {"fewer steps than sixteen", ProfileXml(kProfiles, kButtons, 8)},
         {"more profiles and buttons than the model", ProfileXml(kProfiles + 1, kButtons + 2, 16)},
-        {"numbers without 0x, in capitals, with blanks", Replaced(whole, "X_Rate=\"0x8\"", "X_Rate=\" 1A \"")},
-        {"a button without attributes", Replaced(whole, "<Key BtnIndex=\"0x0\" FunID=\"0x0\" FunExt=\"0x0\" ButtonSize=\"0x0\">", "<Key>")},
+        {"numbers without 0x, in capitals, with blanks",
+         Replaced(whole, "X_Rate=\"0x8\"", "X_Rate=\" 1A \"")},
+        {"a button without attributes",
+         Replaced(whole, "<Key BtnIndex=\"0x0\" FunID=\"0x0\" FunExt=\"0x0\" ButtonSize=\"0x0\">", "<Key>")},
     };
     for (const auto& c : cases) {
         const auto [sound, reason] = Check(c.text);
@@ -111,7 +114,8 @@ TEST_F(ProfileSoundness, WhatTheStoreSavesIsSound) {
 }
 
 TEST_F(ProfileSoundness, ADamagedTemplateSavesNothing) {
-    for (const std::string& damaged : {std::string("<Foo/>"), std::string("<C><!--x--><DeviceHeader/></C>")}) {
+    for (const std::string& damaged :
+         {std::string("<Foo/>"), std::string("<C><!--x--><DeviceHeader/></C>")}) {
         WriteText(base.DeviceFolder() / "__default.xml", damaged);
         GuardedImage image(kProfiles, kButtons, 0x11);
         image.Header().VendorID = kVendor;

@@ -284,14 +284,16 @@ TEST_F(AdvancedSettings, LoadAndResetRefuseADamagedFileAndKeepTheImage) {
         int command;
         QString file;
         std::optional<QString> typed;
-    } cases[] = {{"a cut user file", CAdvancedSettingDlg::kLoad, QStringLiteral("mine.xml"), QStringLiteral("mine")},
-                 {"a foreign root as the factory file", CAdvancedSettingDlg::kReset, QStringLiteral("__default.xml"),
-                  std::nullopt}};
+    } cases[] = {
+        {"a cut user file", CAdvancedSettingDlg::kLoad, QStringLiteral("mine.xml"), QStringLiteral("mine")},
+        {"a foreign root as the factory file", CAdvancedSettingDlg::kReset, QStringLiteral("__default.xml"),
+         std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile file(ModelFolder() + QLatin1Char('/') + c.file);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.command == CAdvancedSettingDlg::kLoad ? "<PelmarProfile><DeviceHeader VendorID=" : "<Foo/>");
+        file.write(c.command == CAdvancedSettingDlg::kLoad ? "<PelmarProfile><DeviceHeader VendorID="
+                                                           : "<Foo/>");
         file.close();
         boxes.clear();
         boxDetails.clear();
