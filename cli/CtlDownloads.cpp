@@ -97,8 +97,8 @@ int CtlDownloads::Firmware(const std::string& file) {
             "the write failed, or the mouse did not come back");
     m_out << "download finished\n";
     // the configuration being edited becomes the factory configuration
-    if (!record.LoadProfile(kDefaultFile))
-        m_err << "orvanectl: cannot load the factory configuration __default.xml\n";
+    if (const ProfileLoad load = record.LoadProfile(kDefaultFile); !load)
+        m_err << "orvanectl: cannot load the factory configuration " << load.Problem() << "\n";
     m_out << "the mouse's configuration is whatever the new firmware holds: 'orvanectl apply __default.xml' "
              "and "
              "'orvanectl write-all' put the factory configuration on it\n";

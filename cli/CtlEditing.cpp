@@ -39,6 +39,7 @@ int CtlEditing::Run(const CtlOptions& options) {
         return Fail(CtlSession::kUsage, "--profile " + std::to_string(*options.profile) +
                                             ": the model has profiles 1 to " +
                                             std::to_string(record.ProfileNum()));
+    if (!m_context.session.RequireWorkingFile()) return CtlSession::kFailed;
     if (options.command == "show") return Show(options);
     if (options.command == "button") return Button(options);
     return Dpi(options);

@@ -27,6 +27,7 @@ std::string PassingName(const char* purpose) { return "__" + std::string(purpose
 }  // namespace
 
 int CtlProfileFiles::Run(const CtlOptions& options) {
+    if (!m_session.RequireWorkingFile()) return CtlSession::kFailed;
     const fs::path path = m_startFolder / options.arguments.front();
     return options.command == "export" ? Export(path) : Import(path, options);
 }
@@ -57,12 +58,14 @@ int CtlProfileFiles::Import(const fs::path& source, const CtlOptions& options) {
     const fs::path copy = ModelFolder() / passing;
     if (!WriteReplacing(copy, *bytes)) return Fail("cannot copy " + source.string() + " into the model folder");
     const std::vector<uint8_t> before = m_record.Image;
-    const bool loaded = m_record.LoadProfile(WideFromUtf8(passing));
+    const ProfileLoad load = m_record.LoadProfile(WideFromUtf8(passing));
     std::error_code ignored;
     fs::remove(copy, ignored);
+    if (load.outcome == ProfileLoad::kDamaged)
+        return Fail(source.string() + " is damaged: " + load.reason + "; nothing was written");
     // the file's header names the model: a save under another header would land in that model's folder
     const DeviceHeader& header = *DeviceHeaderOf(m_record.Image.data());
-    if (!loaded || header.VendorID != m_record.VendorID || header.ProductID != m_record.ProductID) {
+    if (!load || header.VendorID != m_record.VendorID || header.ProductID != m_record.ProductID) {
         m_record.Image = before;
         return Fail(source.string() + " is no configuration of this model; nothing was written");
     }

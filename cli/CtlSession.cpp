@@ -5,6 +5,7 @@
 
 #include "CommandWords.h"
 #include "DiagnosticDumps.h"
+#include "WorkingFileRebuild.h"
 
 namespace orvane {
 
@@ -49,10 +50,11 @@ int CtlSession::Run(const CtlOptions& options) {
     if (options.profile && *options.profile > m_record.ProfileNum())
         return Fail("--profile " + std::to_string(*options.profile) + ": the model has profiles 1 to " +
                     std::to_string(m_record.ProfileNum()));
+    if (options.command == "read") return Read();
+    if (options.command != "profile" && !RequireWorkingFile()) return kFailed;
     if (options.command == "status") return Status();
     if (options.command == "apply") return Apply(options);
     if (options.command == "write-all") return WriteAll();
-    if (options.command == "read") return Read();
     if (options.command == "dump") return Dump();
     const std::string& number = options.arguments.front();
     const std::optional<int> n = ParseProfileNumber(number);
@@ -65,6 +67,20 @@ int CtlSession::Run(const CtlOptions& options) {
 bool CtlSession::RequireAttached() {
     if (m_commands.Attached(m_record)) return true;
     Fail("no mouse " + DeviceText() + " is attached");
+    return false;
+}
+
+bool CtlSession::RequireWorkingFile() {
+    const ProfileLoad& load = m_record.WorkingFileAtStart;
+    if (load) return true;
+    if (load.outcome == ProfileLoad::kNoStore) {
+        Fail(load.Problem());
+    } else if (load.outcome == ProfileLoad::kMissing) {
+        Fail("the working file " + load.path + " is missing; 'orvanectl read' builds it from the mouse");
+    } else {
+        Fail("the working file " + load.Problem() +
+             "; nothing was written. 'orvanectl read' sets it aside and rebuilds it from the mouse");
+    }
     return false;
 }
 
@@ -99,8 +115,8 @@ int CtlSession::Apply(const CtlOptions& options) {
     if (!options.arguments.empty()) {
         const std::string& name = options.arguments.front();
         if (!BareFileName(name)) return Fail("'" + name + "' is not a profile file name of the model folder");
-        if (!m_record.LoadProfile(Wide(name)))
-            return Fail("cannot load the profile file " + FolderText() + "/" + name);
+        if (const ProfileLoad load = m_record.LoadProfile(Wide(name)); !load)
+            return Fail("cannot load the profile file " + load.Problem() + "; nothing was written");
     }
     return ApplyImage(options);
 }
@@ -112,23 +128,27 @@ int CtlSession::ApplyImage(const CtlOptions& options) {
         if (options.profile) m_out << "(to select a profile on the mouse, use: orvanectl profile N)\n";
         return kOk;
     }
-    int result = kOk;
-    const bool attached = m_commands.Attached(m_record);
-    const int profile = attached ? CurrentProfile(options) : options.profile.value_or(1) - 1;
-    if (!attached) {
-        result = Fail("no mouse " + DeviceText() + " is attached; nothing was written");
-    } else if (!m_transfer.WriteChangedPages(m_record)) {
-        result = Fail("writing the changed pages to the mouse failed");
-    } else {
-        m_out << "wrote " << changed << " changed page" << (changed == 1 ? "" : "s") << "\n";
-    }
-    // the working file takes the applied configuration whether or not the mouse took it
-    if (!m_commands.SetActiveProfile(m_record, profile) && result == kOk)
-        m_err << "orvanectl: selecting profile " << profile + 1 << " on the mouse failed\n";
+    // the working file takes only what the mouse took: a configuration saved
+    // without reaching the mouse would leave the next apply nothing to write,
+    // while the mouse still holds the old one
+    if (!m_commands.Attached(m_record))
+        return Fail("no mouse " + DeviceText() +
+                    " is attached; nothing was written, the working file is unchanged");
+    const int profile = CurrentProfile(options);
+    const bool written = m_transfer.WriteChangedPages(m_record);
+    // the profile is selected whether or not the pages went through, as the window does
+    const bool selected = m_commands.SetActiveProfile(m_record, profile);
+    if (!written)
+        return Fail(
+            "writing the changed pages to the mouse failed; the working file is unchanged, so the next apply "
+            "writes them again");
+    m_out << "wrote " << changed << " changed page" << (changed == 1 ? "" : "s") << "\n";
+    if (!selected) m_err << "orvanectl: selecting profile " << profile + 1 << " on the mouse failed\n";
     const bool saved = m_record.SaveProfile(kWorkingFile);
     m_record.DiscardReferenceImage();
-    if (!saved) return Fail("cannot save the working file " + FolderText() + "/__working.xml");
-    return result;
+    if (!saved)
+        return Fail("cannot save the working file " + FolderText() + "/__working.xml" + TemplateProblem());
+    return kOk;
 }
 
 int CtlSession::WriteAll() {
@@ -141,15 +161,24 @@ int CtlSession::WriteAll() {
 
 int CtlSession::Read() {
     if (!RequireAttached()) return kFailed;
+    // a working file that did not load is rebuilt in the template's form
+    const auto damaged = PrepareWorkingFileRebuild(m_record);
+    if (damaged && !damaged->keptAs) return Fail(damaged->Description() + "; nothing was read");
+    if (damaged) m_out << "set aside the damaged working file: " << damaged->Description() << "\n";
+    const std::string unchanged =
+        m_record.WorkingFileAtStart ? "the working file is unchanged" : "no working file was written";
     if (!m_transfer.ReadDevice(m_record))
-        return Fail(
-            "reading the mouse failed (it may be another model, or a transfer failed); the working "
-            "file is unchanged");
+        return Fail("reading the mouse failed (it may be another model, or a transfer failed); " + unchanged);
     if (!m_record.SaveProfile(kWorkingFile))
-        return Fail("cannot save the working file " + FolderText() + "/__working.xml");
+        return Fail("cannot save the working file " + FolderText() + "/__working.xml" + TemplateProblem());
     m_record.DiscardReferenceImage();
     m_out << "read the mouse into the working file\n";
     return kOk;
+}
+
+std::string CtlSession::TemplateProblem() const {
+    const ProfileLoad templateLoad = m_record.CheckProfile(kDefaultFile);
+    return templateLoad ? std::string() : " (the template " + templateLoad.Problem() + ")";
 }
 
 int CtlSession::SelectProfile(int number) {

@@ -34,6 +34,8 @@ public:
     // Also for the editing commands (CtlEditing):
     // Says so on `err` when no mouse is attached.
     bool RequireAttached();
+    // Says so on `err`, with how to rebuild it, when the working file did not load.
+    bool RequireWorkingFile();
     // The profile the mouse is to use: --profile, else the mouse's own when valid, else the first.
     int CurrentProfile(const CtlOptions& options);
     // The main window's Apply: writes the pages of the image that differ from the
@@ -49,6 +51,8 @@ private:
     int Dump();
 
     int Fail(const std::string& message);
+    // Why the template cannot serve a save, in parentheses; empty when it can.
+    std::string TemplateProblem() const;
     std::string DeviceText() const;
     std::string FolderText() const;
 

@@ -267,6 +267,13 @@ public:
     virtual int GetAllBitmapFileName(const uint8_t* image, char16_t* names, int slots) = 0;
     virtual int SavePelmarInfo(uint8_t* buffer) = 0;
     virtual int WriteProductInfo(const orvane::ProductInfo* info) = 0;
+    // 1 when the profile file `fileName` of the device folder (as LoadPelmarProfile
+    // finds it) is a whole configuration of the model: a file that loads as one
+    // only in part or not at all would leave zeros where its settings belong.
+    // 0 when it is missing, unreadable or damaged, with why in `reason`:
+    // `capacity` characters including the terminator, cut to fit.
+    virtual int CheckPelmarProfile(const orvane::DeviceDescription* description, const char16_t* fileName,
+                                   char16_t* reason, int capacity) = 0;
 };
 
 class XmlRW {

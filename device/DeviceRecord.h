@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "DumpSettings.h"
 #include "OrvaneRecords.h"
 #include "PageLayout.h"
+#include "ProfileLoad.h"
 
 namespace orvane {
 
@@ -39,10 +41,16 @@ public:
     int PageCount = 0;
     // One entry per page; undefined until DetectChanges or SetAllChangeFlags.
     std::vector<uint8_t> ChangeFlags;
+    // One entry per page, 1 = a change of the page never reached the mouse (a
+    // write cut off, or no mouse to write to), although the working file may
+    // already hold it: change detection flags such pages again.
+    std::vector<uint8_t> UnwrittenPages;
     DeviceId DeviceID;
     std::unique_ptr<Pelmar> Store;
     std::vector<uint8_t> Image;
     std::optional<std::vector<uint8_t>> ReferenceImage;
+    // How the working file loaded when the record was made.
+    ProfileLoad WorkingFileAtStart;
 
     // The model's own identifiers (not the loader's): the name of the mouse's lock.
     DeviceAddress Model() const { return {VendorID, ProductID}; }
@@ -57,14 +65,28 @@ public:
     int ButtonNum() const { return m_buttonNum; }
     PageLayout Layout() const { return PageLayout(m_profileNum, m_pageNum, m_buttonNum); }
 
-    // Loads a profile file of the device folder into Image; false without a store
-    // or when the store fails (the image may then be partly filled).
-    bool LoadProfile(std::u16string_view fileName);
+    // Whether the description loaded whole and gives the window what it needs:
+    // 1 to kMaxProfiles profiles and at least one button.
+    bool DescriptionUsable() const;
+    // A file of the device folder, relative to the data folder (the current directory).
+    std::filesystem::path FilePath(std::u16string_view fileName) const;
+
+    // Loads a profile file of the device folder into Image when the store finds it
+    // a whole configuration of the model; a missing or damaged file leaves Image as it was.
+    ProfileLoad LoadProfile(std::u16string_view fileName);
+    // What LoadProfile would find, without loading.
+    ProfileLoad CheckProfile(std::u16string_view fileName) const;
     bool SaveProfile(std::u16string_view fileName);
+    // Image becomes the model's factory configuration (the template), its
+    // header naming this record's model even when the template does not load,
+    // so that reading the mouse fills it in the template's form.
+    ProfileLoad StartOverFromTemplate();
     // Loads the working file into ReferenceImage unless it is already there.
     void EnsureReferenceImage();
     void DiscardReferenceImage() { ReferenceImage.reset(); }
     void SetAllChangeFlags();
+    // The pages flagged now never reached the mouse: the next change detection flags them again.
+    void KeepFlaggedPagesUnwritten();
 
 private:
     DeviceRecord() = default;
@@ -75,6 +97,7 @@ private:
     int m_profileNum = 0;
     int m_pageNum = 0;
     int m_buttonNum = 0;
+    bool m_descriptionLoaded = false;
 };
 
 }  // namespace orvane

@@ -24,7 +24,9 @@ struct ReconciliationDialogue {
     std::function<void(const std::function<void()>&)> busy;
 };
 
-// Reconciles the attached mouse with the record. Returns the profile to select:
+// Reconciles the attached mouse with the record: when the working file did not
+// load at the record's creation (missing, or damaged and set aside), the mouse
+// is read without a question and nothing is written to it. Returns the profile to select:
 // the mouse's active profile when it answers with one below ProfileNum, 0 for
 // any other answer, `currentProfile` when it does not answer; nothing when the
 // window closes during the question.

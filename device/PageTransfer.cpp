@@ -1,5 +1,6 @@
 #include "PageTransfer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -67,9 +68,12 @@ int PageTransfer::DetectChanges(DeviceRecord& record) {
     record.EnsureReferenceImage();
     const PageLayout layout = record.Layout();
     int changed = 0;
+    record.UnwrittenPages.resize(record.ChangeFlags.size(), 0);
     for (int k = 0; k < record.PageCount; ++k) {
-        record.ChangeFlags[size_t(k)] = layout.Differs(record.Image.data(), record.ReferenceImage->data(), k);
-        changed += record.ChangeFlags[size_t(k)];
+        const size_t page = size_t(k);
+        record.ChangeFlags[page] = record.UnwrittenPages[page] ||
+                                   layout.Differs(record.Image.data(), record.ReferenceImage->data(), k);
+        changed += record.ChangeFlags[page];
     }
     return changed;
 }
@@ -80,6 +84,8 @@ bool PageTransfer::Bracket(DeviceRecord& record, bool on) {
 }
 
 bool PageTransfer::WriteChangedPages(DeviceRecord& record) {
+    // every flagged page counts as unwritten until the mouse has taken it whole
+    record.KeepFlaggedPagesUnwritten();
     if (record.ChangeFlags.empty() || !Bracket(record, true)) return false;
     const PageLayout layout = record.Layout();
     for (int k = 0; k < record.PageCount; ++k) {
@@ -90,6 +96,7 @@ bool PageTransfer::WriteChangedPages(DeviceRecord& record) {
             Bracket(record, false);
             return false;
         }
+        record.UnwrittenPages[size_t(k)] = 0;
     }
     return Bracket(record, false);
 }
@@ -116,6 +123,8 @@ bool PageTransfer::ReadDevice(DeviceRecord& record) {
     }
     // everything has been read; a lost EndAccess does not make the image wrong
     Bracket(record, false);
+    // the image is the mouse's own now: nothing of it is waiting to be written
+    std::fill(record.UnwrittenPages.begin(), record.UnwrittenPages.end(), 0);
     return true;
 }
 

@@ -25,10 +25,12 @@ public:
     bool WriteSegments(DeviceRecord& record, const uint8_t* page, int pageNumber, int segmentCount);
     // Reads `segmentCount` segments of page `pageNumber` into `page` (512 bytes).
     bool ReadSegments(DeviceRecord& record, uint8_t* page, int pageNumber, int segmentCount);
-    // Fills ChangeFlags from Image against the reference image; returns the
-    // number of changed pages, 0 also without a store or flags.
+    // Fills ChangeFlags from Image against the reference image, and with the
+    // pages still unwritten; returns the number of flagged pages, 0 also
+    // without a store or flags.
     int DetectChanges(DeviceRecord& record);
-    // Writes every flagged page, each as far as it holds records.
+    // Writes every flagged page, each as far as it holds records; the pages it
+    // did not write whole stay unwritten for the next change detection.
     bool WriteChangedPages(DeviceRecord& record);
     // Replaces the profile headers and buttons of Image with the mouse's, after
     // checking that the mouse reports the image's own identifiers.

@@ -1,7 +1,9 @@
-// Profile files: the fuzzed bytes are both the file that LoadPelmarProfile reads
-// and the template that SavePelmarProfile fills, for images of several shapes.
+// Profile files: the fuzzed bytes are both the file that CheckPelmarProfile judges
+// and LoadPelmarProfile reads, and the template that SavePelmarProfile fills, for
+// images of several shapes.
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,14 @@ void LoadAndSave(Pelmar& store, const Shape& shape, bool wellFormed) {
     DeviceDescription description{};
     description.ProfileNum = shape.profiles;
     description.ButtonNum = shape.buttons;
+
+    // a reason always fits its buffer and ends there; a malformed file is never sound
+    char16_t reason[64];
+    reason[63] = u'#';
+    const int sound = store.CheckPelmarProfile(&description, u"fuzzed.xml", reason, 63);
+    if (sound != 0 && sound != 1) Fail("check result is neither 0 nor 1");
+    if (reason[63] != u'#' || std::find(reason, reason + 63, u'\0') == reason + 63) Fail("the reason left its buffer");
+    if (!wellFormed && sound != 0) Fail("a malformed file was found sound");
 
     // exactly sized, so any access past the image is caught
     std::vector<uint8_t> image = PatternImage(shape);

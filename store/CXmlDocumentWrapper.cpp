@@ -60,21 +60,25 @@ private:
 // is refused without being read (O_NONBLOCK keeps the open of a pipe from
 // waiting for a writer). One open, one fstat and one read, where a stat and
 // pugixml's own file reading (which seeks about the file) took twice as many
-// system calls.
-bool LoadRegularFile(pugi::xml_document& document, const std::string& path, unsigned options) {
+// system calls. Empty when the document holds the file, else why it does not.
+std::string LoadRegularFile(pugi::xml_document& document, const std::string& path, unsigned options) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return errno == ENOENT ? "the file does not exist"
+                               : std::string("cannot open it: ") + std::strerror(errno);
     struct stat info;
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     const size_t size = regular ? size_t(info.st_size) : 0;
     char* buffer = regular ? static_cast<char*>(pugi::get_memory_allocation_function()(size + 1)) : nullptr;
     size_t got = 0;
     bool failed = buffer == nullptr;
+    int readError = 0;
     while (!failed && got < size) {
         const ssize_t n = read(fd, buffer + got, size - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             failed = n < 0;
+            readError = errno;
             break;  // the file got shorter since fstat: what was there is the file
         }
         got += size_t(n);
@@ -82,9 +86,16 @@ bool LoadRegularFile(pugi::xml_document& document, const std::string& path, unsi
     close(fd);
     if (failed) {
         if (buffer != nullptr) pugi::get_memory_deallocation_function()(buffer);
-        return false;
+        if (!regular) return "it is not a regular file";
+        return readError ? std::string("cannot read it: ") + std::strerror(readError) : "cannot read it";
     }
-    return document.load_buffer_inplace_own(buffer, got, options);
+    if (got == 0) {
+        pugi::get_memory_deallocation_function()(buffer);
+        return "the file is empty";
+    }
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace_own(buffer, got, options);
+    if (parsed) return {};
+    return "not well-formed XML at byte " + std::to_string(parsed.offset) + ": " + parsed.description();
 }
 
 }  // namespace
@@ -92,7 +103,8 @@ bool LoadRegularFile(pugi::xml_document& document, const std::string& path, unsi
 bool CXmlDocumentWrapper::LoadDocument(const std::string& path) {
     m_document.reset();
     m_loadedFrom = path;
-    if (!LoadRegularFile(m_document, path, kParseOptions)) {
+    m_loadFailure = LoadRegularFile(m_document, path, kParseOptions);
+    if (!m_loadFailure.empty()) {
         m_document.reset();
         return false;
     }

@@ -15,6 +15,9 @@ public:
     // and processing instructions are kept as nodes; white-space text is dropped;
     // no DTD or external entity is ever loaded.
     bool LoadDocument(const std::string& path);
+    // Why the last LoadDocument failed, in a few words ("the file is empty",
+    // "not well-formed XML at byte 120: ..."); empty after a successful load.
+    const std::string& LoadFailure() const { return m_loadFailure; }
 
     // Writes the whole document, replacing the file atomically; an empty path
     // means the file it was loaded from. False on any failure, which leaves an
@@ -36,6 +39,7 @@ private:
 
     pugi::xml_document m_document;
     std::string m_loadedFrom;
+    std::string m_loadFailure;
 };
 
 }  // namespace caspel

@@ -1,10 +1,13 @@
 #include "CaspelPelmar.h"
 
+#include <algorithm>
+
 #include "DeviceInfoFile.h"
 #include "FolderListing.h"
 #include "LibraryState.h"
 #include "ProductInfoFile.h"
 #include "ProfileFile.h"
+#include "ProfileSoundness.h"
 #include "StorePaths.h"
 #include "WideText.h"
 
@@ -36,6 +39,15 @@ int Guarded(Operation operation) {
     }
 }
 
+// Copies `text` into the caller's buffer of `capacity` characters, cut to fit.
+void CopyReason(const std::string& text, char16_t* reason, int capacity) {
+    if (!reason || capacity <= 0) return;
+    const std::u16string wide = orvane::WideFromUtf8(text);
+    const size_t n = std::min(wide.size(), size_t(capacity - 1));
+    std::copy_n(wide.begin(), n, reason);
+    reason[n] = u'\0';
+}
+
 }  // namespace
 
 int CaspelPelmar::LoadPelmarProfile(const orvane::DeviceDescription* description, uint8_t* image,
@@ -60,6 +72,23 @@ int CaspelPelmar::SavePelmarProfile(const orvane::DeviceDescription* description
                    ? Library().profileTemplate.Save(*templatePath, *path, *description, image)
                    : 0;
     });
+}
+
+int CaspelPelmar::CheckPelmarProfile(const orvane::DeviceDescription* description, const char16_t* fileName,
+                                     char16_t* reason, int capacity) {
+    std::string damage = "the store could not check it";
+    Guarded([&] {
+        const auto path = DeviceFilePath(Library().vendorId, Library().productId, fileName);
+        if (!description)
+            damage = "no model description was given";
+        else if (!path)
+            damage = "the name is no bare file name of the device folder";
+        else
+            damage = ProfileFileDamage(m_document, *path, *description);
+        return 0;
+    });
+    CopyReason(damage, reason, capacity);
+    return damage.empty() ? 1 : 0;
 }
 
 int CaspelPelmar::LoadDeviceInfo(orvane::DeviceDescription* description, int size) {

@@ -23,6 +23,8 @@ public:
     int GetAllBitmapFileName(const uint8_t* image, char16_t* names, int slots) override;
     int SavePelmarInfo(uint8_t* buffer) override;
     int WriteProductInfo(const orvane::ProductInfo* info) override;
+    int CheckPelmarProfile(const orvane::DeviceDescription* description, const char16_t* fileName,
+                           char16_t* reason, int capacity) override;
 
 private:
     int ListDeviceFolder(const uint8_t* image, const char* extension, char16_t* names, int slots);

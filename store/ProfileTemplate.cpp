@@ -10,6 +10,7 @@
 #include "NumberText.h"
 #include "ProfileFields.h"
 #include "ProfileFile.h"
+#include "ProfileSoundness.h"
 
 namespace caspel {
 namespace {
@@ -128,7 +129,11 @@ bool ProfileTemplate::Prepare(const std::string& templatePath, const orvane::Dev
         return true;
 
     Forget();
-    if (!m_document.LoadDocument(templatePath) || !FindSlots(m_document, profiles, buttons, image, m_slots)) {
+    // a template without the device header or a profile would save a file that
+    // loads as zeros
+    if (!m_document.LoadDocument(templatePath) ||
+        !ProfileDamage(m_document.RootElement(), profiles, buttons, SoundnessLevel::Template).empty() ||
+        !FindSlots(m_document, profiles, buttons, image, m_slots)) {
         Forget();
         return false;
     }

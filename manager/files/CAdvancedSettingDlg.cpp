@@ -103,8 +103,7 @@ void CAdvancedSettingDlg::OnLoadConfig() {
     DeviceRecord* record = Selection::Current().Record();
     if (!fileName || !record || !record->Store) return;
     if (!IsReservedProfileName(*fileName) && !UserProfileExists(*record, DeviceFolder(), *fileName)) return;
-    record->LoadProfile(*fileName);
-    Selection::Current().Panels.RefreshButtonList();
+    LoadConfiguration(*record, *fileName);
 }
 
 void CAdvancedSettingDlg::OnSaveConfig() {
@@ -125,7 +124,14 @@ void CAdvancedSettingDlg::OnSaveConfig() {
 }
 
 void CAdvancedSettingDlg::OnResetDefault() {
-    if (DeviceRecord* record = Selection::Current().Record()) record->LoadProfile(kDefaultFile);
+    if (DeviceRecord* record = Selection::Current().Record()) LoadConfiguration(*record, kDefaultFile);
+}
+
+void CAdvancedSettingDlg::LoadConfiguration(DeviceRecord& record, std::u16string_view fileName) {
+    // a damaged file is refused whole: the settings being edited stay as they are
+    if (const ProfileLoad load = record.LoadProfile(fileName); !load)
+        CMessageDlg::Show(this, 0, QStringLiteral("Str_ProfileFileDamaged"),
+                          QString::fromStdString(load.Problem()));
     Selection::Current().Panels.RefreshButtonList();
 }
 

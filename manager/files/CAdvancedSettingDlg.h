@@ -3,7 +3,13 @@
 // reaches the mouse; the main window's Apply writes what was loaded.
 #pragma once
 
+#include <string_view>
+
 #include "CSkinDialog.h"
+
+namespace orvane {
+class DeviceRecord;
+}
 
 class CAdvancedSettingDlg : public CSkinDialog {
     Q_OBJECT
@@ -27,7 +33,8 @@ public:
 
     int DoModal() { return exec(); }
 
-    // Loads a chosen configuration of the device folder into the image.
+    // Loads a chosen configuration of the device folder into the image; a damaged
+    // file is refused with its path and the reason.
     void OnLoadConfig();
     // Saves the image under a chosen name, asking before a file is replaced and
     // refusing the names the program keeps for its own files.
@@ -39,4 +46,5 @@ private:
     // its commands take effect at once, so Escape closes it as its one close button does
     void OnEscape() override { reject(); }
     void OnLanguage();
+    void LoadConfiguration(orvane::DeviceRecord& record, std::u16string_view fileName);
 };

@@ -88,7 +88,8 @@ void UpdateFirmware(QWidget* owner, Sleeper& sleeper) {
 
     Tell(owner, "Str_DownloadFinshed");
     // the new firmware holds its own configuration: editing starts over from the factory's
-    record->LoadProfile(kDefaultFile);
+    if (const ProfileLoad load = record->LoadProfile(kDefaultFile); !load)
+        Tell(owner, "Str_ProfileFileDamaged", load.Problem());
     selection.Panels.RefreshButtonList();
 }
 

@@ -32,6 +32,7 @@
 #include "SkinText.h"
 #include "StartupContext.h"
 #include "UserMessageEvent.h"
+#include "WorkingFileRebuild.h"
 
 using namespace orvane;
 
@@ -101,6 +102,15 @@ void COrvane2Dlg::OnInitDialog() {
     }
 
     DeviceRecord& record = *Record();
+    if (!record.DescriptionUsable()) {
+        // a window without profiles or buttons could show and apply nothing
+        Ask(0, "Str_DeviceInfoDamaged", record.FilePath(u"__DeviceInfo.xml").string());
+        m_bQuitting = true;
+        return;
+    }
+    // a damaged working file never reaches the mouse: the mouse is read instead
+    if (const auto damaged = PrepareWorkingFileRebuild(record))
+        Ask(0, "Str_WorkingFileDamaged", damaged->BriefDescription());
     Reconcile(record);
     if (m_bQuitting) return;
     m_selection.Panels.CreateMissing(this);
@@ -212,6 +222,7 @@ const char* COrvane2Dlg::WriteAndSave(DeviceRecord& record) {
     const char* problem = nullptr;
     if (!MouseReachable(record)) {
         problem = "Str_NotFindHardware";
+        record.KeepFlaggedPagesUnwritten();
     } else {
         bool written = false;
         MouseWork::Run([&] { written = m_transfer.WriteChangedPages(record); });

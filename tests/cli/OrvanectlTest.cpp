@@ -2,6 +2,7 @@
 // real time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -188,6 +189,90 @@ TEST(OrvanectlOtherModel, WriteAllPutsTheWholeWorkingFileOnAnEmptyMouse) {
     EXPECT_EQ(r.status, 0) << r.output;
     const std::string counters = LineClient(mouse.Socket()).Request("counters").value_or("");
     EXPECT_NE(counters.find("early=0 refused=0 failed=0"), std::string::npos) << counters;
+}
+
+// Whether the mouse saw the start of a page write.
+bool AnyPageWritten(const std::vector<std::string>& reports) {
+    return std::any_of(reports.begin(), reports.end(), [](const std::string& r) { return r.rfind("set 050701", 0) == 0; });
+}
+
+TEST_F(Orvanectl, ADamagedWorkingFileIsRefusedNeverWrittenAndReadRebuildsIt) {
+    const std::string sound = Slurp(working);
+    std::string noise(600, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = char(i * 131 + 7);
+    const struct {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {{"empty", "", "the file is empty"},
+                 {"cut short", sound.substr(0, sound.size() / 3), "not well-formed XML"},
+                 {"random bytes", noise, "not well-formed XML"},
+                 {"a foreign root", "<Foo/>", "holds no DeviceHeader"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(working, std::ios::binary | std::ios::trunc) << c.text;
+        ASSERT_EQ(Mouse("clear-log"), "ok");
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"--profile", "1", "show"}, {"--profile", "1", "dpi", "1200"}, {"apply"},
+              {"write-all"}, {"status"}, {"export", "out.xml"}}) {
+            const auto r = Ctl(command);
+            EXPECT_EQ(r.status, 1) << command.back() << ": " << r.output;
+            EXPECT_NE(r.output.find(kModel + "/__working.xml is damaged: "), std::string::npos) << r.output;
+            EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
+            EXPECT_NE(r.output.find("'orvanectl read' sets it aside and rebuilds it"), std::string::npos)
+                << r.output;
+            EXPECT_EQ(r.output.find("Str_XDPI"), std::string::npos) << "no configuration of zeros is shown";
+        }
+        EXPECT_FALSE(AnyPageWritten(ReportsSeen()));
+        EXPECT_EQ(Slurp(working), c.text) << "refused, not touched";
+
+        auto r = Ctl({"read"});
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("kept as " + kModel + "/__working.xml.damaged"), std::string::npos) << r.output;
+        r = Ctl({"status"});
+        EXPECT_EQ(r.status, 0) << "rebuilt from the mouse: " << r.output;
+        r = Ctl({"--profile", "1", "show"});
+        EXPECT_NE(r.output.find("Str_XDPI: 800"), std::string::npos) << "in the template's form: " << r.output;
+    }
+    // each damaged file is kept, none replaced by the next
+    EXPECT_EQ(Slurp(folder / kModel / "__working.xml.damaged"), "");
+    EXPECT_EQ(Slurp(folder / kModel / "__working.xml.damaged.4"), "<Foo/>");
+}
+
+TEST_F(Orvanectl, ADamagedProfileFileIsRefusedOnApplyAndImport) {
+    std::ofstream(folder / kModel / "Cut.xml") << Slurp(working).substr(0, 2000);
+    std::ofstream(folder / "Cut.xml") << "<Foo/>";
+    ASSERT_EQ(Mouse("clear-log"), "ok");
+    auto r = Ctl({"apply", "Cut.xml"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(kModel + "/Cut.xml is damaged: not well-formed XML"), std::string::npos) << r.output;
+    r = Ctl({"import", (folder / "Cut.xml").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("Cut.xml is damaged: the root element <Foo> holds no DeviceHeader"), std::string::npos)
+        << r.output;
+    EXPECT_FALSE(AnyPageWritten(ReportsSeen()));
+}
+
+TEST_F(Orvanectl, AnApplyThatDidNotReachTheMouseIsWrittenByTheNext) {
+    WriteUserFile("Mine.xml", {{"X_Rate=\"0x8\"", "X_Rate=\"0x9\""}});
+    const std::string before = Slurp(working);
+    for (const char* fault : {"detach", "fail-report 5"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(Mouse(fault), "ok");
+        auto r = Ctl({"apply", "Mine.xml", "--profile", "1"});
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("the working file is unchanged"), std::string::npos) << r.output;
+        EXPECT_EQ(Slurp(working), before);
+        ASSERT_EQ(Mouse("clear-faults"), "ok");
+        ASSERT_EQ(Mouse("strict on"), "ok");
+        r = Ctl({"apply", "Mine.xml", "--profile", "1"});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("wrote 1 changed page"), std::string::npos) << r.output;
+        r = Ctl({"status"});
+        EXPECT_EQ(r.status, 0) << "the mouse and the working file agree: " << r.output;
+        std::ofstream(working, std::ios::trunc) << before;
+        ASSERT_EQ(Ctl({"write-all"}).status, 0);
+    }
 }
 
 }  // namespace

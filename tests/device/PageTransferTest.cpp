@@ -358,3 +358,73 @@ TEST_F(Transfer, SingleQueriesReadTheirAnswerBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cut-off write: the working file takes the image (as Apply saves it in
+// every case), so only the record remembers what the mouse never took.
+class UnwrittenPages : public Transfer {
+protected:
+    void SaveWorkingFile() {
+        files.images[u"__working.xml"] = record->Image;
+        record->DiscardReferenceImage();
+    }
+};
+
+TEST_F(UnwrittenPages, WhatACutOffWriteLeftOutIsFlaggedAgainUntilWritten) {
+    // page 1 (buttons 0-6, 8 segments), then page 2 (buttons 7-9, 4 segments)
+    const int page1Reports = 1 + 8 * 11;
+    const struct {
+        int failingReport;
+        int flaggedAfter;  // pages the next change detection flags
+        const char* what;
+    } cases[] = {
+        {1, 2, "the bracket never opened"},
+        {2, 2, "the first page cut off"},
+        {page1Reports + 1, 1, "the second page cut off"},
+        {page1Reports + 4 * 11 + 1, 0, "only the closing EndAccess lost"},
+    };
+    const std::vector<uint8_t> original = files.images[u"__working.xml"];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeRecord({});
+        ButtonHeaderOf(record->Image.data(), 10, 0, 0)->FunExt ^= 1;
+        ButtonHeaderOf(record->Image.data(), 10, 0, 9)->FunExt ^= 1;
+        ASSERT_EQ(transfer.DetectChanges(*record), 2);
+        hid.Reset();
+        hid.failCall = c.failingReport;
+        EXPECT_FALSE(transfer.WriteChangedPages(*record));
+        SaveWorkingFile();
+        EXPECT_EQ(transfer.DetectChanges(*record), c.flaggedAfter);
+        EXPECT_EQ(record->ChangeFlags[2], c.flaggedAfter > 0) << "the page after the cut";
+
+        hid.Reset();
+        hid.failCall = 0;
+        EXPECT_TRUE(transfer.WriteChangedPages(*record));
+        EXPECT_EQ(transfer.DetectChanges(*record), 0) << "written whole, nothing is left";
+        files.images[u"__working.xml"] = original;
+        hid.Reset();
+    }
+}
+
+TEST_F(UnwrittenPages, PagesKeptForAMouseThatWasMissingAreWrittenNext) {
+    ButtonHeaderOf(record->Image.data(), 10, 1, 3)->FunID ^= 1;  // page 3
+    ASSERT_EQ(transfer.DetectChanges(*record), 1);
+    record->KeepFlaggedPagesUnwritten();
+    SaveWorkingFile();
+    ASSERT_EQ(transfer.DetectChanges(*record), 1);
+    EXPECT_EQ(record->ChangeFlags[3], 1);
+}
+
+TEST_F(UnwrittenPages, ReadingTheMouseLeavesNothingUnwritten) {
+    SetUpAnswers();
+    MouseHoldsImage();
+    ButtonHeaderOf(record->Image.data(), 10, 0, 0)->FunExt ^= 1;
+    ASSERT_EQ(transfer.DetectChanges(*record), 1);
+    record->KeepFlaggedPagesUnwritten();
+    ASSERT_TRUE(transfer.ReadDevice(*record));
+    SaveWorkingFile();
+    EXPECT_EQ(transfer.DetectChanges(*record), 0);
+}
+
+}  // namespace

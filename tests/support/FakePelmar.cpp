@@ -1,5 +1,6 @@
 #include "FakePelmar.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvane::test {
@@ -26,9 +27,26 @@ int FakePelmar::LoadPelmarProfile(const DeviceDescription* description, uint8_t*
     return 1;
 }
 
+int FakePelmar::CheckPelmarProfile(const DeviceDescription*, const char16_t* fileName, char16_t* reason,
+                                   int capacity) {
+    std::string why;
+    if (const auto it = m_files.damaged.find(fileName); it != m_files.damaged.end())
+        why = it->second;
+    else if (!m_files.images.contains(fileName))
+        why = "the file does not exist";
+    const std::u16string wide(why.begin(), why.end());
+    const size_t n = std::min(wide.size(), size_t(std::max(capacity - 1, 0)));
+    if (capacity > 0) {
+        std::copy_n(wide.begin(), n, reason);
+        reason[n] = u'\0';
+    }
+    return why.empty() ? 1 : 0;
+}
+
 int FakePelmar::SavePelmarProfile(const DeviceDescription* description, const uint8_t* image,
                                   const char16_t* fileName) {
     ++m_files.saves;
+    m_files.damaged.erase(fileName);
     const size_t size = ImageSize(m_files.model.profileNum, description->ButtonNum);
     m_files.images[fileName].assign(image, image + size);
     return 1;

@@ -24,6 +24,8 @@ public:
     struct Files {
         Model model;
         std::map<std::u16string, std::vector<uint8_t>> images;
+        // files that exist but are damaged, with the store's reason
+        std::map<std::u16string, std::string> damaged;
         std::vector<int> deviceInfoSizes;
         int saves = 0;
         bool deleted = false;
@@ -42,6 +44,8 @@ public:
     int GetAllBitmapFileName(const uint8_t*, char16_t*, int) override { return 0; }
     int SavePelmarInfo(uint8_t*) override { return 0; }
     int WriteProductInfo(const ProductInfo*) override { return 0; }
+    int CheckPelmarProfile(const DeviceDescription* description, const char16_t* fileName, char16_t* reason,
+                           int capacity) override;
 
     // Makes CreatePelmarClassInstance-shaped factories hand out objects over `files`.
     static CreatePelmarFn FactoryFor(Files& files);

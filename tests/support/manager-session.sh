@@ -148,6 +148,29 @@ start_manager_session() {
   [ "$corner" != "srgb(128,128,128)" ] || fail "the colour key is painted instead of seen through"
 }
 
+# On the X display: starts the manager against the vmouse program and sets
+# manager_pid and box, its first visible window (a box it shows before the main
+# window); box stays empty when none shows within ten seconds.
+start_manager_until_box() {
+  TAMSEL_DEVICE="virtual:$socket" "$program/Orvane2" >"$out/manager.log" 2>&1 &
+  manager_pid=$!
+  box=
+  for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --pid "$manager_pid" 2>/dev/null | head -1 || true)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+}
+
+# On the X display: waits up to ten seconds for the main window to show.
+main_window_shows() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^Orvane II$' >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 end_manager_session() {
   [ -z "$manager_pid" ] || kill "$manager_pid" 2>/dev/null || true
   send quit >/dev/null 2>&1 || kill "$vmouse_pid" 2>/dev/null || true

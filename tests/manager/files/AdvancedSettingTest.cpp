@@ -381,6 +381,42 @@ TEST_F(AdvancedSettings, ResetLoadsTheFactoryConfigurationWithoutAQuestion) {
     EXPECT_TRUE(TakeLog().empty());
 }
 
+// A damaged configuration or factory file is refused whole, with its path and
+// the reason: the image being edited keeps every setting.
+TEST_F(AdvancedSettings, LoadAndResetRefuseADamagedFileAndKeepTheImage) {
+    Open();
+    const struct {
+        const char* what;
+        int command;
+        QString file;
+        std::optional<QString> typed;
+    } cases[] = {
+        {"a cut user file", CAdvancedSettingDlg::kLoad, QStringLiteral("mine.xml"), QStringLiteral("mine")},
+        {"a foreign root as the factory file", CAdvancedSettingDlg::kReset, QStringLiteral("__default.xml"),
+         std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(ModelFolder() + QLatin1Char('/') + c.file);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.command == CAdvancedSettingDlg::kLoad ? "<PelmarProfile><DeviceHeader VendorID="
+                                                           : "<Foo/>");
+        file.close();
+        boxes.clear();
+        boxDetails.clear();
+        XRate() = 33;
+        const std::vector<uint8_t> before = Record().Image;
+        if (c.typed) Choose(c.typed);
+        RunCommand(c.command);
+        EXPECT_EQ(Boxes(), "Str_ProfileFileDamaged");
+        ASSERT_EQ(boxDetails.size(), 1);
+        EXPECT_TRUE(boxDetails[0].startsWith(QStringLiteral("Database/VID1209_PID0001/") + c.file +
+                                             QStringLiteral(" is damaged: ")))
+            << boxDetails[0].toStdString();
+        EXPECT_EQ(Record().Image, before);
+        EXPECT_TRUE(TakeLog().empty());
+    }
+}
+
 TEST_F(AdvancedSettings, LanguageCommandOpensTheLanguageChoice) {
     Open();
     bool opened = false;

@@ -81,6 +81,107 @@ struct ActiveProfileCase {
     int selected;
 };
 
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A damaged working file never reaches the mouse: it is set aside, said once,
+// and the mouse's own configuration becomes the working file.
+TEST_F(MainWindow, ADamagedWorkingFileIsSetAsideAndTheMouseIsReadInstead) {
+    MouseHoldsWorkingFile();
+    MouseHoldsAnotherXRate();
+    const QByteArray sound = WorkingFile();
+    const QString working = ModelFolder() + QStringLiteral("/__working.xml");
+    const struct {
+        const char* what;
+        QByteArray text;
+        const char* kept;
+    } cases[] = {{"empty", QByteArray(), "__working.xml.damaged"},
+                 {"cut short", sound.left(sound.size() / 2), "__working.xml.damaged.2"},
+                 {"random bytes", QByteArray(500, '\x9b'), "__working.xml.damaged.3"},
+                 {"a foreign root", QByteArray("<Foo/>"), "__working.xml.damaged.4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DestroyMainWindow();
+        boxes.clear();
+        boxDetails.clear();
+        WriteFile(working, c.text);
+        TakeLog();
+        answers = {2};  // a question would be answered No, which wrote the file's zeros to the mouse
+        OpenMainWindow();
+        EXPECT_EQ(boxes, QStringList{"Str_WorkingFileDamaged"});
+        ASSERT_EQ(boxDetails.size(), 1);
+        EXPECT_TRUE(boxDetails[0].startsWith(QStringLiteral("__working.xml: "))) << boxDetails[0].toStdString();
+        EXPECT_TRUE(boxDetails[0].endsWith(QStringLiteral("; kept as ") + c.kept)) << boxDetails[0].toStdString();
+        EXPECT_FALSE(WroteAPage(TakeLog())) << "the mouse's configuration survives untouched";
+        EXPECT_EQ(ReadFile(ModelFolder() + QLatin1Char('/') + c.kept), c.text) << "kept for the user";
+        EXPECT_TRUE(MouseEqualsImage(Record(), sleeper));
+        EXPECT_EQ(ProfileHeaderOf(Record().Image.data(), Record().ButtonNum(), 1)->X_Rate, 17);
+        ASSERT_TRUE(Record().LoadProfile(kWorkingFile)) << "the working file is the mouse's now";
+        EXPECT_EQ(ProfileHeaderOf(Record().Image.data(), Record().ButtonNum(), 1)->X_Rate, 17);
+    }
+}
+
+TEST_F(MainWindow, ADamagedWorkingFileWithoutAMouseOpensOnTheFactoryConfiguration) {
+    Mouse([](VirtualMouse& m) { m.SetAttached(false); });
+    WriteFile(ModelFolder() + QStringLiteral("/__working.xml"), "<Foo/>");
+    OpenMainWindow();
+    EXPECT_EQ(boxes, (QStringList{"Str_WorkingFileDamaged", "Str_NotFindHardware"}));
+    std::vector<uint8_t> factory(Record().Image.size(), 0);
+    std::swap(factory, Record().Image);
+    ASSERT_TRUE(Record().LoadProfile(kDefaultFile));
+    EXPECT_EQ(factory, Record().Image);
+}
+
+TEST_F(MainWindow, ADamagedModelDescriptionIsNamedAndEndsTheStart) {
+    for (const QByteArray& damaged : {QByteArray(), QByteArray("<Foo/>"), QByteArray("<Model><Device")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        DestroyMainWindow();
+        boxes.clear();
+        boxDetails.clear();
+        WriteFile(ModelFolder() + QStringLiteral("/__DeviceInfo.xml"), damaged);
+        TakeLog();
+        COrvane2Dlg& window = OpenMainWindow();
+        EXPECT_EQ(boxes, QStringList{"Str_DeviceInfoDamaged"});
+        EXPECT_EQ(boxDetails, QStringList{"Database/VID1209_PID0001/__DeviceInfo.xml"});
+        EXPECT_TRUE(window.QuitRequested()) << "no window without profiles and buttons";
+        EXPECT_TRUE(TakeLog().empty()) << "the mouse is not asked";
+    }
+}
+
+// Apply cut off (the mouse unplugged, or a report failing half-way): what did
+// not reach the mouse stays to be written, and the next Apply writes it.
+TEST_F(MainWindow, WhatAnApplyCouldNotWriteTheNextApplyWrites) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    const std::function<void(VirtualMouse&)> faults[] = {[](VirtualMouse& m) { m.SetAttached(false); },
+                                                         [](VirtualMouse& m) { m.FailReport(6); }};
+    for (const auto& fault : faults) {
+        boxes.clear();
+        XUp()->click();
+        Mouse(fault);
+        window.button(COrvane2Dlg::kApply)->click();
+        EXPECT_EQ(boxes.size(), 1);
+        Mouse([](VirtualMouse& m) {
+            m.SetAttached(true);
+            m.FailReport(0);
+        });
+        EXPECT_FALSE(MouseEqualsImage(Record(), sleeper)) << "the mouse did not take it";
+        TakeLog();
+        window.button(COrvane2Dlg::kApply)->click();
+        EXPECT_TRUE(WroteAPage(TakeLog())) << "the window does not believe it applied";
+        EXPECT_TRUE(MouseEqualsImage(Record(), sleeper));
+        EXPECT_EQ(boxes.size(), 1);
+    }
+}
+
 TEST_F(MainWindow, EqualPagesShowNoMessageAndSelectTheMouseActiveProfile) {
     MouseHoldsWorkingFile();
     for (const ActiveProfileCase c : {ActiveProfileCase{2, 2}, {4, 4}, {5, 0}, {200, 0}}) {

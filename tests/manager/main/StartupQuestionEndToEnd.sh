@@ -35,14 +35,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-TAMSEL_DEVICE="virtual:$socket" "$program/Orvane2" &
-manager_pid=$!
-box=
-for _ in $(seq 100); do
-  box=$(visible_windows | head -1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
+start_manager_until_box
 [ -n "$box" ] || fail "the start-up question did not appear"
 sleep 1
 import -window root "$out/question.png"
@@ -61,10 +54,6 @@ sleep 1
 
 # No (146, 100 in the box; its picture is larger than 20 x 10)
 xdotool mousemove --window "$box" 156 110 click 1
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Orvane II$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^Orvane II$' >/dev/null 2>&1 || fail "No did not open the main window"
+main_window_shows || fail "No did not open the main window"
 [ "$(mouse_x_rate)" = 10 ] || fail "No did not write the working file to the mouse"
 echo "passed; screenshot in $out"
