@@ -21,6 +21,7 @@ struct CtlOptions {
     bool allProfiles = false;    // --profile all, for logo
     std::optional<ClickMode> mode;  // --mode, for button
     std::optional<int> waitSeconds;  // --wait, for focused
+    std::optional<std::string> recordPath;  // --record: every report exchanged goes there
     bool help = false;
 };
 

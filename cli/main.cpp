@@ -18,10 +18,12 @@
 #include "DeviceRecord.h"
 #include "InterruptedTransfer.h"
 #include "LanguageSetting.h"
+#include "LastRecording.h"
 #include "MouseLock.h"
 #include "PageTransfer.h"
 #include "PreciseSleeper.h"
 #include "ProgramModules.h"
+#include "RecordedEntryPoints.h"
 #include "SharedLibrary.h"
 
 using namespace orvane;
@@ -29,7 +31,7 @@ using namespace orvane;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orvanectl [--device VID:PID] [--profile N] COMMAND\n"
+    "usage: orvanectl [--device VID:PID] [--profile N] [--record PATH] COMMAND\n"
     "\n"
     "  status        is the mouse attached; its identity, versions, active profile, and\n"
     "                whether its pages equal the working file (exit status 3 when not)\n"
@@ -103,6 +105,8 @@ constexpr const char* kUsage =
     "  --profile all     logo: every profile\n"
     "  --mode MODE       button: the click mode\n"
     "  --wait S          focused: the seconds to wait first, 0 to 3600\n"
+    "  --record PATH     write every report exchanged with the mouse to PATH, one line each\n"
+    "                    (the format is in vmouse/PROTOCOL.md); report attaches the last one\n"
     "\n"
     "A file debug.xml in the data folder switches on the page dump files. The data folder is the\n"
     "program folder when you may write there, else $XDG_DATA_HOME/orvane2 (~/.local/share/orvane2).\n"
@@ -111,6 +115,12 @@ constexpr const char* kUsage =
     "Exit status: 0 done, 1 failed or refused, 2 bad command line or value out of range,\n"
     "3 status found the pages differing, 4 focused or follow found no way to see the focus\n"
     "on this desktop.\n";
+
+std::string JoinArguments(int argc, char** argv) {
+    std::string joined;
+    for (int i = 1; i < argc; ++i) joined += (i > 1 ? " " : "") + std::string(argv[i]);
+    return joined;
+}
 
 }  // namespace
 
@@ -148,12 +158,25 @@ int main(int argc, char** argv) {
         return CtlSession::kFailed;
     }
     const std::filesystem::path& folder = folders->data;
+    // recording is a layer over the library's entry points: nothing below knows
+    HidEntryPoints hid = modules.Hid();
+    std::unique_ptr<ReportRecording> recording;
+    if (options->recordPath) {
+        const std::filesystem::path path = startFolder / *options->recordPath;
+        recording = ReportRecording::Create(path, options->device, "orvanectl " + JoinArguments(argc, argv), error);
+        if (!recording) {
+            std::cerr << "orvanectl: " << error << "\n";
+            return CtlSession::kFailed;
+        }
+        hid = RecordThrough(hid, *recording);
+        RememberLastRecording(folder, path);
+    }
     const DumpSettings dumps{std::filesystem::exists(folder / "debug.xml"), folder};
     // taken before the working file is read, so that an edit and its apply see no
     // other program's write in between
     std::optional<MouseLock> lock;
     if (HoldsMouseLock(options->command)) {
-        lock = TakeMouse(modules.Hid(), options->device, "orvanectl " + options->command, error);
+        lock = TakeMouse(hid, options->device, "orvanectl " + options->command, error);
         if (!lock) {
             std::cerr << "orvanectl: " << error << "\n";
             return CtlSession::kFailed;
@@ -164,11 +187,11 @@ int main(int argc, char** argv) {
         const auto record = DeviceRecord::Create(modules.CreatePelmar(), options->device.vendor,
                                                  options->device.product, dumps);
         PreciseSleeper sleeper;
-        PageTransfer transfer(modules.Hid(), sleeper, dumps);
-        const DeviceCommands commands(modules.Hid());
+        PageTransfer transfer(hid, sleeper, dumps);
+        const DeviceCommands commands(hid);
         CtlSession session(*record, transfer, commands, dumps, std::cout, std::cerr);
         if (options->command == "firmware" || options->command == "logo") {
-            CtlDownloads::Context context{modules.Hid(), sleeper, *record,     transfer,
+            CtlDownloads::Context context{hid, sleeper, *record,     transfer,
                                           commands,      folder,  startFolder, isatty(STDOUT_FILENO) != 0};
             status = CtlDownloads(context, std::cout, std::cerr).Run(*options);
         } else if (options->command == "export" || options->command == "import") {
@@ -179,7 +202,7 @@ int main(int argc, char** argv) {
             status = CtlEditing(context, std::cout, std::cerr).Run(*options);
         } else if (options->command == "follow") {
             status =
-                RunFollowCommand(*record, modules.Hid(), folders->installed, folder, std::cout, std::cerr);
+                RunFollowCommand(*record, hid, folders->installed, folder, std::cout, std::cerr);
         } else if (options->command == "rules" || options->command == "rule") {
             status = CtlRules(folder, record->ProfileNum(), std::cout, std::cerr).Run(*options);
         } else {
