@@ -31,9 +31,9 @@ std::optional<DeviceAddress> ParseDevice(const std::string& text) {
     return DeviceAddress{*vendor, *product};
 }
 
-const std::set<std::string> kCommands = {"status", "apply",    "write-all", "read",  "profile", "dump",
-                                         "firmware", "logo",   "show",      "button", "dpi",  "export",
-                                         "import",   "rules",  "rule",      "focused", "follow", "report"};
+const std::set<std::string> kCommands = {"status",   "apply", "write-all", "read",    "profile", "dump",
+                                         "firmware", "logo",  "show",      "button",  "dpi",     "export",
+                                         "import",   "rules", "rule",      "focused", "follow",  "report"};
 
 const std::set<std::string> kRuleActions = {"add", "remove", "otherwise"};
 
@@ -89,7 +89,8 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
             o.help = true;
             continue;
         }
-        if (arg == "--device" || arg == "--profile" || arg == "--mode" || arg == "--wait" || arg == "--record") {
+        if (arg == "--device" || arg == "--profile" || arg == "--mode" || arg == "--wait" ||
+            arg == "--record") {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
                 return std::nullopt;

@@ -11,6 +11,7 @@
 #include "CtlFollow.h"
 #include "CtlOptions.h"
 #include "CtlProfileFiles.h"
+#include "CtlReport.h"
 #include "CtlRules.h"
 #include "CtlSession.h"
 #include "DataFolder.h"
@@ -49,6 +50,11 @@ constexpr const char* kUsage =
     "                path) into the mouse, also when it is found only in loader mode\n"
     "  logo FILE     download the logo picture FILE (128 x 32, 1 bit per pixel; a name in\n"
     "                the model folder, or a path) into the profile --profile N, or all\n"
+    "  report [PATH] write a report for a bug report as JSON to PATH (default\n"
+    "                orvane2-report.json): the program, the system, the hidraw nodes of the\n"
+    "                mouse's vendor, the mouse's identity, versions, active profile and pages,\n"
+    "                the working file's checksums, the focus source and the last recording;\n"
+    "                without a mouse it says what it could not read\n"
     "  focused [--wait S]\n"
     "                after S seconds (default 0), print the ids of the application in focus\n"
     "                as following the focus sees it (KDE Plasma: KWin's resourceClass,\n"
@@ -163,7 +169,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<ReportRecording> recording;
     if (options->recordPath) {
         const std::filesystem::path path = startFolder / *options->recordPath;
-        recording = ReportRecording::Create(path, options->device, "orvanectl " + JoinArguments(argc, argv), error);
+        recording =
+            ReportRecording::Create(path, options->device, "orvanectl " + JoinArguments(argc, argv), error);
         if (!recording) {
             std::cerr << "orvanectl: " << error << "\n";
             return CtlSession::kFailed;
@@ -191,8 +198,8 @@ int main(int argc, char** argv) {
         const DeviceCommands commands(hid);
         CtlSession session(*record, transfer, commands, dumps, std::cout, std::cerr);
         if (options->command == "firmware" || options->command == "logo") {
-            CtlDownloads::Context context{hid, sleeper, *record,     transfer,
-                                          commands,      folder,  startFolder, isatty(STDOUT_FILENO) != 0};
+            CtlDownloads::Context context{hid,      sleeper, *record,     transfer,
+                                          commands, folder,  startFolder, isatty(STDOUT_FILENO) != 0};
             status = CtlDownloads(context, std::cout, std::cerr).Run(*options);
         } else if (options->command == "export" || options->command == "import") {
             status = CtlProfileFiles(*record, session, startFolder, std::cout, std::cerr).Run(*options);
@@ -201,8 +208,12 @@ int main(int argc, char** argv) {
                                         ReadLanguage(folder / "Setup.ini")};
             status = CtlEditing(context, std::cout, std::cerr).Run(*options);
         } else if (options->command == "follow") {
-            status =
-                RunFollowCommand(*record, hid, folders->installed, folder, std::cout, std::cerr);
+            status = RunFollowCommand(*record, hid, folders->installed, folder, std::cout, std::cerr);
+        } else if (options->command == "report") {
+            const CtlReport::Context context{*record, transfer, commands, hid, folder};
+            const std::filesystem::path path =
+                startFolder / (options->arguments.empty() ? "orvane2-report.json" : options->arguments[0]);
+            status = CtlReport(context, std::cout, std::cerr).Run(path);
         } else if (options->command == "rules" || options->command == "rule") {
             status = CtlRules(folder, record->ProfileNum(), std::cout, std::cerr).Run(*options);
         } else {

@@ -72,8 +72,7 @@ bool ReplayMouse::CameEarly(int refusedBefore) {
     if (m_mouse.Counters().refused == refusedBefore) return false;
     const ReportLogEntry& entry = m_mouse.Log().back();
     m_say("replay: report " + std::to_string(m_next) + " came " + std::to_string(entry.gapUs) +
-          " us after the one before, which needs " + std::to_string(entry.requiredPauseMs) +
-          " ms: refused");
+          " us after the one before, which needs " + std::to_string(entry.requiredPauseMs) + " ms: refused");
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "ProfileImport.h"
 #include "RecordedReport.h"
 #include "ReplayMouse.h"
+#include "ReportImport.h"
 #include "UhidFrontEnd.h"
 #include "VirtualMouse.h"
 #include "VirtualMouseServer.h"
@@ -118,7 +119,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         error = "--from-profile and --from-report each fill the whole mouse: give one";
         return std::nullopt;
     }
-    if (o.replay && (o.state || o.ids || o.loaderIds || o.versions || o.fromProfile || o.fromReport || o.uhid)) {
+    if (o.replay &&
+        (o.state || o.ids || o.loaderIds || o.versions || o.fromProfile || o.fromReport || o.uhid)) {
         error = "--replay is a mouse of its own: it takes only --socket";
         return std::nullopt;
     }
@@ -228,6 +230,10 @@ int main(int argc, char** argv) {
     }
     if (options->fromProfile &&
         !ImportProfile(*options->fromProfile, mouse, options->ids.has_value(), error)) {
+        std::cerr << "vmouse: " << error << "\n";
+        return 1;
+    }
+    if (options->fromReport && !ImportReport(*options->fromReport, mouse, error)) {
         std::cerr << "vmouse: " << error << "\n";
         return 1;
     }

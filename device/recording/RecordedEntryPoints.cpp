@@ -32,14 +32,15 @@ int RecordedCall(HidReportFn call, uint16_t vendorId, uint16_t productId, uint8_
 
 int RecordedSet(uint16_t vendorId, uint16_t productId, uint8_t* report8) {
     return RecordedCall(g_inner.SetReport, vendorId, productId, report8,
-                        [](ReportRecording& recording, DeviceAddress address, const Report& sent, const uint8_t*,
-                           bool ok) { recording.Set(address, sent.data(), ok); });
+                        [](ReportRecording& recording, DeviceAddress address, const Report& sent,
+                           const uint8_t*, bool ok) { recording.Set(address, sent.data(), ok); });
 }
 
 int RecordedGet(uint16_t vendorId, uint16_t productId, uint8_t* report8) {
-    return RecordedCall(g_inner.GetReport, vendorId, productId, report8,
-                        [](ReportRecording& recording, DeviceAddress address, const Report& sent,
-                           const uint8_t* answer, bool ok) { recording.Get(address, sent.data(), answer, ok); });
+    return RecordedCall(
+        g_inner.GetReport, vendorId, productId, report8,
+        [](ReportRecording& recording, DeviceAddress address, const Report& sent, const uint8_t* answer,
+           bool ok) { recording.Get(address, sent.data(), answer, ok); });
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace orvane {
 struct RecordedReport {
     enum class Kind { Set, Get };
 
-    int64_t timeUs = 0;  // since the recording began
+    int64_t timeUs = 0;   // since the recording began
     bool loader = false;  // sent to the firmware loader rather than the mouse
     DeviceAddress address;
     Kind kind = Kind::Set;

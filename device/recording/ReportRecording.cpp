@@ -8,8 +8,9 @@
 
 namespace orvane {
 
-std::unique_ptr<ReportRecording> ReportRecording::Create(const std::filesystem::path& path, DeviceAddress mouse,
-                                                         const std::string& what, std::string& error) {
+std::unique_ptr<ReportRecording> ReportRecording::Create(const std::filesystem::path& path,
+                                                         DeviceAddress mouse, const std::string& what,
+                                                         std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "we");
     if (!file) {
         error = "cannot create the recording " + path.string() + ": " + std::strerror(errno);
@@ -39,7 +40,8 @@ void ReportRecording::Get(DeviceAddress address, const uint8_t* request8, const 
 void ReportRecording::Write(DeviceAddress address, const char* kind, const uint8_t* report8,
                             const char* outcome) {
     const int64_t us =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_start).count();
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_start)
+            .count();
     char report[2 * kRecordedReportBytes + 1];
     HexReport(report8, report);
     std::fprintf(m_file, "%" PRId64 " %s %04x %04x %s %s %s\n", us, address == m_mouse ? "mouse" : "loader",
