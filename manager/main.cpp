@@ -2,17 +2,23 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "COrvane2App.h"
 #include "COrvane2Dlg.h"
 #include "FirstPaintProbe.h"
 #include "FontDatabaseWarmUp.h"
+#include "LastRecording.h"
 #include "PreciseSleeper.h"
+#include "RecordedEntryPoints.h"
 #include "Selection.h"
 #include "SkinColours.h"
 #include "SkinText.h"
@@ -47,10 +53,30 @@ int main(int argc, char** argv) {
     // A running manager hands over as on any start, so the rules show even then.
     QStringList arguments = QApplication::arguments().mid(1);
     const bool applicationRules = arguments.removeAll(QStringLiteral("--application-rules")) > 0;
+    // --record PATH: every report exchanged with the mouse goes to PATH
+    std::optional<std::filesystem::path> recordPath;
+    const qsizetype record = arguments.indexOf(QStringLiteral("--record"));
+    if (record >= 0 && record + 1 < arguments.size()) {
+        recordPath = std::filesystem::absolute(QFile::encodeName(arguments[record + 1]).toStdString());
+        arguments.remove(record, 2);
+    }
+    int status = 0;
     orvane::PreciseSleeper sleeper;
     orvane::COrvane2App app(
         orvane::StartupContext::Current(), &orvane::COrvane2App::ShowStartupMessage,
-        [&sleeper, applicationRules](orvane::StartupContext& context) {
+        [&sleeper, applicationRules, &recordPath, &status](orvane::StartupContext& context) {
+            std::unique_ptr<orvane::ReportRecording> recording;
+            if (recordPath) {
+                std::string error;
+                recording = orvane::ReportRecording::Create(*recordPath, context.Device, "Orvane2 --record", error);
+                if (!recording) {
+                    std::fprintf(stderr, "Orvane2: %s\n", error.c_str());
+                    status = 1;
+                    return;
+                }
+                context.Hid = orvane::RecordThrough(context.Hid, *recording);
+                orvane::RememberLastRecording(context.DataFolder.toStdString(), *recordPath);
+            }
             context.ShareWithSkin();
             // every window is skinned: widgets start in the skin font rather than
             // loading the platform's default family for captions never shown in it
@@ -64,5 +90,5 @@ int main(int argc, char** argv) {
         [](int milliseconds) { QThread::msleep(milliseconds); });
     app.InitInstance(arguments.join(QLatin1Char(' ')), QApplication::applicationDirPath());
     fonts.Wait();
-    return 0;
+    return status;
 }
