@@ -1,7 +1,9 @@
 // Applying configuration pages to the virtual mouse program in real time. The
 // counter "ratio" is wall time divided by the pauses the protocol requires,
 // the physical floor of any transfer; "early" counts reports the mouse saw
-// before their pause had passed (must stay 0).
+// before their pause had passed (must stay 0). The ...Recorded runs write every
+// report to a recording (--record) as well: their time per apply beside the
+// plain run's is what recording costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "LineClient.h"
 #include "PageTransfer.h"
 #include "PreciseSleeper.h"
+#include "RecordedEntryPoints.h"
 #include "SharedLibrary.h"
 #include "VmouseProcess.h"
 
@@ -79,13 +82,21 @@ void Report(benchmark::State& state, Rig& rig, const CountingSleeper& sleeper, d
 
 // Times `apply` in every iteration; what `prepare` does before it and `settle`
 // after it is not counted.
-void MeasureApplies(benchmark::State& state, const std::function<void(Rig&)>& prepare,
+// Every report goes to a recording as well when `recorded`.
+void MeasureApplies(benchmark::State& state, bool recorded, const std::function<void(Rig&)>& prepare,
                     const std::function<bool(Rig&, PageTransfer&)>& apply,
                     const std::function<void(Rig&)>& settle) {
     Rig rig;
     if (!rig.record || !rig.hid.Complete()) return state.SkipWithError(rig.error.c_str());
+    std::unique_ptr<ReportRecording> recording;
+    HidEntryPoints hid = rig.hid;
+    if (recorded) {
+        recording = ReportRecording::Create(rig.mouse.folder / "bench.rec", {0x1209, 0x0001}, "bench", rig.error);
+        if (!recording) return state.SkipWithError(rig.error.c_str());
+        hid = RecordThrough(rig.hid, *recording);
+    }
     CountingSleeper sleeper;
-    PageTransfer transfer(rig.hid, sleeper, {});
+    PageTransfer transfer(hid, sleeper, {});
     double wall = 0;
     for (auto _ : state) {
         prepare(rig);
@@ -97,9 +108,9 @@ void MeasureApplies(benchmark::State& state, const std::function<void(Rig&)>& pr
     Report(state, rig, sleeper, wall);
 }
 
-void ApplyOneButtonPage(benchmark::State& state) {
+void OneButtonPage(benchmark::State& state, bool recorded) {
     MeasureApplies(
-        state,
+        state, recorded,
         [](Rig& rig) {
             // a button of the first page: 8 segments, the longest page
             ButtonHeaderOf(rig.record->Image.data(), rig.record->ButtonNum(), 0, 3)->FunExt ^= 1;
@@ -113,15 +124,22 @@ void ApplyOneButtonPage(benchmark::State& state) {
         });
 }
 
-void ApplyWholeConfiguration(benchmark::State& state) {
+void WholeConfiguration(benchmark::State& state, bool recorded) {
     MeasureApplies(
-        state, [](Rig& rig) { rig.record->SetAllChangeFlags(); },
+        state, recorded, [](Rig& rig) { rig.record->SetAllChangeFlags(); },
         [](Rig& rig, PageTransfer& transfer) { return transfer.WriteChangedPages(*rig.record); },
         [](Rig&) {});
 }
 
+void ApplyOneButtonPage(benchmark::State& state) { OneButtonPage(state, false); }
+void ApplyOneButtonPageRecorded(benchmark::State& state) { OneButtonPage(state, true); }
+void ApplyWholeConfiguration(benchmark::State& state) { WholeConfiguration(state, false); }
+void ApplyWholeConfigurationRecorded(benchmark::State& state) { WholeConfiguration(state, true); }
+
 BENCHMARK(ApplyOneButtonPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(ApplyOneButtonPageRecorded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(ApplyWholeConfiguration)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ApplyWholeConfigurationRecorded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -111,6 +111,8 @@ def transfer(runs):
             continue
         print(f"apply {title} to vmouse / protocol pauses: {ratio:.3f} (target <= 1.03, {verdict(ratio, 1.03)})")
         print(f"    wall {ratio * pauses:.1f} ms / pauses {pauses:.1f} ms per apply")
+        ratio_line(f"apply {title}, recorded / not recorded (wall)", fastest(runs, name + "Recorded", "real_time"),
+                   fastest(runs, name, "real_time"), 1.01, "ms", "recorded", "not recorded")
 
 
 def startup(runs):

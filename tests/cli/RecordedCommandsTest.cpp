@@ -28,12 +28,14 @@ struct RecordedCommand {
     const char* name;
     std::vector<std::string> args;
     const char* profileFile = nullptr;  // put into the model folder first
+    bool madeInVm = false;              // through the kernel's hidraw (tools/make-recordings --vm)
 };
 
 std::ostream& operator<<(std::ostream& out, const RecordedCommand& command) { return out << command.name; }
 
 // Every main command, each from the shipped working file and a mouse holding
-// it; faster.xml is the working file with profile 2's rates and a macro key of
+// it (vm-dpi through the uhid mouse in the VM test's machine, where the
+// reports crossed the kernel's hidraw); faster.xml is the working file with profile 2's rates and a macro key of
 // profile 3 changed, so that apply writes a header page and a button page.
 const RecordedCommand kCommands[] = {
     {"status", {"status"}},
@@ -45,6 +47,7 @@ const RecordedCommand kCommands[] = {
     {"button", {"--profile", "2", "button", "4", "key", "F5"}},
     {"firmware", {"firmware", (kRecordings / "small.fwm").string()}},
     {"logo", {"--profile", "1", "logo", "Talon.bmp"}},
+    {"vm-dpi", {"--profile", "2", "dpi", "1300"}, nullptr, true},
 };
 
 std::vector<RecordedReport> ReadRecording(const fs::path& file) {
@@ -90,6 +93,7 @@ TEST_P(RecordedCommands, ReplayLetsTheCommandSucceedReportForReport) {
         fs::copy_file(kRecordings / command.profileFile, working.parent_path() / command.profileFile);
     const fs::path recording = kRecordings / (std::string(command.name) + ".rec");
     if (std::getenv("ORVANE_REMAKE_RECORDINGS")) {
+        if (command.madeInVm) GTEST_SKIP() << "made in the VM";
         StartStrictMouse();
         std::vector<std::string> args = {"--record", recording.string()};
         args.insert(args.end(), command.args.begin(), command.args.end());
