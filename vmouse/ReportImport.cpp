@@ -67,18 +67,22 @@ bool Fill(const Json& mouseFacts, VirtualMouse& mouse, std::string& error) {
 
 }  // namespace
 
+bool ImportReportText(std::istream& report, VirtualMouse& mouse, std::string& error) {
+    const Json facts = Json::parse(report, nullptr, false);
+    if (facts.is_discarded() || !facts.is_object()) {
+        error = "not a JSON report";
+        return false;
+    }
+    return Fill(facts.value("mouse", Json()), mouse, error);
+}
+
 bool ImportReport(const std::filesystem::path& report, VirtualMouse& mouse, std::string& error) {
     std::ifstream in(report);
     if (!in) {
         error = "cannot read " + report.string();
         return false;
     }
-    const Json facts = Json::parse(in, nullptr, false);
-    if (facts.is_discarded() || !facts.is_object()) {
-        error = report.string() + " is not a JSON report";
-        return false;
-    }
-    if (!Fill(facts.value("mouse", Json()), mouse, error)) {
+    if (!ImportReportText(in, mouse, error)) {
         error = report.string() + ": " + error;
         return false;
     }

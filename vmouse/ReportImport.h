@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <string>
 
 #include "VirtualMouse.h"
@@ -12,5 +13,7 @@ namespace orvane {
 // and every page as read. False with `error` when the file is not such a
 // report or holds no pages.
 bool ImportReport(const std::filesystem::path& report, VirtualMouse& mouse, std::string& error);
+// The same for the report's text.
+bool ImportReportText(std::istream& report, VirtualMouse& mouse, std::string& error);
 
 }  // namespace orvane
