@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "AtomicFile.h"
 #include "CtlSession.h"
 #include "DeviceRecord.h"
 #include "FocusSourceChoice.h"
@@ -111,10 +112,8 @@ int CtlReport::Run(const std::filesystem::path& path) {
     report["focus"] = FocusFacts();
     report["last_recording"] = RecordingFacts(m_context.dataFolder);
 
-    std::ofstream file(path, std::ios::trunc);
-    file << report.dump(2) << "\n";
-    file.close();
-    if (!file) {
+    // the pages carry the configuration's bytes, the keys of typed strings among them
+    if (!WriteFileReplacing(path, report.dump(2) + "\n", 0600)) {
         m_err << "orvanectl: cannot write " << path.string() << "\n";
         return CtlSession::kFailed;
     }

@@ -1,5 +1,8 @@
 #include "ReportRecording.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
@@ -11,8 +14,12 @@ namespace orvane {
 std::unique_ptr<ReportRecording> ReportRecording::Create(const std::filesystem::path& path,
                                                          DeviceAddress mouse, const std::string& what,
                                                          std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "we");
+    // the reports carry the configuration's bytes, the keys of typed strings
+    // among them: the file is the user's alone
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (!file) {
+        if (fd >= 0) ::close(fd);
         error = "cannot create the recording " + path.string() + ": " + std::strerror(errno);
         return nullptr;
     }

@@ -38,6 +38,7 @@ TEST_F(OrvanectlReport, HoldsTheMouseIdentityVersionsAndEveryPageAndMakesTheSame
     const fs::path file = mouse.folder / "report.json";
     const auto report = Report(file);
     EXPECT_NE(report["about"].get<std::string>().find("nothing private beyond"), std::string::npos);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0600)) << "the pages carry typed strings";
     EXPECT_EQ(report["program"]["version"], "2.0.0");
     const auto& facts = report["mouse"];
     EXPECT_EQ(facts["attached"], true);

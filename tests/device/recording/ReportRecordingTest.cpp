@@ -74,6 +74,8 @@ TEST(ReportRecording, EverySetAndGetIsOneLineWithItsNodeAndOutcomeAndExistIsNone
     EXPECT_FALSE(reports[2].ok);
     EXPECT_LE(reports[0].timeUs, reports[1].timeUs);
     EXPECT_LE(reports[1].timeUs, reports[2].timeUs);
+    // the reports carry the configuration, typed strings included
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600));
     std::filesystem::remove(file);
 }
 
