@@ -5,6 +5,7 @@
 // report to a recording (--record) as well: their time per apply beside the
 // plain run's is what recording costs.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -91,7 +92,8 @@ void MeasureApplies(benchmark::State& state, bool recorded, const std::function<
     std::unique_ptr<ReportRecording> recording;
     HidEntryPoints hid = rig.hid;
     if (recorded) {
-        recording = ReportRecording::Create(rig.mouse.folder / "bench.rec", {0x1209, 0x0001}, "bench", rig.error);
+        recording =
+            ReportRecording::Create(rig.mouse.folder / "bench.rec", {0x1209, 0x0001}, "bench", rig.error);
         if (!recording) return state.SkipWithError(rig.error.c_str());
         hid = RecordThrough(rig.hid, *recording);
     }
@@ -136,6 +138,26 @@ void ApplyOneButtonPageRecorded(benchmark::State& state) { OneButtonPage(state, 
 void ApplyWholeConfiguration(benchmark::State& state) { WholeConfiguration(state, false); }
 void ApplyWholeConfigurationRecorded(benchmark::State& state) { WholeConfiguration(state, true); }
 
+// What one report costs to record, through entry points that answer at once
+// (a call of theirs takes a few nanoseconds): the line's formatting and its
+// write to the file.
+int AnswerAtOnce(uint16_t, uint16_t, uint8_t*) { return 1; }
+
+void RecordOneReport(benchmark::State& state) {
+    const HidEntryPoints bare{AnswerAtOnce, AnswerAtOnce, AnswerAtOnce};
+    std::string error;
+    const auto file =
+        std::filesystem::temp_directory_path() / ("orvane-bench-" + std::to_string(::getpid()) + ".rec");
+    auto recording = ReportRecording::Create(file, {0x1209, 0x0001}, "bench", error);
+    if (!recording) return state.SkipWithError(error.c_str());
+    const HidEntryPoints hid = RecordThrough(bare, *recording);
+    orvane::Report report{5, 7, 1, 0, 1, 0, 0, 0};
+    for (auto _ : state) benchmark::DoNotOptimize(hid.SetReport(0x1209, 0x0001, report.data()));
+    recording.reset();
+    std::filesystem::remove(file);
+}
+
+BENCHMARK(RecordOneReport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ApplyOneButtonPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(ApplyOneButtonPageRecorded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(ApplyWholeConfiguration)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -103,6 +103,10 @@ def firmware(runs):
 
 
 def transfer(runs):
+    record = fastest(runs, "RecordOneReport", "real_time")
+    if record is not None:
+        print(f"record one report: {record * 1000:.2f} us ({record * 1000 / 5000 * 100:.3f} % of the "
+              "shortest pause between reports, 5 ms)")
     for name, title in (("ApplyOneButtonPage", "one button page"), ("ApplyWholeConfiguration", "whole configuration")):
         ratio = fastest_counter(runs, name, "ratio")
         pauses = fastest_counter(runs, name, "pause_ms_per_apply")
