@@ -20,7 +20,8 @@ namespace {
 void Replay(const std::vector<RecordedReport>& reports) {
     const auto start = ReplayMouse::Clock::now();
     std::string said;
-    ReplayMouse replay(reports, [&said](const std::string& line) { said += line; }, start);
+    ReplayMouse replay(
+        reports, [&said](const std::string& line) { said += line; }, start);
     // five seconds between reports outlast every pause and every restart
     auto now = start;
     for (const RecordedReport& r : reports) {
@@ -28,10 +29,11 @@ void Replay(const std::vector<RecordedReport>& reports) {
         if (!replay.Exists(r.address, now)) return;  // a loader the mouse underneath never entered
         Report report = r.report;
         const bool ok = r.kind == RecordedReport::Kind::Set ? replay.Set(r.address, report, now)
-                                                           : replay.Get(r.address, report, now);
+                                                            : replay.Get(r.address, report, now);
         if (!said.empty()) Fail("a report as recorded was taken for a difference");
         if (ok != r.ok) Fail("a report did not end as recorded");
-        if (ok && r.kind == RecordedReport::Kind::Get && report != r.answer) Fail("a get was not answered as recorded");
+        if (ok && r.kind == RecordedReport::Kind::Get && report != r.answer)
+            Fail("a get was not answered as recorded");
     }
 }
 

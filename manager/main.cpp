@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
             std::unique_ptr<orvane::ReportRecording> recording;
             if (recordPath) {
                 std::string error;
-                recording = orvane::ReportRecording::Create(*recordPath, context.Device, "Orvane2 --record", error);
+                recording =
+                    orvane::ReportRecording::Create(*recordPath, context.Device, "Orvane2 --record", error);
                 if (!recording) {
                     std::fprintf(stderr, "Orvane2: %s\n", error.c_str());
                     status = 1;

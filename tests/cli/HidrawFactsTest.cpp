@@ -28,7 +28,8 @@ protected:
         const fs::path device = places.sysClass / name / "device";
         fs::create_directories(device);
         std::ofstream(device / "uevent") << "DRIVER=hid-generic\nHID_ID=" << hidId << "\nHID_NAME=x\n";
-        std::ofstream(device / "report_descriptor", std::ios::binary) << std::string("\x06\x08\x00\x09\xee", 5);
+        std::ofstream(device / "report_descriptor", std::ios::binary)
+            << std::string("\x06\x08\x00\x09\xee", 5);
         std::ofstream(places.sysClass / name / "dev") << number << "\n";
         if (inDev) std::ofstream(places.devices / name) << "";
     }
@@ -63,8 +64,6 @@ TEST_F(HidrawFactsTest, ListsOurVendorsNodesWithModeTagsAndDescriptorAndNamesWha
     EXPECT_EQ(loader["report_descriptor"], "06080009ee");
 }
 
-TEST_F(HidrawFactsTest, NoHidrawFolderIsNoNodes) {
-    EXPECT_TRUE(HidrawFacts({0x1209}, places).empty());
-}
+TEST_F(HidrawFactsTest, NoHidrawFolderIsNoNodes) { EXPECT_TRUE(HidrawFacts({0x1209}, places).empty()); }
 
 }  // namespace

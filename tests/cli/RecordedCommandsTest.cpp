@@ -35,8 +35,8 @@ std::ostream& operator<<(std::ostream& out, const RecordedCommand& command) { re
 
 // Every main command, each from the shipped working file and a mouse holding
 // it (vm-dpi through the uhid mouse in the VM test's machine, where the
-// reports crossed the kernel's hidraw); faster.xml is the working file with profile 2's rates and a macro key of
-// profile 3 changed, so that apply writes a header page and a button page.
+// reports crossed the kernel's hidraw); faster.xml is the working file with profile 2's rates and a macro key
+// of profile 3 changed, so that apply writes a header page and a button page.
 const RecordedCommand kCommands[] = {
     {"status", {"status"}},
     {"read", {"read"}},
