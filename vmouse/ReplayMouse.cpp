@@ -35,6 +35,13 @@ std::string Hex(const Report& report) { return ToHex(report.data(), report.size(
 ReplayMouse::ReplayMouse(std::vector<RecordedReport> reports, Say say, Clock::time_point start)
     : m_reports(std::move(reports)), m_say(std::move(say)), m_mouse(RecordedIdentity(m_reports), start) {
     m_mouse.SetStrict(true);
+    // a recording that begins at the loader (a download that found the mouse
+    // in its loader) finds it there: restarted into it, and back, before the start
+    if (!m_reports.empty() && m_reports.front().loader) {
+        const auto before = start - std::chrono::milliseconds(m_mouse.Loader().Settings().restartAbsenceMs + 1);
+        m_mouse.Set(m_mouse.Ids().ids, LoaderReport(kEnterLoader), before);
+        m_mouse.ClearLog();
+    }
 }
 
 bool ReplayMouse::Exists(DeviceAddress address, Clock::time_point now) const {

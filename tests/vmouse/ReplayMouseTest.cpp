@@ -146,4 +146,13 @@ TEST_F(Replay, TheLoaderRestartsAsRecordedAndItsBusyAnswersSetItsPauses) {
     EXPECT_TRUE(said.empty()) << said.front();
 }
 
+TEST_F(Replay, ARecordingThatBeginsAtTheLoaderFindsTheMouseInItsLoader) {
+    Start("0 loader 1209 0002 set 050c010200000000 ok\n");
+    EXPECT_TRUE(replay->Exists(kLoader, At(0)));
+    EXPECT_FALSE(replay->Exists(kMouse, At(0)));
+    EXPECT_TRUE(replay->Set(kLoader, LoaderReport(kEraseFirmware), At(0)));
+    EXPECT_EQ(replay->Progress(), "next=2 total=1 differed=0 early=0");
+    EXPECT_EQ(replay->Underneath().Counters().reports, 1) << "the restart before the start is not counted";
+}
+
 }  // namespace
