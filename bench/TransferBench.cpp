@@ -1,8 +1,11 @@
 // Applying configuration pages to the virtual mouse program in real time. The
 // counter "ratio" is wall time divided by the pauses the protocol requires,
 // the physical floor of any transfer; "early" counts reports the mouse saw
-// before their pause had passed (must stay 0).
+// before their pause had passed (must stay 0). The ...Recorded runs write every
+// report to a recording (--record) as well: their time per apply beside the
+// plain run's is what recording costs.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "LineClient.h"
 #include "PageTransfer.h"
 #include "PreciseSleeper.h"
+#include "RecordedEntryPoints.h"
 #include "SharedLibrary.h"
 #include "VmouseProcess.h"
 
@@ -79,13 +83,22 @@ void Report(benchmark::State& state, Rig& rig, const CountingSleeper& sleeper, d
 
 // Times `apply` in every iteration; what `prepare` does before it and `settle`
 // after it is not counted.
-void MeasureApplies(benchmark::State& state, const std::function<void(Rig&)>& prepare,
+// Every report goes to a recording as well when `recorded`.
+void MeasureApplies(benchmark::State& state, bool recorded, const std::function<void(Rig&)>& prepare,
                     const std::function<bool(Rig&, PageTransfer&)>& apply,
                     const std::function<void(Rig&)>& settle) {
     Rig rig;
     if (!rig.record || !rig.hid.Complete()) return state.SkipWithError(rig.error.c_str());
+    std::unique_ptr<ReportRecording> recording;
+    HidEntryPoints hid = rig.hid;
+    if (recorded) {
+        recording =
+            ReportRecording::Create(rig.mouse.folder / "bench.rec", {0x1209, 0x0001}, "bench", rig.error);
+        if (!recording) return state.SkipWithError(rig.error.c_str());
+        hid = RecordThrough(rig.hid, *recording);
+    }
     CountingSleeper sleeper;
-    PageTransfer transfer(rig.hid, sleeper, {});
+    PageTransfer transfer(hid, sleeper, {});
     double wall = 0;
     for (auto _ : state) {
         prepare(rig);
@@ -97,9 +110,9 @@ void MeasureApplies(benchmark::State& state, const std::function<void(Rig&)>& pr
     Report(state, rig, sleeper, wall);
 }
 
-void ApplyOneButtonPage(benchmark::State& state) {
+void OneButtonPage(benchmark::State& state, bool recorded) {
     MeasureApplies(
-        state,
+        state, recorded,
         [](Rig& rig) {
             // a button of the first page: 8 segments, the longest page
             ButtonHeaderOf(rig.record->Image.data(), rig.record->ButtonNum(), 0, 3)->FunExt ^= 1;
@@ -113,15 +126,42 @@ void ApplyOneButtonPage(benchmark::State& state) {
         });
 }
 
-void ApplyWholeConfiguration(benchmark::State& state) {
+void WholeConfiguration(benchmark::State& state, bool recorded) {
     MeasureApplies(
-        state, [](Rig& rig) { rig.record->SetAllChangeFlags(); },
+        state, recorded, [](Rig& rig) { rig.record->SetAllChangeFlags(); },
         [](Rig& rig, PageTransfer& transfer) { return transfer.WriteChangedPages(*rig.record); },
         [](Rig&) {});
 }
 
+void ApplyOneButtonPage(benchmark::State& state) { OneButtonPage(state, false); }
+void ApplyOneButtonPageRecorded(benchmark::State& state) { OneButtonPage(state, true); }
+void ApplyWholeConfiguration(benchmark::State& state) { WholeConfiguration(state, false); }
+void ApplyWholeConfigurationRecorded(benchmark::State& state) { WholeConfiguration(state, true); }
+
+// What one report costs to record, through entry points that answer at once
+// (a call of theirs takes a few nanoseconds): the line's formatting and its
+// write to the file.
+int AnswerAtOnce(uint16_t, uint16_t, uint8_t*) { return 1; }
+
+void RecordOneReport(benchmark::State& state) {
+    const HidEntryPoints bare{AnswerAtOnce, AnswerAtOnce, AnswerAtOnce};
+    std::string error;
+    const auto file =
+        std::filesystem::temp_directory_path() / ("orvane-bench-" + std::to_string(::getpid()) + ".rec");
+    auto recording = ReportRecording::Create(file, {0x1209, 0x0001}, "bench", error);
+    if (!recording) return state.SkipWithError(error.c_str());
+    const HidEntryPoints hid = RecordThrough(bare, *recording);
+    orvane::Report report{5, 7, 1, 0, 1, 0, 0, 0};
+    for (auto _ : state) benchmark::DoNotOptimize(hid.SetReport(0x1209, 0x0001, report.data()));
+    recording.reset();
+    std::filesystem::remove(file);
+}
+
+BENCHMARK(RecordOneReport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ApplyOneButtonPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(ApplyOneButtonPageRecorded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(ApplyWholeConfiguration)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ApplyWholeConfigurationRecorded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "CommandWords.h"
 
+#include <cstdio>
+
 namespace orvane {
 
 std::optional<uint32_t> ParseDecimal(std::string_view word) {
@@ -19,5 +21,11 @@ std::optional<int> ParseProfileNumber(std::string_view word) {
 }
 
 std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+
+std::string HexWord(unsigned value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*x", digits, value);
+    return text;
+}
 
 }  // namespace orvane

@@ -15,6 +15,10 @@ std::optional<uint32_t> ParseDecimal(std::string_view word);
 // A profile number as typed: a value from 1 in at most 3 digits; nothing otherwise.
 std::optional<int> ParseProfileNumber(std::string_view word);
 
+// `value` as `digits` lower-case hex digits at least, as identifiers and
+// checksums are shown.
+std::string HexWord(unsigned value, int digits);
+
 // The word in single quotes, as a message names it.
 std::string Quoted(std::string_view word);
 

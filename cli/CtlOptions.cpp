@@ -31,9 +31,9 @@ std::optional<DeviceAddress> ParseDevice(const std::string& text) {
     return DeviceAddress{*vendor, *product};
 }
 
-const std::set<std::string> kCommands = {"status", "apply",    "write-all", "read",  "profile", "dump",
-                                         "firmware", "logo",   "show",      "button", "dpi",  "export",
-                                         "import",   "rules",  "rule",      "focused", "follow"};
+const std::set<std::string> kCommands = {"status",   "apply", "write-all", "read",    "profile", "dump",
+                                         "firmware", "logo",  "show",      "button",  "dpi",     "export",
+                                         "import",   "rules", "rule",      "focused", "follow",  "report"};
 
 const std::set<std::string> kRuleActions = {"add", "remove", "move", "otherwise"};
 
@@ -50,7 +50,8 @@ std::optional<ClickMode> ParseMode(const std::string& text) {
 // Macro steps of button may begin with a dash ("-LCtrl", "-h", "--"), so after that
 // command word only these stay options.
 bool IsLongOption(const std::string& arg) {
-    return arg == "--help" || arg == "--version" || arg == "--device" || arg == "--profile" || arg == "--mode";
+    return arg == "--help" || arg == "--version" || arg == "--device" || arg == "--profile" || arg == "--mode" ||
+           arg == "--record";
 }
 
 // apply takes an optional file name, profile its number, dpi one or two values,
@@ -63,6 +64,7 @@ bool ArgumentCountFits(const CtlOptions& o) {
         o.command == "import")
         return n == 1;
     if (o.command == "dpi") return n == 1 || n == 2;
+    if (o.command == "report") return n <= 1;
     if (o.command == "button") return n >= 1;
     if (o.command == "rule") return n == (o.arguments[0] == "add" || o.arguments[0] == "move" ? 3u : 2u);
     return n == 0;
@@ -92,13 +94,20 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
             o.version = true;
             continue;
         }
-        if (arg == "--device" || arg == "--profile" || arg == "--mode" || arg == "--wait") {
+        if (arg == "--device" || arg == "--profile" || arg == "--mode" || arg == "--wait" ||
+            arg == "--record") {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
                 return std::nullopt;
             }
             const std::string& value = args[++i];
-            if (arg == "--device") {
+            if (arg == "--record") {
+                if (value.empty()) {
+                    error = "--record takes the path of the recording to write";
+                    return std::nullopt;
+                }
+                o.recordPath = value;
+            } else if (arg == "--device") {
                 const auto device = ParseDevice(value);
                 if (!device) {
                     error =
@@ -160,6 +169,10 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
     }
     if (o.command == "rule" && (o.arguments.empty() || !kRuleActions.count(o.arguments[0]))) {
         error = "rule takes add, remove, move or otherwise";
+        return std::nullopt;
+    }
+    if (o.recordPath && !HoldsMouseLock(o.command) && o.command != "follow" && o.command != "report") {
+        error = "--record is for the commands that talk to the mouse";
         return std::nullopt;
     }
     if (o.waitSeconds && o.command != "focused") {

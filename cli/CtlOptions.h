@@ -17,10 +17,11 @@ struct CtlOptions {
     std::string command;
     std::vector<std::string> arguments;
     DeviceAddress device = kDefaultDevice;
-    std::optional<int> profile;  // 1-based as typed
-    bool allProfiles = false;    // --profile all, for logo
-    std::optional<ClickMode> mode;  // --mode, for button
-    std::optional<int> waitSeconds;  // --wait, for focused
+    std::optional<int> profile;             // 1-based as typed
+    bool allProfiles = false;               // --profile all, for logo
+    std::optional<ClickMode> mode;          // --mode, for button
+    std::optional<int> waitSeconds;         // --wait, for focused
+    std::optional<std::string> recordPath;  // --record: every report exchanged goes there
     bool help = false;
     bool version = false;  // --version
 };

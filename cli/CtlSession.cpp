@@ -11,12 +11,6 @@ namespace orvane {
 
 namespace {
 
-std::string Hex(unsigned value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*x", digits, value);
-    return text;
-}
-
 std::u16string Wide(const std::string& name) { return std::u16string(name.begin(), name.end()); }
 
 // Profile file names are bare names inside the model folder; anything that could
@@ -36,11 +30,11 @@ int CtlSession::Fail(const std::string& message) {
 }
 
 std::string CtlSession::DeviceText() const {
-    return Hex(m_record.VendorID, 4) + ":" + Hex(m_record.ProductID, 4);
+    return HexWord(m_record.VendorID, 4) + ":" + HexWord(m_record.ProductID, 4);
 }
 
 std::string CtlSession::FolderText() const {
-    return "Database/VID" + Hex(m_record.VendorID, 4) + "_PID" + Hex(m_record.ProductID, 4);
+    return "Database/VID" + HexWord(m_record.VendorID, 4) + "_PID" + HexWord(m_record.ProductID, 4);
 }
 
 int CtlSession::Run(const CtlOptions& options) {
@@ -95,11 +89,11 @@ int CtlSession::Status() {
     m_out << "mouse " << DeviceText() << ": attached\n";
     const auto identity = m_commands.GetIdentity(m_record);
     if (!identity) return Fail("the mouse did not tell its identity");
-    m_out << "identity: " << Hex(identity->vendor, 4) << ":" << Hex(identity->product, 4) << "\n";
+    m_out << "identity: " << HexWord(identity->vendor, 4) << ":" << HexWord(identity->product, 4) << "\n";
     const auto versions = m_commands.GetVersions(m_record);
     if (!versions) return Fail("the mouse did not tell its versions");
-    m_out << "versions: hardware " << Hex(versions->hardware, 2) << ", firmware "
-          << Hex(versions->firmware, 2) << "\n";
+    m_out << "versions: hardware " << HexWord(versions->hardware, 2) << ", firmware "
+          << HexWord(versions->firmware, 2) << "\n";
     const auto active = m_commands.GetActiveProfile(m_record);
     if (!active) return Fail("the mouse did not tell its active profile");
     m_out << "active profile: " << *active + 1 << "\n";

@@ -11,6 +11,7 @@
 #include "CtlFollow.h"
 #include "CtlOptions.h"
 #include "CtlProfileFiles.h"
+#include "CtlReport.h"
 #include "CtlRules.h"
 #include "CtlSession.h"
 #include "DataFolder.h"
@@ -18,11 +19,13 @@
 #include "DeviceRecord.h"
 #include "InterruptedTransfer.h"
 #include "LanguageSetting.h"
+#include "LastRecording.h"
 #include "MouseLock.h"
 #include "PageTransfer.h"
 #include "PreciseSleeper.h"
 #include "ProgramModules.h"
 #include "ProgramVersion.h"
+#include "RecordedEntryPoints.h"
 #include "SharedLibrary.h"
 
 using namespace orvane;
@@ -30,7 +33,7 @@ using namespace orvane;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orvanectl [--device VID:PID] [--profile N] COMMAND\n"
+    "usage: orvanectl [--device VID:PID] [--profile N] [--record PATH] COMMAND\n"
     "\n"
     "  status        is the mouse attached; its identity, versions, active profile, and\n"
     "                whether its pages equal the working file (exit status 3 when not)\n"
@@ -50,6 +53,11 @@ constexpr const char* kUsage =
     "                path) into the mouse, also when it is found only in loader mode\n"
     "  logo FILE     download the logo picture FILE (128 x 32, 1 bit per pixel; a name in\n"
     "                the model folder, or a path) into the profile --profile N, or all\n"
+    "  report [PATH] write a report for a bug report as JSON to PATH (default\n"
+    "                orvane2-report.json): the program, the system, the hidraw nodes of the\n"
+    "                mouse's vendor, the mouse's identity, versions, active profile and pages,\n"
+    "                the working file's checksums, the focus source and the last recording;\n"
+    "                without a mouse it says what it could not read\n"
     "  focused [--wait S]\n"
     "                after S seconds (default 0), print the ids of the application in focus\n"
     "                as following the focus sees it (KDE Plasma: KWin's resourceClass,\n"
@@ -110,6 +118,8 @@ constexpr const char* kUsage =
     "  --profile all     logo: every profile\n"
     "  --mode MODE       button: the click mode\n"
     "  --wait S          focused: the seconds to wait first, 0 to 3600\n"
+    "  --record PATH     write every report exchanged with the mouse to PATH, one line each\n"
+    "                    (the format is in vmouse/PROTOCOL.md); report attaches the last one\n"
     "  --help            print this help and end\n"
     "  --version         print the version and end\n"
     "\n"
@@ -120,6 +130,12 @@ constexpr const char* kUsage =
     "Exit status: 0 done, 1 failed or refused, 2 bad command line or value out of range,\n"
     "3 status found the pages differing, 4 focused or follow found no way to see the focus\n"
     "on this desktop.\n";
+
+std::string JoinArguments(int argc, char** argv) {
+    std::string joined;
+    for (int i = 1; i < argc; ++i) joined += (i > 1 ? " " : "") + std::string(argv[i]);
+    return joined;
+}
 
 }  // namespace
 
@@ -161,12 +177,26 @@ int main(int argc, char** argv) {
         return CtlSession::kFailed;
     }
     const std::filesystem::path& folder = folders->data;
+    // recording is a layer over the library's entry points: nothing below knows
+    HidEntryPoints hid = modules.Hid();
+    std::unique_ptr<ReportRecording> recording;
+    if (options->recordPath) {
+        const std::filesystem::path path = startFolder / *options->recordPath;
+        recording =
+            ReportRecording::Create(path, options->device, "orvanectl " + JoinArguments(argc, argv), error);
+        if (!recording) {
+            std::cerr << "orvanectl: " << error << "\n";
+            return CtlSession::kFailed;
+        }
+        hid = RecordThrough(hid, *recording);
+        RememberLastRecording(folder, path);
+    }
     const DumpSettings dumps{std::filesystem::exists(folder / "debug.xml"), folder};
     // taken before the working file is read, so that an edit and its apply see no
     // other program's write in between
     std::optional<MouseLock> lock;
     if (HoldsMouseLock(options->command)) {
-        lock = TakeMouse(modules.Hid(), options->device, "orvanectl " + options->command, error);
+        lock = TakeMouse(hid, options->device, "orvanectl " + options->command, error);
         if (!lock) {
             std::cerr << "orvanectl: " << error << "\n";
             return CtlSession::kFailed;
@@ -177,12 +207,12 @@ int main(int argc, char** argv) {
         const auto record = DeviceRecord::Create(modules.CreatePelmar(), options->device.vendor,
                                                  options->device.product, dumps);
         PreciseSleeper sleeper;
-        PageTransfer transfer(modules.Hid(), sleeper, dumps);
-        const DeviceCommands commands(modules.Hid());
+        PageTransfer transfer(hid, sleeper, dumps);
+        const DeviceCommands commands(hid);
         CtlSession session(*record, transfer, commands, dumps, std::cout, std::cerr);
         if (options->command == "firmware" || options->command == "logo") {
-            CtlDownloads::Context context{modules.Hid(), sleeper, *record,     transfer,
-                                          commands,      folder,  startFolder, isatty(STDOUT_FILENO) != 0};
+            CtlDownloads::Context context{hid,      sleeper, *record,     transfer,
+                                          commands, folder,  startFolder, isatty(STDOUT_FILENO) != 0};
             status = CtlDownloads(context, std::cout, std::cerr).Run(*options);
         } else if (options->command == "export" || options->command == "import") {
             status = CtlProfileFiles(*record, session, startFolder, std::cout, std::cerr).Run(*options);
@@ -191,8 +221,12 @@ int main(int argc, char** argv) {
                                         ReadLanguage(folder / "Setup.ini")};
             status = CtlEditing(context, std::cout, std::cerr).Run(*options);
         } else if (options->command == "follow") {
-            status =
-                RunFollowCommand(*record, modules.Hid(), folders->installed, folder, std::cout, std::cerr);
+            status = RunFollowCommand(*record, hid, folders->installed, folder, std::cout, std::cerr);
+        } else if (options->command == "report") {
+            const CtlReport::Context context{*record, transfer, commands, hid, folder};
+            const std::filesystem::path path =
+                startFolder / (options->arguments.empty() ? "orvane2-report.json" : options->arguments[0]);
+            status = CtlReport(context, std::cout, std::cerr).Run(path);
         } else if (options->command == "rules" || options->command == "rule") {
             status = CtlRules(folder, record->ProfileNum(), std::cout, std::cerr).Run(*options);
         } else {

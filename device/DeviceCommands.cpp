@@ -7,10 +7,11 @@ namespace orvane {
 
 namespace {
 
-std::optional<Report> Ask(const HidEntryPoints& hid, const DeviceRecord& record, uint8_t command) {
+std::optional<Report> Ask(const HidEntryPoints& hid, const DeviceRecord& record, uint8_t command,
+                          uint8_t argument = 0) {
     const auto link = ReportLink::Open(hid, record);
     Report answer;
-    if (!link || !link->Ask(ControlReport(command), answer)) return std::nullopt;
+    if (!link || !link->Ask(ControlReport(command, argument), answer)) return std::nullopt;
     return answer;
 }
 
@@ -30,6 +31,12 @@ std::optional<int> DeviceCommands::GetActiveProfile(const DeviceRecord& record) 
     const auto answer = Ask(m_hid, record, kGetActiveProfile);
     if (!answer) return std::nullopt;
     return (*answer)[3];
+}
+
+std::optional<uint16_t> DeviceCommands::GetPageChecksum(const DeviceRecord& record, int page) const {
+    const auto answer = Ask(m_hid, record, kGetPageChecksum, uint8_t(page));
+    if (!answer) return std::nullopt;
+    return uint16_t((*answer)[3] | (*answer)[4] << 8);
 }
 
 std::optional<DeviceVersions> DeviceCommands::GetVersions(const DeviceRecord& record) const {

@@ -26,6 +26,8 @@ public:
     bool SetActiveProfile(const DeviceRecord& record, int profileIndex) const;
     std::optional<int> GetActiveProfile(const DeviceRecord& record) const;
     std::optional<DeviceVersions> GetVersions(const DeviceRecord& record) const;
+    // The checksum the mouse reports for page `page` as it holds it.
+    std::optional<uint16_t> GetPageChecksum(const DeviceRecord& record, int page) const;
     // The identifiers the mouse reports for itself.
     std::optional<DeviceAddress> GetIdentity(const DeviceRecord& record) const;
 

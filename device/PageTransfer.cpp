@@ -111,6 +111,18 @@ bool PageTransfer::ReadDevice(DeviceRecord& record) {
     if (uint16_t(answer[3] << 8 | answer[4]) != header.VendorID ||
         uint16_t(answer[5] << 8 | answer[6]) != header.ProductID)
         return false;
+    const PageLayout layout = record.Layout();
+    return ReadEachPage(
+        record, [&](int k, const PageBuffer& page) { layout.Unpack(page.data(), k, record.Image.data()); });
+}
+
+bool PageTransfer::ReadPages(DeviceRecord& record, std::vector<PageBuffer>& pages) {
+    pages.clear();
+    return ReadEachPage(record, [&pages](int, const PageBuffer& page) { pages.push_back(page); });
+}
+
+bool PageTransfer::ReadEachPage(
+    DeviceRecord& record, const std::function<void(int, const std::array<uint8_t, kPageBytes>&)>& take) {
     if (!Bracket(record, true)) return false;
     const PageLayout layout = record.Layout();
     for (int k = 0; k < record.PageCount; ++k) {
@@ -119,9 +131,9 @@ bool PageTransfer::ReadDevice(DeviceRecord& record) {
             Bracket(record, false);
             return false;
         }
-        layout.Unpack(page.data(), k, record.Image.data());
+        take(k, page);
     }
-    // everything has been read; a lost EndAccess does not make the image wrong
+    // everything has been read; a lost EndAccess does not make the pages wrong
     Bracket(record, false);
     // the image is the mouse's own now: nothing of it is waiting to be written
     std::fill(record.UnwrittenPages.begin(), record.UnwrittenPages.end(), 0);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "DiagnosticDumps.h"
 #include "DumpSettings.h"
 #include "HidEntryPoints.h"
+#include "MouseProtocol.h"
 #include "Sleeper.h"
 
 namespace orvane {
@@ -35,6 +39,10 @@ public:
     // Replaces the profile headers and buttons of Image with the mouse's, after
     // checking that the mouse reports the image's own identifiers.
     bool ReadDevice(DeviceRecord& record);
+    // Reads every page as far as it travels (the rest stays zero) inside one
+    // access bracket, for a report of what the mouse holds. `pages` keeps the
+    // pages read whole before a failure.
+    bool ReadPages(DeviceRecord& record, std::vector<std::array<uint8_t, kPageBytes>>& pages);
     // True when every page checksum the mouse reports equals that of Image's page.
     bool CompareChecksums(DeviceRecord& record);
     // Writes one whole page (8 segments) inside its own access bracket.
@@ -42,6 +50,10 @@ public:
 
 private:
     bool Bracket(DeviceRecord& record, bool on);
+    // Reads every page as far as it travels inside one access bracket and hands
+    // each to `take` as it comes.
+    bool ReadEachPage(DeviceRecord& record,
+                      const std::function<void(int, const std::array<uint8_t, kPageBytes>&)>& take);
 
     HidEntryPoints m_hid;
     Sleeper& m_sleeper;

@@ -2,11 +2,15 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +19,12 @@
 #include "DisplayEnvironment.h"
 #include "FirstPaintProbe.h"
 #include "FontDatabaseWarmUp.h"
+#include "LastRecording.h"
 #include "ManagerCommandLine.h"
 #include "MarkerRequest.h"
 #include "PreciseSleeper.h"
 #include "ProgramVersion.h"
+#include "RecordedEntryPoints.h"
 #include "Selection.h"
 #include "SkinColours.h"
 #include "SkinText.h"
@@ -28,6 +34,10 @@ namespace {
 
 // Exit status 2, as orvanectl's for a bad command line.
 int UnknownOption(const std::string& option) {
+    if (option == "--record") {
+        std::fputs("Orvane2: --record needs the path of the file to write\n", stderr);
+        return 2;
+    }
     std::fprintf(stderr, "Orvane2: unknown option %s (Orvane2 --help lists the options)\n", option.c_str());
     return 2;
 }
@@ -84,10 +94,27 @@ int main(int argc, char** argv) {
     // the launcher's token for bringing a window to the front on Wayland, which a
     // running manager needs for its own
     newcomer.activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString();
+    // --record PATH: every report exchanged with the mouse goes to PATH
+    std::optional<std::filesystem::path> recordPath;
+    if (!commandLine.record.empty()) recordPath = std::filesystem::absolute(commandLine.record);
+    int status = 0;
     orvane::PreciseSleeper sleeper;
     orvane::COrvane2App app(
         orvane::StartupContext::Current(), &orvane::COrvane2App::ShowStartupMessage,
-        [&sleeper, applicationRules](orvane::StartupContext& context) {
+        [&sleeper, applicationRules, &recordPath, &status](orvane::StartupContext& context) {
+            std::unique_ptr<orvane::ReportRecording> recording;
+            if (recordPath) {
+                std::string error;
+                recording =
+                    orvane::ReportRecording::Create(*recordPath, context.Device, "Orvane2 --record", error);
+                if (!recording) {
+                    std::fprintf(stderr, "Orvane2: %s\n", error.c_str());
+                    status = 1;
+                    return;
+                }
+                context.Hid = orvane::RecordThrough(context.Hid, *recording);
+                orvane::RememberLastRecording(context.DataFolder.toStdString(), *recordPath);
+            }
             context.ShareWithSkin();
             // every window is skinned: widgets start in the skin font rather than
             // loading the platform's default family for captions never shown in it
@@ -101,5 +128,5 @@ int main(int argc, char** argv) {
         [](int milliseconds) { QThread::msleep(milliseconds); });
     app.InitInstance(newcomer, QString::fromStdString(commandLine.device), QApplication::applicationDirPath());
     fonts.Wait();
-    return 0;
+    return status;
 }

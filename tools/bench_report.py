@@ -103,6 +103,10 @@ def firmware(runs):
 
 
 def transfer(runs):
+    record = fastest(runs, "RecordOneReport", "real_time")
+    if record is not None:
+        print(f"record one report: {record * 1000:.2f} us ({record * 1000 / 5000 * 100:.3f} % of the "
+              "shortest pause between reports, 5 ms)")
     for name, title in (("ApplyOneButtonPage", "one button page"), ("ApplyWholeConfiguration", "whole configuration")):
         ratio = fastest_counter(runs, name, "ratio")
         pauses = fastest_counter(runs, name, "pause_ms_per_apply")
@@ -111,6 +115,8 @@ def transfer(runs):
             continue
         print(f"apply {title} to vmouse / protocol pauses: {ratio:.3f} (target <= 1.03, {verdict(ratio, 1.03)})")
         print(f"    wall {ratio * pauses:.1f} ms / pauses {pauses:.1f} ms per apply")
+        ratio_line(f"apply {title}, recorded / not recorded (wall)", fastest(runs, name + "Recorded", "real_time"),
+                   fastest(runs, name, "real_time"), 1.01, "ms", "recorded", "not recorded")
 
 
 def startup(runs):

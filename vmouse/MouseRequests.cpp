@@ -5,6 +5,7 @@
 
 #include "HexText.h"
 #include "LoaderRequests.h"
+#include "ReplayMouse.h"
 #include "VirtualMouse.h"
 
 namespace orvane {
@@ -66,14 +67,15 @@ MouseRequests::Outcome MouseRequests::Handle(std::string_view line) {
         const auto address = Address(w[1], w[2]);
         Report report{};
         if (!address || (w.size() == 4 && !FromHex(w[3], report.data(), report.size()))) return out;
+        bool taken;
         if (verb == "exist") {
-            out.reply = m_mouse.Exists(*address) ? kOk : kFail;
+            taken = m_replay ? m_replay->Exists(*address) : m_mouse.Exists(*address);
         } else if (verb == "set") {
-            out.reply = m_mouse.Set(*address, report) ? kOk : kFail;
+            taken = m_replay ? m_replay->Set(*address, report) : m_mouse.Set(*address, report);
         } else {
-            out.reply =
-                m_mouse.Get(*address, report) ? kOk + " " + ToHex(report.data(), report.size()) : kFail;
+            taken = m_replay ? m_replay->Get(*address, report) : m_mouse.Get(*address, report);
         }
+        out.reply = !taken ? kFail : verb == "get" ? kOk + " " + ToHex(report.data(), report.size()) : kOk;
         return out;
     }
     if (w.size() == 1) {
@@ -82,6 +84,8 @@ MouseRequests::Outcome MouseRequests::Handle(std::string_view line) {
         } else if (verb == "detach" || verb == "attach") {
             m_mouse.SetAttached(verb == "attach");
             out.reply = kOk;
+        } else if (verb == "replay") {
+            out.reply = m_replay ? "ok " + m_replay->Progress() : kFail + " not replaying";
         } else if (verb == "clear-faults") {
             m_mouse.ClearFaults();
             out.reply = kOk;

@@ -6,6 +6,7 @@
 
 namespace orvane {
 
+class ReplayMouse;
 class VirtualMouse;
 
 // Turns one request line of the socket protocol (PROTOCOL.md) into the mouse
@@ -22,9 +23,13 @@ public:
         : m_mouse(mouse), m_save(std::move(save)) {}
 
     Outcome Handle(std::string_view line);
+    // From now on the report channel is this replay's (its mouse underneath
+    // must be the one given above).
+    void ReplayThrough(ReplayMouse& replay) { m_replay = &replay; }
 
 private:
     VirtualMouse& m_mouse;
+    ReplayMouse* m_replay = nullptr;
     std::function<bool()> m_save;
 };
 

@@ -56,6 +56,9 @@ public:
     void FakeIdentity(std::optional<DeviceAddress> ids) { m_fakeIdentity = ids; }
     void SetAttached(bool attached) { m_attached = attached; }
     void SetStrict(bool strict) { m_strict = strict; }
+    // The pause the next report must wait for, in place of the one the last
+    // report asked for (a replay knows better what the recorded mouse asked).
+    void RequirePauseAfterLast(int ms) { m_pauseAfterLastMs = ms; }
     void ClearFaults();
 
     // ---- what tests and people see ----

@@ -26,6 +26,9 @@ public:
     // Binds and listens; false with `error` set on failure. A stale socket file
     // left by an ended mouse is replaced; a live one is not.
     bool Listen(std::string& error);
+    // Serves the report channel from `replay`, whose mouse underneath is the
+    // one given to the constructor.
+    void ReplayThrough(ReplayMouse& replay) { m_requests.ReplayThrough(replay); }
     // Serves until a `quit` request or Stop().
     void Run();
     // Makes Run() return; callable from any thread.

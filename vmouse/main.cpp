@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@
 #include "HexText.h"
 #include "MouseStateFile.h"
 #include "ProfileImport.h"
+#include "RecordedReport.h"
+#include "ReplayMouse.h"
+#include "ReportImport.h"
 #include "UhidFrontEnd.h"
 #include "VirtualMouse.h"
 #include "VirtualMouseServer.h"
@@ -25,7 +29,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vmouse --socket PATH [--state FILE] [--ids VVVV:PPPP] [--loader-ids VVVV:PPPP]\n"
-    "              [--versions HH:HH] [--from-profile FILE] [--strict] [--uhid [--composite]]\n"
+    "              [--versions HH:HH] [--from-profile FILE | --from-report FILE] [--strict]\n"
+    "              [--uhid [--composite]]\n"
+    "       vmouse --socket PATH --replay RECORDING\n"
     "       vmouse --socket PATH --send 'REQUEST'\n";
 
 struct Options {
@@ -35,6 +41,8 @@ struct Options {
     std::optional<DeviceAddress> loaderIds;
     std::optional<std::pair<uint8_t, uint8_t>> versions;
     std::optional<std::string> fromProfile;
+    std::optional<std::string> fromReport;
+    std::optional<std::string> replay;
     std::optional<std::string> send;
     bool strict = false;
     bool uhid = false;
@@ -77,6 +85,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.state = value;
         } else if (arg == "--from-profile") {
             o.fromProfile = value;
+        } else if (arg == "--from-report") {
+            o.fromReport = value;
+        } else if (arg == "--replay") {
+            o.replay = value;
         } else if (arg == "--send") {
             o.send = value;
         } else if (arg == "--ids" || arg == "--loader-ids") {
@@ -101,6 +113,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (o.socket.empty()) {
         error = "--socket PATH is required";
+        return std::nullopt;
+    }
+    if (o.fromProfile && o.fromReport) {
+        error = "--from-profile and --from-report each fill the whole mouse: give one";
+        return std::nullopt;
+    }
+    if (o.replay &&
+        (o.state || o.ids || o.loaderIds || o.versions || o.fromProfile || o.fromReport || o.uhid)) {
+        error = "--replay is a mouse of its own: it takes only --socket";
         return std::nullopt;
     }
     if (o.composite && !o.uhid) {
@@ -157,6 +178,39 @@ extern "C" void StopOnSignal(int) {
     if (g_server) g_server->Stop();
 }
 
+void Serve(VirtualMouseServer& server) {
+    g_server = &server;
+    std::signal(SIGINT, StopOnSignal);
+    std::signal(SIGTERM, StopOnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    server.Run();
+    g_server = nullptr;
+}
+
+// A mouse that answers as the recording's did, until the first difference.
+int Replay(const std::string& socketPath, const std::string& recordingPath) {
+    std::ifstream in(recordingPath);
+    if (!in) {
+        std::cerr << "vmouse: cannot read " << recordingPath << "\n";
+        return 1;
+    }
+    std::string error;
+    auto reports = ParseRecording(in, error);
+    if (!reports) {
+        std::cerr << "vmouse: " << recordingPath << ": " << error << "\n";
+        return 1;
+    }
+    ReplayMouse replay(std::move(*reports), [](const std::string& line) { std::cerr << line << std::endl; });
+    VirtualMouseServer server(replay.Underneath(), socketPath, std::nullopt);
+    server.ReplayThrough(replay);
+    if (!server.Listen(error)) {
+        std::cerr << "vmouse: " << error << "\n";
+        return 1;
+    }
+    Serve(server);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +221,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->send) return Send(options->socket, *options->send);
+    if (options->replay) return Replay(options->socket, *options->replay);
 
     VirtualMouse mouse;
     if (options->state && !MouseStateFile(*options->state).Load(mouse, error)) {
@@ -175,6 +230,10 @@ int main(int argc, char** argv) {
     }
     if (options->fromProfile &&
         !ImportProfile(*options->fromProfile, mouse, options->ids.has_value(), error)) {
+        std::cerr << "vmouse: " << error << "\n";
+        return 1;
+    }
+    if (options->fromReport && !ImportReport(*options->fromReport, mouse, error)) {
         std::cerr << "vmouse: " << error << "\n";
         return 1;
     }
@@ -198,12 +257,7 @@ int main(int argc, char** argv) {
         std::cerr << "vmouse: " << error << "\n";
         return 1;
     }
-    g_server = &server;
-    std::signal(SIGINT, StopOnSignal);
-    std::signal(SIGTERM, StopOnSignal);
-    std::signal(SIGPIPE, SIG_IGN);
-    server.Run();
-    g_server = nullptr;
+    Serve(server);
     uhid.Stop();
     if (stateFile && !MouseStateFile(*stateFile).Save(mouse)) {
         std::cerr << "vmouse: cannot write " << stateFile->string() << "\n";

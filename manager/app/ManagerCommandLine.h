@@ -10,7 +10,8 @@ struct ManagerCommandLine {
     bool help = false;     // --help or -h: print the usage and end
     bool version = false;  // --version: print the version and end
     bool rules = false;    // --application-rules: show the application rules
-    std::string unknown;   // the first option the manager does not know, if any
+    std::string record;    // --record PATH: every report exchanged with the mouse goes to PATH
+    std::string unknown;   // the first option the manager does not know, or one without its value
     std::string device;    // the other words joined by blanks (CommandLineIds)
 
     // `args` without the program's name.

@@ -44,6 +44,14 @@ protected:
     // The program, its two libraries, the sample model and the string files of
     // `languages`; then the mouse.
     void StartInProgramFolder(std::initializer_list<const char*> languages = {}) {
+        MakeProgramFolder(languages);
+        std::string error;
+        ASSERT_TRUE(mouse.Start(kBuiltFolder, {"--from-profile", working.string()}, error)) << error;
+        control = std::make_unique<LineClient>(mouse.Socket());
+        ASSERT_EQ(Mouse("strict on"), "ok");
+    }
+    // The program folder alone, without a mouse.
+    void MakeProgramFolder(std::initializer_list<const char*> languages = {}) {
         namespace fs = std::filesystem;
         folder = mouse.folder / "program";
         fs::create_directories(folder / kModel);
@@ -55,10 +63,6 @@ protected:
             fs::copy(kBuiltFolder / "String" / language, folder / "String" / language);
         }
         working = folder / kModel / "__working.xml";
-        std::string error;
-        ASSERT_TRUE(mouse.Start(kBuiltFolder, {"--from-profile", working.string()}, error)) << error;
-        control = std::make_unique<LineClient>(mouse.Socket());
-        ASSERT_EQ(Mouse("strict on"), "ok");
     }
     std::string Mouse(const std::string& request) { return control->Ask(request); }
 

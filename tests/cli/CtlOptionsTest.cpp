@@ -32,6 +32,18 @@ TEST(CtlOptions, OptionsStandBeforeOrAfterTheCommandWord) {
     EXPECT_FALSE(defaults->profile);
 }
 
+TEST(CtlOptions, RecordTakesAPathForTheCommandsThatTalkToTheMouse) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--record", "r.rec", "status"},
+                                                                  {"follow", "--record", "r.rec"},
+                                                                  {"report", "out.json", "--record", "r.rec"},
+                                                                  {"button", "1", "left", "--record", "r.rec"}}) {
+        const auto o = Parse(args);
+        ASSERT_TRUE(o) << args[0];
+        EXPECT_EQ(o->recordPath, "r.rec") << args[0];
+    }
+    EXPECT_FALSE(Parse({"status"})->recordPath);
+}
+
 TEST(CtlOptions, AfterButtonDashWordsAreStepsAndOnlyLongOptionsStayOptions) {
     const auto o = Parse({"--profile", "2", "button", "3", "macro", "+LCtrl", "-h", "--mode", "toggle", "--",
                           "--device", "1209:0003", "-(num)"});
@@ -89,6 +101,11 @@ TEST(CtlOptions, BadCommandLinesAreRefusedWithAReason) {
         {"focused", "--wait", "3601"},
         {"focused", "now"},
         {"status", "--wait", "5"},
+        {"status", "--record"},
+        {"status", "--record", ""},
+        {"rules", "--record", "r.rec"},
+        {"focused", "--record", "r.rec"},
+        {"report", "a.json", "b.json"},
     };
     for (const auto& args : bad) {
         std::string error;

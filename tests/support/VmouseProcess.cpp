@@ -1,5 +1,6 @@
 #include "VmouseProcess.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,10 +32,29 @@ bool VmouseProcess::Start(const std::filesystem::path& programFolder,
     std::vector<std::string> args = {(programFolder / "vmouse").string(), "--socket", Socket().string(),
                                      "--state", StateFile().string()};
     args.insert(args.end(), extraArguments.begin(), extraArguments.end());
+    return Spawn(std::move(args), false, error);
+}
+
+bool VmouseProcess::StartReplay(const std::filesystem::path& programFolder,
+                                const std::filesystem::path& recording, std::string& error) {
+    return Spawn(
+        {(programFolder / "vmouse").string(), "--socket", Socket().string(), "--replay", recording.string()},
+        true, error);
+}
+
+bool VmouseProcess::Spawn(std::vector<std::string> args, bool errorToFile, std::string& error) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string errorFile = ErrorFile().string();
+    if (errorToFile)
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         error = "cannot start " + args[0];
         m_pid = -1;
         return false;

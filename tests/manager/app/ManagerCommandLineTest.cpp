@@ -25,4 +25,12 @@ TEST(ManagerCommandLine, TheFirstUnknownOptionIsNamed) {
     EXPECT_EQ(ManagerCommandLine::Parse({"-"}).unknown, "") << "a lone dash is a word";
 }
 
+TEST(ManagerCommandLine, RecordTakesThePathThatFollowsIt) {
+    const auto line = ManagerCommandLine::Parse({"--record", "12 ab.rec", "12", "ab"});
+    EXPECT_EQ(line.record, "12 ab.rec");
+    EXPECT_EQ(line.device, "12 ab") << "the path is not a word of the mouse's identifiers";
+    EXPECT_EQ(ManagerCommandLine::Parse({"--record"}).unknown, "--record") << "a path is needed";
+    EXPECT_EQ(ManagerCommandLine::Parse({"--record", ""}).unknown, "--record");
+}
+
 }  // namespace
