@@ -9,6 +9,7 @@
 #include "CtlEditing.h"
 #include "CtlFocused.h"
 #include "CtlFollow.h"
+#include "CtlLibrary.h"
 #include "CtlOptions.h"
 #include "CtlProfileFiles.h"
 #include "CtlRules.h"
@@ -86,6 +87,22 @@ constexpr const char* kUsage =
     "                remove the rule with that pattern (exit status 1 when there is none)\n"
     "  rule otherwise N|keep\n"
     "                the profile when no rule matches, or keep to leave it as it is\n"
+    "  library       the profile library: named profiles beyond the mouse's own, each with\n"
+    "                its resolution and the profile of the working file holding it, if one\n"
+    "                does, and the library slots\n"
+    "  library save NAME N\n"
+    "                keep profile N of the working configuration as NAME (a name of 1 to 64\n"
+    "                characters, not a number alone; a profile of that name in any letter\n"
+    "                case is replaced)\n"
+    "  library load NAME N\n"
+    "                write NAME into profile N of the mouse, only the pages that differ, and\n"
+    "                save the working file as the mouse holds it then\n"
+    "  library remove NAME, library rename OLD NEW\n"
+    "  library export NAME PATH, library import PATH [NAME]\n"
+    "                a library profile as a file of its own, to keep or to take elsewhere\n"
+    "  library slots LIST\n"
+    "                the profiles the follower may fill from the library, such as 5 or 4,5\n"
+    "                (default: the last profile); it never writes the others\n"
     "  follow        until SIGTERM or SIGINT: when an application keeps the focus for\n"
     "                150 ms, select its rule's profile on the mouse (one report; no page\n"
     "                is written); print a line for each switch (\"steam_app_730: profile 2\")\n"
@@ -159,7 +176,7 @@ int main(int argc, char** argv) {
     // taken before the working file is read, so that an edit and its apply see no
     // other program's write in between
     std::optional<MouseLock> lock;
-    if (HoldsMouseLock(options->command)) {
+    if (HoldsMouseLock(*options)) {
         lock = TakeMouse(modules.Hid(), options->device, "orvanectl " + options->command, error);
         if (!lock) {
             std::cerr << "orvanectl: " << error << "\n";
@@ -187,6 +204,9 @@ int main(int argc, char** argv) {
         } else if (options->command == "follow") {
             status =
                 RunFollowCommand(*record, modules.Hid(), folders->installed, folder, std::cout, std::cerr);
+        } else if (options->command == "library") {
+            const CtlLibrary::Context context{*record, transfer, commands, folder, startFolder};
+            status = CtlLibrary(context, std::cout, std::cerr).Run(*options);
         } else if (options->command == "rules" || options->command == "rule") {
             status = CtlRules(folder, record->ProfileNum(), std::cout, std::cerr).Run(*options);
         } else {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "IniLines.h"
+#include "LibrarySlots.h"
 #include "PrintableText.h"
 
 namespace orvane {
@@ -103,8 +104,9 @@ private:
     }
 
     void ReadSetting(std::string_view key, std::string_view value) {
+        if (ini::sameName(key, kLibrarySlotsKey)) return ReadLibrarySlots(value);
         if (!ini::sameName(key, kOtherwiseKey))
-            return Skip("[Follow] has no setting " + PrintableQuoted(key) + ", only Otherwise");
+            return Skip("[Follow] has no setting " + PrintableQuoted(key) + ", only Otherwise and LibrarySlots");
         if (m_otherwiseLine)
             return Skip("Otherwise is already given on line " + std::to_string(m_otherwiseLine));
         std::string why;
@@ -113,6 +115,16 @@ private:
         if (!why.empty()) return Skip("Otherwise takes keep or " + why);
         m_rules.m_otherwise = profile;
         m_otherwiseLine = m_line;
+    }
+
+    void ReadLibrarySlots(std::string_view value) {
+        if (m_slotsLine)
+            return Skip("LibrarySlots is already given on line " + std::to_string(m_slotsLine));
+        std::string why;
+        auto slots = ParseLibrarySlots(value, m_profileCount, why);
+        if (!slots) return Skip(why);
+        m_rules.m_librarySlots = std::move(*slots);
+        m_slotsLine = m_line;
     }
 
     void ReadRule(std::string_view pattern, std::string_view value) {
@@ -140,24 +152,27 @@ private:
     Section m_section = Section::kNone;
     int m_line = 0;
     int m_otherwiseLine = 0;
+    int m_slotsLine = 0;
     std::unordered_map<std::string, int> m_patternLines;  // folded pattern -> its rule's line
 };
 
 FollowRules FollowRules::Parse(std::string_view text, std::string_view fileName, int profileCount,
                                const FollowMessageSink& sink) {
-    return Reader(fileName, profileCount, sink).Read(text);
+    FollowRules rules = Reader(fileName, profileCount, sink).Read(text);
+    if (rules.m_librarySlots.empty()) rules.m_librarySlots = DefaultLibrarySlots(profileCount);
+    return rules;
 }
 
 FollowRules FollowRules::Load(const std::filesystem::path& path, int profileCount,
                               const FollowMessageSink& sink) {
     std::error_code unknown;
     if (std::filesystem::symlink_status(path, unknown).type() == std::filesystem::file_type::not_found)
-        return {};
+        return Parse({}, path.string(), profileCount, sink);
     std::string why;
     const auto text = ReadSmallFile(path, why);
     if (!text) {
         if (sink) sink(path.string() + ": cannot be read, so no rule applies: " + why);
-        return {};
+        return Parse({}, path.string(), profileCount, sink);
     }
     return Parse(*text, path.string(), profileCount, sink);
 }

@@ -3,6 +3,7 @@
 //
 //   [Follow]
 //   Otherwise=keep        ; the profile when no rule matches, or keep
+//   LibrarySlots=5        ; the profiles the follower may fill from the library
 //   [Rules]
 //   steam_app_*=2         ; PATTERN=N, the first matching rule from the top wins
 //
@@ -59,6 +60,8 @@ public:
     const std::vector<Rule>& Rules() const { return m_rules; }
     // The profile when no rule matches; nothing for keep.
     std::optional<int> Otherwise() const { return m_otherwise; }
+    // The profiles (from 1, ascending) the follower may fill from the library.
+    const std::vector<int>& LibrarySlots() const { return m_librarySlots; }
 
     // The profile for the application in focus, known by `ids` (an X11 window's
     // WM_CLASS instance and class, a Wayland window's app_id): that of the first
@@ -80,6 +83,7 @@ private:
 
     std::vector<Rule> m_rules;
     std::optional<int> m_otherwise;
+    std::vector<int> m_librarySlots;
 };
 
 // Why `pattern` cannot be the pattern of a rule (a bad glob, or one that the

@@ -7,6 +7,7 @@
 #include "IniFileWriter.h"
 #include "IniLineEditor.h"
 #include "IniLines.h"
+#include "LibrarySlots.h"
 #include "PrintableText.h"
 
 namespace orvane {
@@ -139,6 +140,13 @@ FollowRulesFile::Result FollowRulesFile::SetOtherwise(std::optional<int> profile
     const std::string written = profile ? std::to_string(*profile) : std::string(kKeepWord);
     const IniLineEditor editor(kFollowSection, kOtherwiseKey);
     return Write([&](std::string_view text, Result&) { return editor.withValue(text, written); });
+}
+
+FollowRulesFile::Result FollowRulesFile::SetLibrarySlots(const std::vector<int>& slots) const {
+    std::string why;
+    if (!ParseLibrarySlots(LibrarySlotsText(slots), m_profileCount, why)) return Refused(why);
+    const IniLineEditor editor(kFollowSection, kLibrarySlotsKey);
+    return Write([&](std::string_view text, Result&) { return editor.withValue(text, LibrarySlotsText(slots)); });
 }
 
 FollowRulesFile::Result FollowRulesFile::Write(const Edit& edit) const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FollowRules.h"
 
@@ -51,6 +52,8 @@ public:
     Result MoveRule(std::string_view pattern, int step) const;
     // Otherwise takes the profile, or keep for nothing.
     Result SetOtherwise(std::optional<int> profile) const;
+    // LibrarySlots takes `slots` (from 1); refused when one is out of range.
+    Result SetLibrarySlots(const std::vector<int>& slots) const;
 
 private:
     using Edit = std::function<std::optional<std::string>(std::string_view text, Result& result)>;

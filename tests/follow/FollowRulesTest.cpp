@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
             {}},
         BadLineCase{"UnknownSetting",
                     "[Follow]\nProfile=2\nOtherwise=1\n",
-                    {"Follow.ini:2: [Follow] has no setting 'Profile', only Otherwise; the line is skipped"},
+                    {"Follow.ini:2: [Follow] has no setting 'Profile', only Otherwise and LibrarySlots; the line is skipped"},
                     {}},
         BadLineCase{"BadOtherwise",
                     "[Follow]\nOtherwise=never\n",
@@ -306,4 +306,33 @@ TEST(RulePatternFor, MatchesTheIdItWasMadeFromAndNoOther) {
         EXPECT_TRUE(glob->Matches(c.id)) << c.id;
         EXPECT_FALSE(glob->Matches(c.other)) << c.id;
     }
+}
+
+TEST(FollowRules, LibrarySlotsDefaultToTheLastProfile) {
+    EXPECT_EQ(Parse("").rules.LibrarySlots(), std::vector<int>{5});
+    EXPECT_EQ(Parse("", 3).rules.LibrarySlots(), std::vector<int>{3});
+    EXPECT_EQ(FollowRules::Load("/nonexistent/Follow.ini", kProfiles, {}).LibrarySlots(), std::vector<int>{5});
+    EXPECT_EQ(Parse("[Follow]\nlibraryslots = 5, 4\n").rules.LibrarySlots(), (std::vector<int>{4, 5}));
+}
+
+TEST(FollowRules, BadLibrarySlotsAreNamedAndTheDefaultStands) {
+    struct Case {
+        std::string value;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"6", "the library slots are profiles from 1 to 5 separated by commas, not 6"},
+        {"4,,5", "the library slots are profiles from 1 to 5 separated by commas, not 4,,5"},
+        {"", "the library slots are profiles from 1 to 5 separated by commas, not "},
+        {"4,4", "the library slots name profile 4 twice"},
+    };
+    for (const Case& c : cases) {
+        const Parsed parsed = Parse("[Follow]\nLibrarySlots=" + c.value + "\n");
+        EXPECT_EQ(parsed.rules.LibrarySlots(), std::vector<int>{5});
+        EXPECT_EQ(parsed.messages, std::vector<std::string>{"Follow.ini:2: " + c.why + "; the line is skipped"});
+    }
+    const Parsed twice = Parse("[Follow]\nLibrarySlots=3\nLibrarySlots=4\n");
+    EXPECT_EQ(twice.rules.LibrarySlots(), std::vector<int>{3});
+    EXPECT_EQ(twice.messages,
+              std::vector<std::string>{"Follow.ini:3: LibrarySlots is already given on line 2; the line is skipped"});
 }
