@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 // Far more than a library profile of any model takes.
 constexpr uintmax_t kLongestLibraryFile = 1 << 20;
 
-fs::path ModelFolder(const fs::path& dataFolder, const DeviceRecord& record) {
-    char name[48];
-    std::snprintf(name, sizeof name, "Database/VID%.4x_PID%.4x", unsigned(record.VendorID),
-                  unsigned(record.ProductID));
-    return dataFolder / name;
-}
-
 std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
 std::string Resolution(const LibraryProfile& profile) {
@@ -42,8 +35,8 @@ std::string Pages(int count) { return std::to_string(count) + " changed page" + 
 
 CtlLibrary::CtlLibrary(const Context& context, std::ostream& out, std::ostream& err)
     : m_context(context),
-      m_library(ModelFolder(context.dataFolder, context.record), context.record.VendorID,
-                context.record.ProductID, context.record.ButtonNum()),
+      m_library(ProfileLibrary::InDataFolder(context.dataFolder, context.record.VendorID,
+                                             context.record.ProductID, context.record.ButtonNum())),
       m_out(out),
       m_err(err) {}
 

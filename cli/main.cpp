@@ -79,13 +79,13 @@ constexpr const char* kUsage =
     "folder. These commands do not talk to the mouse:\n"
     "  rules         the rules in order (the first matching one wins) and the profile when\n"
     "                none matches\n"
-    "  rule add PATTERN N\n"
+    "  rule add PATTERN N|NAME\n"
     "                applications whose id matches the glob PATTERN, in any letter case,\n"
-    "                take profile N (from 1); a new rule goes last, a rule with the same\n"
-    "                pattern is replaced where it stands\n"
+    "                take profile N (from 1) or the library profile NAME; a new rule goes\n"
+    "                last, a rule with the same pattern is replaced where it stands\n"
     "  rule remove PATTERN\n"
     "                remove the rule with that pattern (exit status 1 when there is none)\n"
-    "  rule otherwise N|keep\n"
+    "  rule otherwise N|NAME|keep\n"
     "                the profile when no rule matches, or keep to leave it as it is\n"
     "  library       the profile library: named profiles beyond the mouse's own, each with\n"
     "                its resolution and the profile of the working file holding it, if one\n"
@@ -105,7 +105,9 @@ constexpr const char* kUsage =
     "                (default: the last profile); it never writes the others\n"
     "  follow        until SIGTERM or SIGINT: when an application keeps the focus for\n"
     "                150 ms, select its rule's profile on the mouse (one report; no page\n"
-    "                is written); print a line for each switch (\"steam_app_730: profile 2\")\n"
+    "                is written; a library profile goes into a library slot first, by\n"
+    "                the pages that differ); print a line for each switch\n"
+    "                (\"steam_app_730: profile 2\")\n"
     "                and problems on standard error; the manager's windows and windows\n"
     "                without an id switch nothing, and a profile chosen with the mouse's\n"
     "                button stands until the focus moves to another application; it owns\n"
@@ -208,7 +210,9 @@ int main(int argc, char** argv) {
             const CtlLibrary::Context context{*record, transfer, commands, folder, startFolder};
             status = CtlLibrary(context, std::cout, std::cerr).Run(*options);
         } else if (options->command == "rules" || options->command == "rule") {
-            status = CtlRules(folder, record->ProfileNum(), std::cout, std::cerr).Run(*options);
+            const ProfileLibrary library = ProfileLibrary::InDataFolder(folder, record->VendorID, record->ProductID,
+                                                                        record->ButtonNum());
+            status = CtlRules(folder, record->ProfileNum(), library, std::cout, std::cerr).Run(*options);
         } else {
             status = session.Run(*options);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "DiagnosticDumps.h"
 #include "DumpSettings.h"
@@ -35,6 +36,8 @@ public:
     bool ReadDevice(DeviceRecord& record);
     // True when every page checksum the mouse reports equals that of Image's page.
     bool CompareChecksums(DeviceRecord& record);
+    // The checksum the mouse reports for page `pageNumber`; nothing when the query fails.
+    std::optional<uint16_t> MouseChecksum(DeviceRecord& record, int pageNumber);
     // Writes one whole page (8 segments) inside its own access bracket.
     bool WritePage(DeviceRecord& record, const uint8_t* page, int pageNumber);
 

@@ -33,11 +33,12 @@ struct LibraryWrite {
 
 // Puts `record` into profile `p` (from 0) of the mouse. The record's Image
 // becomes the working file's configuration with profile p replaced (its
-// ProfileIndex kept); the pages that differ from the working file are written
-// and the working file is saved. Nothing is written when the profile holds the
-// record already. When the mouse is absent or a write fails, the working file
-// is left as it was: the mouse then differs from it, which the next start
-// reconciles. The caller holds the mouse's lock.
+// ProfileIndex kept); the pages that differ from the working file, and those
+// of profile p and the header page whose checksum on the mouse differs (a
+// write cut off earlier), are written and the working file is saved. Nothing
+// is written when the mouse's profile p holds the record already. When the mouse is absent or a write fails,
+// the working file is left as it was: the mouse then differs from it, which the next start reconciles. The
+// caller holds the mouse's lock.
 LibraryWrite PutLibraryProfile(DeviceRecord& record, PageTransfer& transfer, const DeviceCommands& commands,
                                int p, const std::vector<uint8_t>& profileRecord);
 

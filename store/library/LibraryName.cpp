@@ -69,7 +69,8 @@ std::string LibraryNameProblem(std::string_view name) {
         if (IsControl(point)) return "a name has no control characters";
     if (IsBlank(points->front()) || IsBlank(points->back()))
         return "a name neither begins nor ends with a blank";
-    if (points->find_first_not_of(U"0123456789") == std::u32string::npos)
+    const size_t sign = points->front() == U'-' || points->front() == U'+' ? 1 : 0;
+    if (points->size() > sign && points->find_first_not_of(U"0123456789", sign) == std::u32string::npos)
         return "a name is not a number alone, which names a profile of the mouse";
     if (LibraryNameKey(name) == U"keep") return "'keep' is the word for leaving the profile as it is";
     return {};

@@ -11,7 +11,7 @@ inline constexpr size_t kLongestLibraryName = 64;  // characters, not bytes
 
 // Why `name` (UTF-8) cannot name a library profile, or an empty text when it
 // can: 1 to 64 characters of well-formed UTF-8 without control characters or
-// blanks at either end, not digits alone (those are profiles of the mouse) and
+// blanks at either end, not a number alone (numbers are profiles of the mouse) and
 // not "keep" (the word of Otherwise for no profile).
 std::string LibraryNameProblem(std::string_view name);
 

@@ -100,6 +100,13 @@ ProfileLibrary::ProfileLibrary(const fs::path& modelFolder, uint16_t vendorId, u
       m_productId(productId),
       m_buttonNum(buttonNum) {}
 
+ProfileLibrary ProfileLibrary::InDataFolder(const fs::path& dataFolder, uint16_t vendorId, uint16_t productId,
+                                            int buttonNum) {
+    char name[48];
+    std::snprintf(name, sizeof name, "Database/VID%.4x_PID%.4x", unsigned(vendorId), unsigned(productId));
+    return ProfileLibrary(dataFolder / name, vendorId, productId, buttonNum);
+}
+
 const ProfileLibrary::Entry* ProfileLibrary::Listing::Find(std::string_view name) const {
     const std::u32string key = LibraryNameKey(name);
     for (const Entry& entry : profiles)

@@ -26,6 +26,9 @@ public:
     // buttons per profile, whose files are in `modelFolder`.
     ProfileLibrary(const std::filesystem::path& modelFolder, uint16_t vendorId, uint16_t productId,
                    int buttonNum);
+    // The same for the model's folder Database/VIDvvvv_PIDpppp in `dataFolder`.
+    static ProfileLibrary InDataFolder(const std::filesystem::path& dataFolder, uint16_t vendorId,
+                                       uint16_t productId, int buttonNum);
 
     struct Entry {
         LibraryProfile profile;

@@ -70,8 +70,8 @@ TEST_F(OrvanectlLibrary, LoadWritesOnlyTheChangedPagesAndKeepsTheWorkingFileEqua
     r = RunCtl({"library", "load", "Quake", "5"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "profile 5 holds 'Quake' already; nothing to write\n");
-    const std::string counters = Mouse("counters");
-    EXPECT_NE(counters.find("sets=0"), std::string::npos) << "no page written again: " << counters;
+    EXPECT_EQ(Mouse("counters"), "ok reports=6 sets=3 gets=3 early=0 refused=0 failed=0")
+        << "the checksums of profile 5's pages asked, no page written again";
 
     ASSERT_EQ(Mouse("clear-log"), "ok");
     r = RunCtl({"library", "load", "Half-Life 2", "5"});
@@ -98,6 +98,22 @@ TEST_F(OrvanectlLibrary, AWriteCutOffLeavesTheWorkingFileAsItWas) {
     // whole
     const CtlRun again = RunCtl({"library", "load", "Quake", "5"});
     EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(RunCtl({"status"}).status, 0);
+}
+
+TEST_F(OrvanectlLibrary, AProfileHalfWrittenOverTheOneTheWorkingFileNamesIsWrittenAgain) {
+    ASSERT_EQ(RunCtl({"library", "save", "Quake", "2"}).status, 0);
+    ASSERT_EQ(RunCtl({"library", "save", "Half-Life 2", "3"}).status, 0);
+    ASSERT_EQ(RunCtl({"library", "load", "Quake", "5"}).status, 0);
+    ASSERT_EQ(Mouse("fail-report 40"), "ok");
+    ASSERT_EQ(RunCtl({"library", "load", "Half-Life 2", "5"}).status, 1);
+    // the working file still says profile 5 holds Quake; the mouse holds part of each
+    EXPECT_EQ(RunCtl({"status"}).status, 3);
+    ASSERT_EQ(Mouse("clear-log"), "ok");
+    const CtlRun again = RunCtl({"library", "load", "Quake", "5"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "wrote 'Quake' into profile 5: 2 changed pages\n");
+    ExpectNoneEarlyOrRefused();
     EXPECT_EQ(RunCtl({"status"}).status, 0);
 }
 
@@ -163,6 +179,19 @@ TEST_F(OrvanectlLibrary, ADamagedFileIsNamedAndKept) {
     ASSERT_EQ(RunCtl({"library", "save", "Doom", "1"}).status, 0);
     ASSERT_EQ(RunCtl({"library", "import", (library / "7.xml").string()}).status, 1);
     EXPECT_EQ(Slurp(library / "7.xml"), "<LibraryProfile Name=");
+}
+
+TEST_F(OrvanectlLibrary, RulesNameLibraryProfilesThatExist) {
+    ASSERT_EQ(RunCtl({"library", "save", "Quake III", "2"}).status, 0);
+    EXPECT_EQ(RunCtl({"rule", "add", "quake*", "quake iii"}).status, 0);
+    EXPECT_EQ(RunCtl({"rule", "add", "doom", "Doom"}).err, "orvanectl: the library has no profile 'Doom'\n");
+    EXPECT_EQ(RunCtl({"rule", "otherwise", "QUAKE III"}).status, 0);
+    EXPECT_EQ(RunCtl({"rule", "add", "gimp", "3"}).status, 0);
+    EXPECT_EQ(
+        RunCtl({"rules"}).out,
+        "quake*: library profile 'Quake III'\ngimp: profile 3\notherwise: library profile 'Quake III'\n");
+    EXPECT_NE(Slurp(folder / "Follow.ini").find("quake*=Quake III\ngimp=3\n"), std::string::npos)
+        << "the name as the library spells it, numbers as they are";
 }
 
 }  // namespace
