@@ -19,7 +19,7 @@ void ApplicationRulesModel::Reload() {
     const std::string selected = m_selected >= 0 ? m_rows[size_t(m_selected)].pattern : std::string();
     const FollowRules rules = m_file.Load();
     m_rows.clear();
-    for (const FollowRules::Rule& rule : rules.Rules()) m_rows.push_back({rule.pattern, rule.profile});
+    for (const FollowRules::Rule& rule : rules.Rules()) m_rows.push_back({rule.pattern, rule.profile, rule.library});
     m_otherwise = rules.Otherwise();
     m_selected = selected.empty() ? -1 : RowOf(selected);
 }

@@ -175,8 +175,12 @@ void CApplicationRulesDlg::FillList() {
         patterns << QString::fromStdString(row.pattern);
     const QStringList padded = PaddedToOneColumn(patterns, rules->fontMetrics());
     for (size_t i = 0; i < m_model->Rows().size(); ++i) {
-        const QString shown =
-            padded[qsizetype(i)] + profile + QLatin1Char(' ') + QString::number(m_model->Rows()[i].profile);
+        const ApplicationRulesModel::Row& row = m_model->Rows()[i];
+        // a rule written by orvanectl may name a library profile
+        const QString target = row.library.empty()
+                                   ? profile + QLatin1Char(' ') + QString::number(row.profile)
+                                   : QString::fromStdString(row.library);
+        const QString shown = padded[qsizetype(i)] + target;
         if (rules->GetCount() == 0) rules->SetItemHeight(rules->MeasureItemHeight(shown));
         rules->AddString(shown);
     }
