@@ -76,12 +76,18 @@ bool DeviceRecord::LoadInto(std::vector<uint8_t>& image, std::u16string_view fil
     return Store->LoadPelmarProfile(&Description(), image.data(), name.c_str()) != 0;
 }
 
-bool DeviceRecord::LoadProfile(std::u16string_view fileName) { return LoadInto(Image, fileName); }
+bool DeviceRecord::LoadProfile(std::u16string_view fileName) {
+    const bool loaded = LoadInto(Image, fileName);
+    if (fileName == kWorkingFile) WorkingAsKnown = Image;
+    return loaded;
+}
 
 bool DeviceRecord::SaveProfile(std::u16string_view fileName) {
     if (!Store) return false;
     const std::u16string name(fileName);
-    return Store->SavePelmarProfile(&Description(), Image.data(), name.c_str()) != 0;
+    const bool saved = Store->SavePelmarProfile(&Description(), Image.data(), name.c_str()) != 0;
+    if (saved && fileName == kWorkingFile) WorkingAsKnown = Image;
+    return saved;
 }
 
 void DeviceRecord::EnsureReferenceImage() {

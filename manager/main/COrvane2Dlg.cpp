@@ -24,6 +24,7 @@
 #include "InstanceMarker.h"
 #include "MouseReconciliation.h"
 #include "MouseWork.h"
+#include "OutsideWrites.h"
 #include "RawInputProfile.h"
 #include "RawInputReader.h"
 #include "Selection.h"
@@ -236,6 +237,7 @@ bool COrvane2Dlg::ApplyChanges(DeviceRecord& record) {
         // another program may have applied since: the pages to write are those that
         // differ from the working file as it is now
         record.DiscardReferenceImage();
+        if (TakeOutsideChanges(record)) m_selection.Panels.RefreshButtonList();
         if (m_transfer.DetectChanges(record) == 0) return false;
         problem = WriteAndSave(record);
     }
@@ -243,6 +245,16 @@ bool COrvane2Dlg::ApplyChanges(DeviceRecord& record) {
     // chosen with the mouse's button) must not wait for us
     if (problem) Ask(0, problem);
     return true;
+}
+
+bool COrvane2Dlg::TakeOutsideChanges(DeviceRecord& record) {
+    const OutsideWrites outside = TakeOutsideWrites(record);
+    for (int p : outside.conflicting) {
+        const QString profile = QStringLiteral("%1 %2").arg(SkinText(QStringLiteral("Str_Profile"))).arg(p + 1);
+        if (Ask(CMessageDlg::kQuestion, "Str_ProfileChangedOutside", profile.toStdString()) == 2)
+            TakeWorkingProfile(record, p);
+    }
+    return !outside.taken.empty() || !outside.conflicting.empty();
 }
 
 void COrvane2Dlg::OnApply() {

@@ -83,6 +83,9 @@ private:
     // now (WriteAndSave); false when nothing was to be written or the lock could
     // not be had. Problems are reported once the lock is let go.
     bool ApplyChanges(orvane::DeviceRecord& record);
+    // Takes into the image the profiles another program wrote into the working
+    // file meanwhile, asking where the user has edited one too; true when any differed.
+    bool TakeOutsideChanges(orvane::DeviceRecord& record);
     void CheckTab(int tab);
     // `detail`, when given, is shown under the message (who holds the mouse).
     int Ask(int mode, const char* messageKey, const std::string& detail = {});
