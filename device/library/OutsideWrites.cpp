@@ -36,11 +36,19 @@ OutsideWrites TakeOutsideWrites(DeviceRecord& record) {
             outside.conflicting.push_back(p);
         }
     }
-    record.WorkingAsKnown = now;
     return outside;
 }
 
+void KeepOwnProfile(DeviceRecord& record, int p) {
+    if (!record.ReferenceImage) return;
+    const size_t at = ProfileAt(record, p);
+    const size_t bytes = ProfileBytes(record.ButtonNum());
+    if (record.ReferenceImage->size() < at + bytes || record.WorkingAsKnown.size() < at + bytes) return;
+    std::copy_n(record.ReferenceImage->begin() + long(at), bytes, record.WorkingAsKnown.begin() + long(at));
+}
+
 void TakeWorkingProfile(DeviceRecord& record, int p) {
+    KeepOwnProfile(record, p);
     if (!record.ReferenceImage) return;
     const size_t at = ProfileAt(record, p);
     const size_t bytes = ProfileBytes(record.ButtonNum());

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
@@ -104,6 +105,7 @@ void COrvane2Dlg::OnInitDialog() {
     DeviceRecord& record = *Record();
     Reconcile(record);
     if (m_bQuitting) return;
+    WatchWorkingFile(record);
     m_selection.Panels.CreateMissing(this);
     // the picture panel has no caption of its own; it shows the model the title names
     if (m_selection.Panels.Picture) m_selection.Panels.Picture->setAccessibleName(button(kTitle)->text());
@@ -253,8 +255,31 @@ bool COrvane2Dlg::TakeOutsideChanges(DeviceRecord& record) {
         const QString profile = QStringLiteral("%1 %2").arg(SkinText(QStringLiteral("Str_Profile"))).arg(p + 1);
         if (Ask(CMessageDlg::kQuestion, "Str_ProfileChangedOutside", profile.toStdString()) == 2)
             TakeWorkingProfile(record, p);
+        else
+            KeepOwnProfile(record, p);
     }
     return !outside.taken.empty() || !outside.conflicting.empty();
+}
+
+void COrvane2Dlg::WatchWorkingFile(const DeviceRecord& record) {
+    // the working file is replaced by a rename: its folder tells
+    const QString folder = QStringLiteral("Database/VID%1_PID%2")
+                               .arg(record.VendorID, 4, 16, QLatin1Char('0'))
+                               .arg(record.ProductID, 4, 16, QLatin1Char('0'));
+    m_workingWatch.addPath(QDir::current().filePath(folder));
+    connect(&m_workingWatch, &QFileSystemWatcher::directoryChanged, this, [this] { OnWorkingFolderChanged(); });
+}
+
+void COrvane2Dlg::OnWorkingFolderChanged() {
+    // a write of ours is under way: Apply meets the file as it is at its end
+    if (m_bQuitting || MouseWork::Busy()) return;
+    DeviceRecord* record = Record();
+    if (!record) return;
+    record->DiscardReferenceImage();
+    const bool taken = !TakeOutsideWrites(*record).taken.empty();
+    // change detection loads the working file afresh when it next runs
+    record->DiscardReferenceImage();
+    if (taken) m_selection.Panels.RefreshButtonList();
 }
 
 void COrvane2Dlg::OnApply() {

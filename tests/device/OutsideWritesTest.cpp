@@ -47,8 +47,21 @@ TEST_F(OutsideWritesTest, AProfileEditedOnBothSidesKeepsTheUsersUntilTheyChoose)
     const OutsideWrites outside = TakeOutsideWrites(*record);
     EXPECT_EQ(outside.conflicting, std::vector<int>{4});
     EXPECT_EQ(Profile(record->Image, 4)[3], 33);
+    EXPECT_EQ(TakeOutsideWrites(*record).conflicting, std::vector<int>{4}) << "asked until settled";
     TakeWorkingProfile(*record, 4);
     EXPECT_EQ(Profile(record->Image, 4)[3], 44);
+    EXPECT_TRUE(TakeOutsideWrites(*record).conflicting.empty());
+}
+
+TEST_F(OutsideWritesTest, KeptEditsAreNotAskedForAgain) {
+    Profile(record->Image, 4)[3] = 33;
+    WrittenOutside(4, 44);
+    ASSERT_EQ(TakeOutsideWrites(*record).conflicting, std::vector<int>{4});
+    KeepOwnProfile(*record, 4);
+    const OutsideWrites again = TakeOutsideWrites(*record);
+    EXPECT_TRUE(again.conflicting.empty());
+    EXPECT_TRUE(again.taken.empty());
+    EXPECT_EQ(Profile(record->Image, 4)[3], 33);
 }
 
 TEST_F(OutsideWritesTest, OwnSavesAreNoOutsideWrites) {
