@@ -194,7 +194,7 @@ void Follower::SwitchLibrary(const std::string& name) {
     for (const std::string& problem : listing.problems) m_err << "orvanectl: " << problem << std::endl;
     const ProfileLibrary::Entry* entry = listing.Find(name);
     if (!entry || !m_setup.transfer) {
-        m_err << "orvanectl: " << id << ": " << (entry ? "cannot write " + what : "the library has no " + what)
+        m_err << "orvanectl: " << id << ": " << (entry ? "cannot write " + what : "there is no " + what)
               << std::endl;
         m_decide.Abandon();
         return;
