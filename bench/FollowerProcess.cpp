@@ -40,6 +40,14 @@ std::string FollowerProcess::Complaints() const {
 }
 
 bool FollowerProcess::Start(const std::vector<std::pair<std::string, int>>& rules, std::string& error) {
+    std::vector<std::pair<std::string, std::string>> written;
+    for (const auto& [pattern, profile] : rules) written.emplace_back(pattern, std::to_string(profile));
+    return Start(written, {}, error);
+}
+
+bool FollowerProcess::Start(const std::vector<std::pair<std::string, std::string>>& rules,
+                            const std::function<bool(const fs::path& program, std::string& error)>& prepare,
+                            std::string& error) {
     if (!m_mouse.Start(error)) return false;
     const fs::path program = m_mouse.folder / "Orvane2";
     std::error_code failed;
@@ -47,8 +55,9 @@ bool FollowerProcess::Start(const std::vector<std::pair<std::string, int>>& rule
     if (failed) return error = "cannot copy the program folder: " + failed.message(), false;
     std::ofstream file(program / "Follow.ini");
     file << "[Rules]\n";
-    for (const auto& [pattern, profile] : rules) file << pattern << '=' << profile << '\n';
+    for (const auto& [pattern, value] : rules) file << pattern << '=' << value << '\n';
     file.close();
+    if (prepare && !prepare(program, error)) return false;
     return Spawn(program, error);
 }
 
@@ -83,10 +92,19 @@ std::optional<Switch> FollowerProcess::AwaitSwitch() {
             const auto& log = mouse.Log();
             for (; m_seenReports < log.size(); ++m_seenReports) {
                 const auto& entry = log[m_seenReports];
-                if (entry.kind == ReportLogEntry::Kind::Set &&
-                    entry.report == ControlReport(kSetActiveProfile, entry.report[3]))
-                    return Switch{mouse.Started() + std::chrono::microseconds(entry.arrivalUs),
-                                  entry.report[3] + 1};
+                // the first report's pause belongs to whatever came before the focus change
+                if (m_seenReports > m_switchEnded) m_pending.pausesMs += entry.requiredPauseMs;
+                const Report& r = entry.report;
+                if (entry.kind == ReportLogEntry::Kind::Set && r[1] == 7 && r[2] == 1 && r[5] == 0)
+                    ++m_pending.pagesWritten;
+                if (entry.kind == ReportLogEntry::Kind::Set && r == ControlReport(kSetActiveProfile, r[3])) {
+                    Switch made = m_pending;
+                    made.arrival = mouse.Started() + std::chrono::microseconds(entry.arrivalUs);
+                    made.profile = r[3] + 1;
+                    m_pending = {};
+                    m_switchEnded = m_seenReports + 1;
+                    return made;
+                }
             }
             return std::nullopt;
         });

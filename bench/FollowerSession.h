@@ -1,6 +1,8 @@
 // orvanectl follow on an X display with an EWMH window manager and two windows
 // of our own whose rules choose profiles 2 and 3, so that every focus change
-// between them makes one SetActiveProfile report (FollowerProcess).
+// between them makes one SetActiveProfile report (FollowerProcess); or, for
+// the profile library, library profiles kept from profiles 2 and 3, which
+// the follower puts into the library slots before it selects one.
 #pragma once
 
 #include <optional>
@@ -12,9 +14,16 @@
 namespace orvane::bench {
 
 // The follower process with its desktop and mouse.
+// The rules' values: profiles 2 and 3, or library profiles with `librarySlots`.
+struct SessionRules {
+    bool library = false;
+    std::string librarySlots = "5";
+};
+
 class FollowerSession {
 public:
-    FollowerSession() : m_follower("orvane-follow-bench") {}
+    explicit FollowerSession(SessionRules rules = {})
+        : m_rules(std::move(rules)), m_follower("orvane-follow-bench") {}
     FollowerSession(const FollowerSession&) = delete;
     FollowerSession& operator=(const FollowerSession&) = delete;
 
@@ -33,6 +42,7 @@ public:
 
 private:
     // the desktop goes after the follower, which would otherwise see its display leave
+    SessionRules m_rules;
     X11Desktop m_desktop;
     xcb_window_t m_windows[2] = {};
     FollowerProcess m_follower;

@@ -11,6 +11,8 @@
 #include "FollowerLoop.h"
 #include "FollowerService.h"
 #include "InputReportReader.h"
+#include "PageTransfer.h"
+#include "PreciseSleeper.h"
 #include "SessionBus.h"
 
 namespace orvane {
@@ -49,11 +51,14 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
     out << std::endl;
     InputReportReader input;
     const DeviceCommands commands(hid);
+    PreciseSleeper sleeper;
+    PageTransfer transfer(hid, sleeper, DumpSettings{std::filesystem::exists(dataFolder / "debug.xml"), dataFolder});
     const FollowerSetup setup{*focus,        input,
                               record,        commands,
                               hid,           dataFolder / kFollowFileName,
                               kSettle,       bus.get(),
-                              service.get(), FocusSourceName(kind)};
+                              service.get(), FocusSourceName(kind),
+                              &transfer};
     return RunFollower(setup, out, err);
 }
 

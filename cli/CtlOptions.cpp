@@ -31,11 +31,23 @@ std::optional<DeviceAddress> ParseDevice(const std::string& text) {
     return DeviceAddress{*vendor, *product};
 }
 
-const std::set<std::string> kCommands = {"status",   "apply", "write-all", "read",    "profile", "dump",
-                                         "firmware", "logo",  "show",      "button",  "dpi",     "export",
-                                         "import",   "rules", "rule",      "focused", "follow",  "report"};
+const std::set<std::string> kCommands = {"status",   "apply",  "write-all", "read",    "profile", "dump",
+                                         "firmware", "logo",   "show",      "button",  "dpi",     "export",
+                                         "import",   "rules",  "rule",      "focused", "follow",  "report",
+                                         "library"};
 
 const std::set<std::string> kRuleActions = {"add", "remove", "move", "otherwise"};
+
+const std::set<std::string> kLibraryActions = {"save", "load", "remove", "rename", "export", "import", "slots"};
+
+// The words library takes after its action.
+bool LibraryArgumentsFit(const std::vector<std::string>& a) {
+    if (a.empty()) return true;
+    const std::string& action = a[0];
+    if (action == "remove" || action == "slots") return a.size() == 2;
+    if (action == "import") return a.size() == 2 || a.size() == 3;
+    return a.size() == 3;
+}
 
 constexpr uint32_t kLongestWaitSeconds = 3600;
 
@@ -67,12 +79,15 @@ bool ArgumentCountFits(const CtlOptions& o) {
     if (o.command == "report") return n <= 1;
     if (o.command == "button") return n >= 1;
     if (o.command == "rule") return n == (o.arguments[0] == "add" || o.arguments[0] == "move" ? 3u : 2u);
+    if (o.command == "library") return LibraryArgumentsFit(o.arguments);
     return n == 0;
 }
 
 }  // namespace
 
-bool HoldsMouseLock(const std::string& command) {
+bool HoldsMouseLock(const CtlOptions& options) {
+    const std::string& command = options.command;
+    if (command == "library") return !options.arguments.empty() && options.arguments[0] == "load";
     static const std::set<std::string> kMouseCommands = {"status", "apply",    "write-all", "read",   "profile",
                                                          "import", "firmware", "logo",      "button", "dpi"};
     return kMouseCommands.count(command) > 0;
@@ -171,8 +186,12 @@ std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, 
         error = "rule takes add, remove, move or otherwise";
         return std::nullopt;
     }
-    if (o.recordPath && !HoldsMouseLock(o.command) && o.command != "follow" && o.command != "report") {
+    if (o.recordPath && !HoldsMouseLock(o) && o.command != "follow" && o.command != "report") {
         error = "--record is for the commands that talk to the mouse";
+        return std::nullopt;
+    }
+    if (o.command == "library" && !o.arguments.empty() && !kLibraryActions.count(o.arguments[0])) {
+        error = "library takes save, load, remove, rename, export, import or slots";
         return std::nullopt;
     }
     if (o.waitSeconds && o.command != "focused") {

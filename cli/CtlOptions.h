@@ -28,7 +28,7 @@ struct CtlOptions {
 
 // True for the commands that talk to the mouse or rewrite the working file from
 // it: the whole command runs under the mouse's lock.
-bool HoldsMouseLock(const std::string& command);
+bool HoldsMouseLock(const CtlOptions& options);
 
 // The options, or none with `error` saying what is wrong.
 std::optional<CtlOptions> ParseCtlOptions(const std::vector<std::string>& args, std::string& error);

@@ -11,9 +11,18 @@
 
 namespace orvane {
 
-CtlRules::CtlRules(const std::filesystem::path& dataFolder, int profileCount, std::ostream& out,
-                   std::ostream& err)
+namespace {
+
+std::string TargetText(int profile, const std::string& library) {
+    return library.empty() ? "profile " + std::to_string(profile) : "library profile " + PrintableQuoted(library);
+}
+
+}  // namespace
+
+CtlRules::CtlRules(const std::filesystem::path& dataFolder, int profileCount, ProfileLibrary library,
+                   std::ostream& out, std::ostream& err)
     : m_file(dataFolder / kFollowFileName, profileCount),
+      m_library(std::move(library)),
       m_profileCount(profileCount),
       m_out(out),
       m_err(err) {}
@@ -37,20 +46,34 @@ int CtlRules::Run(const CtlOptions& options) {
 int CtlRules::List() {
     const FollowRules rules = m_file.Load([this](const std::string& message) { m_err << message << "\n"; });
     for (const FollowRules::Rule& rule : rules.Rules())
-        m_out << Printable(rule.pattern) << ": profile " << rule.profile << "\n";
+        m_out << Printable(rule.pattern) << ": " << TargetText(rule.profile, rule.library) << "\n";
     const auto otherwise = rules.Otherwise();
-    m_out << "otherwise: " << (otherwise ? "profile " + std::to_string(*otherwise) : std::string(kKeepWord))
-          << "\n";
+    m_out << "otherwise: "
+          << (otherwise ? TargetText(*otherwise, rules.OtherwiseLibrary()) : std::string(kKeepWord)) << "\n";
     return CtlSession::kOk;
 }
 
-int CtlRules::Add(std::string_view pattern, std::string_view number) {
+int CtlRules::Add(std::string_view pattern, std::string_view word) {
     const std::string problem = RulePatternProblem(pattern);
     if (!problem.empty()) return Fail(CtlSession::kUsage, "rule add: " + problem);
     std::string why;
-    const auto profile = ParseRuleProfile(number, m_profileCount, why);
-    if (!profile) return Fail(CtlSession::kUsage, "rule add takes " + why);
-    return Finish(m_file.SetRule(pattern, *profile));
+    auto target = ParseRuleTarget(word, m_profileCount, why);
+    if (!target) return Fail(CtlSession::kUsage, "rule add takes " + why);
+    if (!KnownTarget(*target)) return CtlSession::kFailed;
+    return Finish(m_file.SetRule(pattern, *target));
+}
+
+bool CtlRules::KnownTarget(RuleTarget& target) {
+    if (target.library.empty()) return true;
+    const ProfileLibrary::Listing listing = m_library.List();
+    for (const std::string& problem : listing.problems) m_err << "orvanectl: " << problem << "\n";
+    const ProfileLibrary::Entry* entry = listing.Find(target.library);
+    if (!entry) {
+        Fail(CtlSession::kFailed, "the library has no profile " + PrintableQuoted(target.library));
+        return false;
+    }
+    target.library = entry->profile.name;  // as the library spells it
+    return true;
 }
 
 int CtlRules::Remove(std::string_view pattern) { return Finish(m_file.RemoveRule(pattern)); }
@@ -70,9 +93,10 @@ int CtlRules::Move(std::string_view pattern, std::string_view position) {
 int CtlRules::Otherwise(std::string_view value) {
     std::string why;
     const bool keep = ini::sameName(value, kKeepWord);
-    const auto profile = keep ? std::nullopt : ParseRuleProfile(value, m_profileCount, why);
-    if (!keep && !profile) return Fail(CtlSession::kUsage, "rule otherwise takes keep or " + why);
-    return Finish(m_file.SetOtherwise(profile));
+    auto target = keep ? std::nullopt : ParseRuleTarget(value, m_profileCount, why);
+    if (!keep && !target) return Fail(CtlSession::kUsage, "rule otherwise takes keep or " + why);
+    if (target && !KnownTarget(*target)) return CtlSession::kFailed;
+    return Finish(m_file.SetOtherwiseTarget(target));
 }
 
 int CtlRules::Finish(const FollowRulesFile::Result& result) {

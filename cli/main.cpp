@@ -9,6 +9,7 @@
 #include "CtlEditing.h"
 #include "CtlFocused.h"
 #include "CtlFollow.h"
+#include "CtlLibrary.h"
 #include "CtlOptions.h"
 #include "CtlProfileFiles.h"
 #include "CtlReport.h"
@@ -88,21 +89,39 @@ constexpr const char* kUsage =
     "folder. These commands do not talk to the mouse:\n"
     "  rules         the rules in order (the first matching one wins) and the profile when\n"
     "                none matches\n"
-    "  rule add PATTERN N\n"
+    "  rule add PATTERN N|NAME\n"
     "                applications whose id matches the glob PATTERN, in any letter case,\n"
-    "                take profile N (from 1); a new rule goes last, a rule with the same\n"
-    "                pattern is replaced where it stands\n"
+    "                take profile N (from 1) or the library profile NAME; a new rule goes\n"
+    "                last, a rule with the same pattern is replaced where it stands\n"
     "  rule remove PATTERN\n"
     "                remove the rule with that pattern (exit status 1 when there is none)\n"
     "  rule move PATTERN POSITION\n"
     "                move the rule with that pattern to POSITION (from 1) in the order, which\n"
     "                decides the rule that wins; the rules between shift by one (exit\n"
     "                status 1 when there is no such rule or position)\n"
-    "  rule otherwise N|keep\n"
+    "  rule otherwise N|NAME|keep\n"
     "                the profile when no rule matches, or keep to leave it as it is\n"
+    "  library       the profile library: named profiles beyond the mouse's own, each with\n"
+    "                its resolution and the profile of the working file holding it, if one\n"
+    "                does, and the library slots\n"
+    "  library save NAME N\n"
+    "                keep profile N of the working configuration as NAME (a name of 1 to 64\n"
+    "                characters, not a number alone; a profile of that name in any letter\n"
+    "                case is replaced)\n"
+    "  library load NAME N\n"
+    "                write NAME into profile N of the mouse, only the pages that differ, and\n"
+    "                save the working file as the mouse holds it then\n"
+    "  library remove NAME, library rename OLD NEW\n"
+    "  library export NAME PATH, library import PATH [NAME]\n"
+    "                a library profile as a file of its own, to keep or to take elsewhere\n"
+    "  library slots LIST\n"
+    "                the profiles the follower may fill from the library, such as 5 or 4,5\n"
+    "                (default: the last profile); it never writes the others\n"
     "  follow        until SIGTERM or SIGINT: when an application keeps the focus for\n"
     "                150 ms, select its rule's profile on the mouse (one report; no page\n"
-    "                is written); print a line for each switch (\"steam_app_730: profile 2\")\n"
+    "                is written; a library profile goes into a library slot first, by\n"
+    "                the pages that differ); print a line for each switch\n"
+    "                (\"steam_app_730: profile 2\")\n"
     "                and problems on standard error; the manager's windows and windows\n"
     "                without an id switch nothing, and a profile chosen with the mouse's\n"
     "                button stands until the focus moves to another application; it owns\n"
@@ -195,7 +214,7 @@ int main(int argc, char** argv) {
     // taken before the working file is read, so that an edit and its apply see no
     // other program's write in between
     std::optional<MouseLock> lock;
-    if (HoldsMouseLock(options->command)) {
+    if (HoldsMouseLock(*options)) {
         lock = TakeMouse(hid, options->device, "orvanectl " + options->command, error);
         if (!lock) {
             std::cerr << "orvanectl: " << error << "\n";
@@ -227,8 +246,13 @@ int main(int argc, char** argv) {
             const std::filesystem::path path =
                 startFolder / (options->arguments.empty() ? "orvane2-report.json" : options->arguments[0]);
             status = CtlReport(context, std::cout, std::cerr).Run(path);
+        } else if (options->command == "library") {
+            const CtlLibrary::Context context{*record, transfer, commands, folder, startFolder};
+            status = CtlLibrary(context, std::cout, std::cerr).Run(*options);
         } else if (options->command == "rules" || options->command == "rule") {
-            status = CtlRules(folder, record->ProfileNum(), std::cout, std::cerr).Run(*options);
+            const ProfileLibrary library = ProfileLibrary::InDataFolder(folder, record->VendorID, record->ProductID,
+                                                                        record->ButtonNum());
+            status = CtlRules(folder, record->ProfileNum(), library, std::cout, std::cerr).Run(*options);
         } else {
             status = session.Run(*options);
         }

@@ -117,6 +117,7 @@ ProfileLoad DeviceRecord::LoadProfile(std::u16string_view fileName) {
         load.outcome = ProfileLoad::kDamaged;
         load.reason = "it changed while it was read";
     }
+    if (load && fileName == kWorkingFile) WorkingAsKnown = Image;
     return load;
 }
 
@@ -130,7 +131,9 @@ ProfileLoad DeviceRecord::StartOverFromTemplate() {
 bool DeviceRecord::SaveProfile(std::u16string_view fileName) {
     if (!Store) return false;
     const std::u16string name(fileName);
-    return Store->SavePelmarProfile(&Description(), Image.data(), name.c_str()) != 0;
+    const bool saved = Store->SavePelmarProfile(&Description(), Image.data(), name.c_str()) != 0;
+    if (saved && fileName == kWorkingFile) WorkingAsKnown = Image;
+    return saved;
 }
 
 void DeviceRecord::EnsureReferenceImage() {

@@ -51,6 +51,11 @@ public:
     std::optional<std::vector<uint8_t>> ReferenceImage;
     // How the working file loaded when the record was made.
     ProfileLoad WorkingFileAtStart;
+    // The working file's configuration as this record last loaded or saved
+    // it: what Image started from, so that a profile another program wrote
+    // into the working file since (the follower putting in a library
+    // profile) can be told from the user's own edits (TakeOutsideWrites).
+    std::vector<uint8_t> WorkingAsKnown;
 
     // The model's own identifiers (not the loader's): the name of the mouse's lock.
     DeviceAddress Model() const { return {VendorID, ProductID}; }

@@ -140,6 +140,13 @@ bool PageTransfer::ReadEachPage(
     return true;
 }
 
+std::optional<uint16_t> PageTransfer::MouseChecksum(DeviceRecord& record, int pageNumber) {
+    const auto link = ReportLink::Open(m_hid, record);
+    Report answer;
+    if (!link || !link->Ask(ControlReport(kGetPageChecksum, uint8_t(pageNumber)), answer)) return std::nullopt;
+    return uint16_t(answer[3] | answer[4] << 8);
+}
+
 bool PageTransfer::CompareChecksums(DeviceRecord& record) {
     const auto link = ReportLink::Open(m_hid, record);
     if (!link) return false;

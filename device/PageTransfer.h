@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "DiagnosticDumps.h"
@@ -45,6 +46,8 @@ public:
     bool ReadPages(DeviceRecord& record, std::vector<std::array<uint8_t, kPageBytes>>& pages);
     // True when every page checksum the mouse reports equals that of Image's page.
     bool CompareChecksums(DeviceRecord& record);
+    // The checksum the mouse reports for page `pageNumber`; nothing when the query fails.
+    std::optional<uint16_t> MouseChecksum(DeviceRecord& record, int pageNumber);
     // Writes one whole page (8 segments) inside its own access bracket.
     bool WritePage(DeviceRecord& record, const uint8_t* page, int pageNumber);
 

@@ -10,6 +10,8 @@
 #include <unordered_map>
 
 #include "IniLines.h"
+#include "LibraryName.h"
+#include "LibrarySlots.h"
 #include "PrintableText.h"
 
 namespace orvane {
@@ -103,30 +105,45 @@ private:
     }
 
     void ReadSetting(std::string_view key, std::string_view value) {
+        if (ini::sameName(key, kLibrarySlotsKey)) return ReadLibrarySlots(value);
         if (!ini::sameName(key, kOtherwiseKey))
-            return Skip("[Follow] has no setting " + PrintableQuoted(key) + ", only Otherwise");
+            return Skip("[Follow] has no setting " + PrintableQuoted(key) + ", only Otherwise and LibrarySlots");
         if (m_otherwiseLine)
             return Skip("Otherwise is already given on line " + std::to_string(m_otherwiseLine));
         std::string why;
-        const auto profile =
-            ini::sameName(value, kKeepWord) ? std::nullopt : ParseRuleProfile(value, m_profileCount, why);
+        const auto target =
+            ini::sameName(value, kKeepWord) ? std::nullopt : ParseRuleTarget(value, m_profileCount, why);
         m_rules.m_otherwiseUnreadable = !why.empty();
         if (!why.empty()) return Skip("Otherwise takes keep or " + why);
-        m_rules.m_otherwise = profile;
+        if (target) {
+            m_rules.m_otherwise = target->profile;
+            m_rules.m_otherwiseLibrary = target->library;
+        }
         m_otherwiseLine = m_line;
+    }
+
+    void ReadLibrarySlots(std::string_view value) {
+        if (m_slotsLine)
+            return Skip("LibrarySlots is already given on line " + std::to_string(m_slotsLine));
+        std::string why;
+        auto slots = ParseLibrarySlots(value, m_profileCount, why);
+        if (!slots) return Skip(why);
+        m_rules.m_librarySlots = std::move(*slots);
+        m_slotsLine = m_line;
     }
 
     void ReadRule(std::string_view pattern, std::string_view value) {
         std::string why = RulePatternProblem(pattern);
         if (!why.empty()) return Skip(why);
-        const auto profile = ParseRuleProfile(value, m_profileCount, why);
-        if (!profile) return Skip("the rule for " + PrintableQuoted(pattern) + " takes " + why);
+        const auto target = ParseRuleTarget(value, m_profileCount, why);
+        if (!target) return Skip("the rule for " + PrintableQuoted(pattern) + " takes " + why);
         const auto [same, first] = m_patternLines.try_emplace(FoldedName(pattern), m_line);
         if (!first)
             return Skip("the pattern " + PrintableQuoted(pattern) + " already has a rule on line " +
                         std::to_string(same->second) + ", which comes first");
         auto glob = FollowGlob::Compile(pattern, why);
-        m_rules.m_rules.push_back(Rule{std::string(pattern), *profile, m_line, std::move(*glob)});
+        m_rules.m_rules.push_back(
+            Rule{std::string(pattern), target->profile, target->library, m_line, std::move(*glob)});
     }
 
     void Skip(const std::string& why) { Tell(why + "; the line is skipped"); }
@@ -141,24 +158,27 @@ private:
     Section m_section = Section::kNone;
     int m_line = 0;
     int m_otherwiseLine = 0;
+    int m_slotsLine = 0;
     std::unordered_map<std::string, int> m_patternLines;  // folded pattern -> its rule's line
 };
 
 FollowRules FollowRules::Parse(std::string_view text, std::string_view fileName, int profileCount,
                                const FollowMessageSink& sink) {
-    return Reader(fileName, profileCount, sink).Read(text);
+    FollowRules rules = Reader(fileName, profileCount, sink).Read(text);
+    if (rules.m_librarySlots.empty()) rules.m_librarySlots = DefaultLibrarySlots(profileCount);
+    return rules;
 }
 
 FollowRules FollowRules::Load(const std::filesystem::path& path, int profileCount,
                               const FollowMessageSink& sink) {
     std::error_code unknown;
     if (std::filesystem::symlink_status(path, unknown).type() == std::filesystem::file_type::not_found)
-        return {};
+        return Parse({}, path.string(), profileCount, sink);
     std::string why;
     const auto text = ReadSmallFile(path, why);
     if (!text) {
         if (sink) sink(path.string() + ": cannot be read, so no rule applies: " + why);
-        return {};
+        return Parse({}, path.string(), profileCount, sink);
     }
     return Parse(*text, path.string(), profileCount, sink);
 }
@@ -171,9 +191,9 @@ std::optional<int> FollowRules::ProfileFor(const std::vector<std::string>& ids) 
 std::optional<FollowRules::Choice> FollowRules::ChoiceFor(const std::vector<std::string>& ids) const {
     for (const Rule& rule : m_rules)
         for (const std::string& id : ids)
-            if (rule.glob.Matches(id)) return Choice{rule.profile, rule.pattern, id};
+            if (rule.glob.Matches(id)) return Choice{rule.profile, rule.library, rule.pattern, id};
     if (!m_otherwise) return std::nullopt;
-    return Choice{*m_otherwise, "otherwise", ids.empty() ? std::string() : ids.front()};
+    return Choice{*m_otherwise, m_otherwiseLibrary, "otherwise", ids.empty() ? std::string() : ids.front()};
 }
 
 std::string RulePatternProblem(std::string_view pattern) {
@@ -225,6 +245,25 @@ std::optional<int> ParseRuleProfile(std::string_view word, int profileCount, std
         return std::nullopt;
     }
     return profile;
+}
+
+}  // namespace orvane
+
+namespace orvane {
+
+std::optional<RuleTarget> ParseRuleTarget(std::string_view word, int profileCount, std::string& why) {
+    if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        const auto profile = ParseRuleProfile(word, profileCount, why);
+        if (!profile) return std::nullopt;
+        return RuleTarget{*profile, {}};
+    }
+    if (!LibraryNameProblem(word).empty()) {
+        why = "a profile from 1 to " + std::to_string(profileCount) + " or a library profile's name, not " +
+              PrintableQuoted(word);
+        return std::nullopt;
+    }
+    why.clear();
+    return RuleTarget{0, std::string(word)};
 }
 
 }  // namespace orvane

@@ -3,8 +3,10 @@
 //
 //   [Follow]
 //   Otherwise=keep        ; the profile when no rule matches, or keep
+//   LibrarySlots=5        ; the profiles the follower may fill from the library
 //   [Rules]
 //   steam_app_*=2         ; PATTERN=N, the first matching rule from the top wins
+//   quake*=Quake III      ; PATTERN=NAME, a profile of the profile library
 //
 // Profiles are numbered from 1, as the file writes them.
 #pragma once
@@ -37,7 +39,8 @@ class FollowRules {
 public:
     struct Rule {
         std::string pattern;
-        int profile = 0;  // from 1
+        int profile = 0;      // from 1; 0 for a library profile
+        std::string library;  // the library profile's name, or empty
         int line = 0;     // in the file, from 1
         FollowGlob glob;
     };
@@ -57,22 +60,27 @@ public:
                             const FollowMessageSink& sink);
 
     const std::vector<Rule>& Rules() const { return m_rules; }
-    // The profile when no rule matches; nothing for keep.
+    // The profile when no rule matches; nothing for keep, 0 for a library profile.
     std::optional<int> Otherwise() const { return m_otherwise; }
     // Whether Otherwise is given only on lines that cannot be read (keep then
     // applies), as "Otherwise=banana".
     bool OtherwiseUnreadable() const { return m_otherwiseUnreadable; }
+    // The library profile's name when Otherwise gives one, else empty.
+    const std::string& OtherwiseLibrary() const { return m_otherwiseLibrary; }
+    // The profiles (from 1, ascending) the follower may fill from the library.
+    const std::vector<int>& LibrarySlots() const { return m_librarySlots; }
 
     // The profile for the application in focus, known by `ids` (an X11 window's
     // WM_CLASS instance and class, a Wayland window's app_id): that of the first
-    // rule matching any of the ids, else Otherwise. Nothing: leave the mouse's
-    // profile as it is.
+    // rule matching any of the ids, else Otherwise (0 for a library profile,
+    // which ChoiceFor names). Nothing: leave the mouse's profile as it is.
     std::optional<int> ProfileFor(const std::vector<std::string>& ids) const;
 
     // What ProfileFor chose, and why: the matching rule's pattern and the id
     // it matched, or "otherwise" and the application's first id.
     struct Choice {
-        int profile = 0;
+        int profile = 0;      // 0 for a library profile
+        std::string library;  // its name
         std::string pattern;
         std::string id;
     };
@@ -84,6 +92,8 @@ private:
     std::vector<Rule> m_rules;
     std::optional<int> m_otherwise;
     bool m_otherwiseUnreadable = false;
+    std::string m_otherwiseLibrary;
+    std::vector<int> m_librarySlots;
 };
 
 // Why `pattern` cannot be the pattern of a rule (a bad glob, or one that the
@@ -98,5 +108,13 @@ std::string RulePatternFor(std::string_view id);
 // The profile `word` names (digits, from 1 to profileCount), or nothing with
 // `why` saying what is wrong.
 std::optional<int> ParseRuleProfile(std::string_view word, int profileCount, std::string& why);
+
+// What a rule or Otherwise gives: a profile of the mouse (digits) or the name
+// of a library profile. Nothing, with `why`, when `word` is neither.
+struct RuleTarget {
+    int profile = 0;  // from 1, or 0
+    std::string library;
+};
+std::optional<RuleTarget> ParseRuleTarget(std::string_view word, int profileCount, std::string& why);
 
 }  // namespace orvane

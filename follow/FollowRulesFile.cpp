@@ -7,6 +7,7 @@
 #include "IniFileWriter.h"
 #include "IniLineEditor.h"
 #include "IniLines.h"
+#include "LibrarySlots.h"
 #include "PrintableText.h"
 
 namespace orvane {
@@ -66,13 +67,25 @@ std::string FollowRulesFile::ProfileProblem(int profile) const {
     return why.empty() ? std::string() : "the rule takes " + why;
 }
 
+std::string FollowRulesFile::TargetProblem(const RuleTarget& target, std::string& written) const {
+    written = target.library.empty() ? std::to_string(target.profile) : target.library;
+    std::string why;
+    const auto parsed = ParseRuleTarget(written, m_profileCount, why);
+    if (!parsed) return "the rule takes " + why;
+    return {};
+}
+
 FollowRulesFile::Result FollowRulesFile::SetRule(std::string_view pattern, int profile) const {
+    return SetRule(pattern, RuleTarget{profile, {}});
+}
+
+FollowRulesFile::Result FollowRulesFile::SetRule(std::string_view pattern, const RuleTarget& target) const {
+    std::string written;
     std::string problem = RulePatternProblem(pattern);
-    if (problem.empty()) problem = ProfileProblem(profile);
+    if (problem.empty()) problem = TargetProblem(target, written);
     if (!problem.empty()) return Refused(problem);
     const IniLineEditor editor(kRulesSection, pattern);
-    return Write(
-        [&](std::string_view text, Result&) { return editor.withValue(text, std::to_string(profile)); });
+    return Write([&](std::string_view text, Result&) { return editor.withValue(text, written); });
 }
 
 FollowRulesFile::Result FollowRulesFile::ChangeRule(std::string_view pattern, std::string_view newPattern,
@@ -153,13 +166,24 @@ FollowRulesFile::Result FollowRulesFile::Move(std::string_view pattern, const Mo
 }
 
 FollowRulesFile::Result FollowRulesFile::SetOtherwise(std::optional<int> profile) const {
-    if (profile) {
-        const std::string problem = ProfileProblem(*profile);
+    return SetOtherwiseTarget(profile ? std::optional<RuleTarget>(RuleTarget{*profile, {}}) : std::nullopt);
+}
+
+FollowRulesFile::Result FollowRulesFile::SetOtherwiseTarget(const std::optional<RuleTarget>& target) const {
+    std::string written(kKeepWord);
+    if (target) {
+        const std::string problem = TargetProblem(*target, written);
         if (!problem.empty()) return Refused(problem);
     }
-    const std::string written = profile ? std::to_string(*profile) : std::string(kKeepWord);
     const IniLineEditor editor(kFollowSection, kOtherwiseKey);
     return Write([&](std::string_view text, Result&) { return editor.withValue(text, written); });
+}
+
+FollowRulesFile::Result FollowRulesFile::SetLibrarySlots(const std::vector<int>& slots) const {
+    std::string why;
+    if (!ParseLibrarySlots(LibrarySlotsText(slots), m_profileCount, why)) return Refused(why);
+    const IniLineEditor editor(kFollowSection, kLibrarySlotsKey);
+    return Write([&](std::string_view text, Result&) { return editor.withValue(text, LibrarySlotsText(slots)); });
 }
 
 FollowRulesFile::Result FollowRulesFile::Write(const Edit& edit) const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FollowRules.h"
 
@@ -40,6 +41,8 @@ public:
     // Gives `pattern` the profile, in place when it has a rule, else as a new
     // rule after the others. A bad pattern is refused with the reason.
     Result SetRule(std::string_view pattern, int profile) const;
+    // The same with a profile of the mouse or a library profile's name.
+    Result SetRule(std::string_view pattern, const RuleTarget& target) const;
     // Rewrites the line of the rule for `pattern` as newPattern=profile, where it
     // stands. Refused when there is no such rule or newPattern is bad or belongs
     // to another rule.
@@ -56,6 +59,10 @@ public:
     Result MoveRule(std::string_view pattern, int step) const;
     // Otherwise takes the profile, or keep for nothing.
     Result SetOtherwise(std::optional<int> profile) const;
+    // Otherwise takes a profile of the mouse or a library profile's name, or keep for nothing.
+    Result SetOtherwiseTarget(const std::optional<RuleTarget>& target) const;
+    // LibrarySlots takes `slots` (from 1); refused when one is out of range.
+    Result SetLibrarySlots(const std::vector<int>& slots) const;
 
 private:
     using Edit = std::function<std::optional<std::string>(std::string_view text, Result& result)>;
@@ -70,6 +77,8 @@ private:
                 const std::function<std::string(int count)>& whyNot) const;
     // Why the profile is out of range, or empty.
     std::string ProfileProblem(int profile) const;
+    // Why the file cannot hold `target`, or empty; else its text in `written`.
+    std::string TargetProblem(const RuleTarget& target, std::string& written) const;
 
     std::filesystem::path m_path;
     int m_profileCount;

@@ -17,11 +17,14 @@
 #include "FollowerService.h"
 #include "InputReportReader.h"
 #include "InterruptedTransfer.h"
+#include "LibrarySlotChoice.h"
 #include "MouseLock.h"
 #include "OwnedDescriptor.h"
 #include "PrintableText.h"
 #include "ProfileAnnouncement.h"
 #include "ProfileFollower.h"
+#include "ProfileLibrary.h"
+#include "PutLibraryProfile.h"
 #include "SessionBus.h"
 #include "WideText.h"
 
@@ -92,13 +95,17 @@ private:
     // Does what waits for the mouse (asking a mouse that came what it holds,
     // the due rule) if its lock is free now, else tries again shortly.
     void Serve();
-    // Sends the rule's profile; the caller holds the lock.
-    void Switch(int profile);
+    // Sends the rule's profile, or puts its library profile into a library
+    // slot and sends that; the caller holds the lock.
+    void Switch(const RuleTarget& target);
+    void SwitchLibrary(const std::string& name);
+    // Selects `profile` for the due rule; `what` names it in the line printed.
+    void Select(int profile, const std::string& what);
     // Starts the retry timer, repeating every `after`, or stops it (zero).
     void RetryIn(std::chrono::milliseconds after);
     void TakeInput();
     // The due rule's profile while following; paused, nothing is due.
-    std::optional<int> DueUnlessPaused() {
+    std::optional<RuleTarget> DueUnlessPaused() {
         if (!m_following) return std::nullopt;
         return m_decide.Due();
     }
@@ -113,6 +120,7 @@ private:
     bool m_askMouse = false;  // the mouse came: what it holds is to be asked
     bool m_waiting = false;   // the mouse's lock was refused; the retry timer runs
     bool m_following = true;
+    LibrarySlotChoice m_slots;
 };
 
 std::optional<int> Follower::TakeFocus() {
@@ -134,7 +142,7 @@ void Follower::CheckMouse() {
 }
 
 void Follower::Serve() {
-    std::optional<int> due = m_attached ? DueUnlessPaused() : std::nullopt;
+    std::optional<RuleTarget> due = m_attached ? DueUnlessPaused() : std::nullopt;
     if (!m_attached || (!m_askMouse && !due)) return RetryIn({});
     // the loop never waits for the lock: signals, the focus and the rules stay heard
     std::string whyNot;
@@ -163,7 +171,54 @@ void Follower::RetryIn(std::chrono::milliseconds after) {
     timerfd_settime(m_retry.Get(), 0, &when, nullptr);
 }
 
-void Follower::Switch(int profile) {
+void Follower::Switch(const RuleTarget& target) {
+    if (target.library.empty()) return Select(target.profile, "profile " + std::to_string(target.profile));
+    SwitchLibrary(target.library);
+}
+
+void Follower::SwitchLibrary(const std::string& name) {
+    const std::string id = Printable(m_decide.Application().front());
+    const std::string what = "library profile " + PrintableQuoted(name);
+    DeviceRecord& record = m_setup.record;
+    const ProfileLibrary library = ProfileLibrary::InDataFolder(m_setup.rulesFile.parent_path(), record.VendorID,
+                                                                record.ProductID, record.ButtonNum());
+    const ProfileLibrary::Listing listing = library.List();
+    for (const std::string& problem : listing.problems) m_err << "orvanectl: " << problem << std::endl;
+    const ProfileLibrary::Entry* entry = listing.Find(name);
+    if (!entry || !m_setup.transfer) {
+        m_err << "orvanectl: " << id << ": " << (entry ? "cannot write " + what : "there is no " + what)
+              << std::endl;
+        m_decide.Abandon();
+        return;
+    }
+    record.DiscardReferenceImage();
+    record.EnsureReferenceImage();
+    const std::vector<uint8_t> working = *record.ReferenceImage;
+    const int slot = m_slots.Choose(m_decide.Rules().LibrarySlots(), [&](int s) {
+        return ProfileHolds(working, record.ButtonNum(), s - 1, entry->profile.record);
+    });
+    const LibraryWrite write =
+        PutLibraryProfile(record, *m_setup.transfer, m_setup.commands, slot - 1, entry->profile.record);
+    if (!write.done) {
+        if (!m_setup.commands.Attached(record)) {
+            m_attached = false;
+            m_decide.ForgetMouse();
+            return;
+        }
+        m_err << "orvanectl: " << id << ": putting " << what << " into profile " << slot
+              << " failed: " << write.why << std::endl;
+        m_decide.Abandon();
+        return;
+    }
+    m_slots.Used(slot);
+    std::string shown = what + " in profile " + std::to_string(slot);
+    if (write.pagesWritten > 0)
+        shown += " (wrote " + std::to_string(write.pagesWritten) + " page" + (write.pagesWritten == 1 ? "" : "s") +
+                 ")";
+    Select(slot, shown);
+}
+
+void Follower::Select(int profile, const std::string& what) {
     const std::string id = Printable(m_decide.Application().front());
     if (!m_setup.commands.SetActiveProfile(m_setup.record, profile - 1)) {
         // a mouse that left meanwhile gets the profile when it is back
@@ -178,7 +233,7 @@ void Follower::Switch(int profile) {
         return;
     }
     m_decide.Applied(profile);
-    m_out << id << ": profile " << profile << std::endl;
+    m_out << id << ": " << what << std::endl;
 }
 
 FollowerControl::Selection Follower::SelectProfile(unsigned profile) {

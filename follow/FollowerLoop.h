@@ -18,6 +18,7 @@ class DeviceRecord;
 class FocusSource;
 class FollowerService;
 class InputReportReader;
+class PageTransfer;
 class SessionBus;
 
 // alt-tab passes windows quickly: a switch waits for the focus to stay
@@ -34,10 +35,16 @@ struct FollowerSetup {
     SessionBus* bus = nullptr;           // none without a session bus
     FollowerService* service = nullptr;  // the follower's object on it
     std::string focusSourceName;         // FocusSourceName of `focus`
+    // Writes library profiles into the library slots; without it a rule naming
+    // one is named on `err` and does nothing.
+    PageTransfer* transfer = nullptr;
 };
 
 // Runs until SIGTERM or SIGINT (0) or until the focus source's display or the
-// session bus goes away (1). Prints one line per switch on `out` ("steam_app_730: profile 2"),
+// session bus goes away (1). A rule naming a library profile puts it into a
+// library slot (LibrarySlotChoice) by its changed pages only, keeping the
+// working file equal to the mouse, and then selects that slot. Prints one
+// line per switch on `out` ("steam_app_730: profile 2"),
 // and problems (a bad rule line, a busy mouse) on `err`.
 int RunFollower(const FollowerSetup& setup, std::ostream& out, std::ostream& err);
 

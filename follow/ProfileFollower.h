@@ -31,13 +31,14 @@ public:
     // The focus has stayed on one application for the settle time: its rule is
     // due (Due).
     void Settled() { m_settled = !m_application.empty(); }
-    // The profile (from 1) to send now, while the settled application has the
-    // focus and its rule is not applied; none when nothing is due, or when its
-    // rule keeps the mouse as it is or the mouse holds that profile already
-    // (the rule then counts as applied). Stays due until Applied, so a switch
-    // that found the mouse busy is made when it is free.
-    std::optional<int> Due();
-    // The mouse took `profile`, sent for the due rule.
+    // The profile (from 1) or library profile to send now, while the settled
+    // application has the focus and its rule is not applied; none when nothing
+    // is due, or when its rule keeps the mouse as it is or the mouse holds that
+    // profile already (the rule then counts as applied). Stays due until
+    // Applied, so a switch that found the mouse busy is made when it is free.
+    std::optional<RuleTarget> Due();
+    // The mouse took `profile`, sent for the due rule (for a library profile,
+    // the library slot that took it).
     void Applied(int profile) {
         m_mouseHolds = profile;
         m_applied = true;

@@ -18,7 +18,8 @@ class ApplicationRulesModel {
 public:
     struct Row {
         std::string pattern;
-        int profile = 0;  // from 1
+        int profile = 0;      // from 1; 0 for a library profile
+        std::string library;  // the library profile's name, or empty
     };
     // A line the follower skips, named as orvanectl rules names it.
     struct SkippedLine {

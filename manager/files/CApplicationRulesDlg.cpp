@@ -176,7 +176,9 @@ void CApplicationRulesDlg::FillList() {
     QStringList profiles;
     int profileWidth = 0;
     for (const ApplicationRulesModel::Row& row : m_model->Rows()) {
-        profiles << profile + QString::number(row.profile);
+        // a rule written by orvanectl may name a library profile
+        profiles << (row.library.empty() ? profile + QString::number(row.profile)
+                                         : QString::fromStdString(row.library));
         profileWidth = std::max(profileWidth, StopAfter(profiles.back(), metrics));
     }
     // a long pattern is shortened, so that the profile stays in view

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
@@ -24,6 +25,7 @@
 #include "InstanceMarker.h"
 #include "MouseReconciliation.h"
 #include "MouseWork.h"
+#include "OutsideWrites.h"
 #include "RawInputProfile.h"
 #include "RawInputReader.h"
 #include "Selection.h"
@@ -113,6 +115,7 @@ void COrvane2Dlg::OnInitDialog() {
         Ask(0, "Str_WorkingFileDamaged", damaged->BriefDescription());
     Reconcile(record);
     if (m_bQuitting) return;
+    WatchWorkingFile(record);
     m_selection.Panels.CreateMissing(this);
     // the picture panel has no caption of its own; it shows the model the title names
     if (m_selection.Panels.Picture) m_selection.Panels.Picture->setAccessibleName(button(kTitle)->text());
@@ -247,6 +250,7 @@ bool COrvane2Dlg::ApplyChanges(DeviceRecord& record) {
         // another program may have applied since: the pages to write are those that
         // differ from the working file as it is now
         record.DiscardReferenceImage();
+        if (TakeOutsideChanges(record)) m_selection.Panels.RefreshButtonList();
         if (m_transfer.DetectChanges(record) == 0) return false;
         problem = WriteAndSave(record);
     }
@@ -254,6 +258,39 @@ bool COrvane2Dlg::ApplyChanges(DeviceRecord& record) {
     // chosen with the mouse's button) must not wait for us
     if (problem) Ask(0, problem);
     return true;
+}
+
+bool COrvane2Dlg::TakeOutsideChanges(DeviceRecord& record) {
+    const OutsideWrites outside = TakeOutsideWrites(record);
+    for (int p : outside.conflicting) {
+        const QString profile = QStringLiteral("%1 %2").arg(SkinText(QStringLiteral("Str_Profile"))).arg(p + 1);
+        if (Ask(CMessageDlg::kQuestion, "Str_ProfileChangedOutside", profile.toStdString()) == 2)
+            TakeWorkingProfile(record, p);
+        else
+            KeepOwnProfile(record, p);
+    }
+    return !outside.taken.empty() || !outside.conflicting.empty();
+}
+
+void COrvane2Dlg::WatchWorkingFile(const DeviceRecord& record) {
+    // the working file is replaced by a rename: its folder tells
+    const QString folder = QStringLiteral("Database/VID%1_PID%2")
+                               .arg(record.VendorID, 4, 16, QLatin1Char('0'))
+                               .arg(record.ProductID, 4, 16, QLatin1Char('0'));
+    m_workingWatch.addPath(QDir::current().filePath(folder));
+    connect(&m_workingWatch, &QFileSystemWatcher::directoryChanged, this, [this] { OnWorkingFolderChanged(); });
+}
+
+void COrvane2Dlg::OnWorkingFolderChanged() {
+    // a write of ours is under way: Apply meets the file as it is at its end
+    if (m_bQuitting || MouseWork::Busy()) return;
+    DeviceRecord* record = Record();
+    if (!record) return;
+    record->DiscardReferenceImage();
+    const bool taken = !TakeOutsideWrites(*record).taken.empty();
+    // change detection loads the working file afresh when it next runs
+    record->DiscardReferenceImage();
+    if (taken) m_selection.Panels.RefreshButtonList();
 }
 
 void COrvane2Dlg::OnApply() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFileSystemWatcher>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -83,6 +84,13 @@ private:
     // now (WriteAndSave); false when nothing was to be written or the lock could
     // not be had. Problems are reported once the lock is let go.
     bool ApplyChanges(orvane::DeviceRecord& record);
+    // Takes into the image the profiles another program wrote into the working
+    // file meanwhile, asking where the user has edited one too; true when any differed.
+    bool TakeOutsideChanges(orvane::DeviceRecord& record);
+    // Shows at once the profiles another program writes into the working file
+    // (the follower putting in a library profile) that the user has not edited.
+    void WatchWorkingFile(const orvane::DeviceRecord& record);
+    void OnWorkingFolderChanged();
     void CheckTab(int tab);
     // `detail`, when given, is shown under the message (who holds the mouse).
     int Ask(int mode, const char* messageKey, const std::string& detail = {});
@@ -120,4 +128,5 @@ private:
     bool m_bQuitting = false;
     // ends the window for a quit request once it can, and any box opened after
     QTimer m_quitStep;
+    QFileSystemWatcher m_workingWatch;
 };

@@ -150,14 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Follow.ini:2: the pattern is empty; the line is skipped"},
                     {}},
         BadLineCase{
-            "NotANumber",
-            "[Rules]\n\nfoot=two\n",
-            {"Follow.ini:3: the rule for 'foot' takes a profile from 1 to 5, not 'two'; the line is skipped"},
+            "NeitherProfileNorName",
+            "[Rules]\n\nfoot=keep\n",
+            {"Follow.ini:3: the rule for 'foot' takes a profile from 1 to 5 or a library profile's name, not "
+             "'keep'; the line is skipped"},
             {}},
         BadLineCase{
             "NoNumber",
             "[Rules]\nfoot=\n",
-            {"Follow.ini:2: the rule for 'foot' takes a profile from 1 to 5, not ''; the line is skipped"},
+            {"Follow.ini:2: the rule for 'foot' takes a profile from 1 to 5 or a library profile's name, not ''; "
+             "the line is skipped"},
             {}},
         BadLineCase{
             "ProfileZero",
@@ -173,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{
             "NegativeProfile",
             "[Rules]\nfoot=-1\n",
-            {"Follow.ini:2: the rule for 'foot' takes a profile from 1 to 5, not '-1'; the line is skipped"},
+            {"Follow.ini:2: the rule for 'foot' takes a profile from 1 to 5 or a library profile's name, not "
+             "'-1'; the line is skipped"},
             {}},
         BadLineCase{
             "UnclosedBracket",
@@ -200,11 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
             {}},
         BadLineCase{"UnknownSetting",
                     "[Follow]\nProfile=2\nOtherwise=1\n",
-                    {"Follow.ini:2: [Follow] has no setting 'Profile', only Otherwise; the line is skipped"},
+                    {"Follow.ini:2: [Follow] has no setting 'Profile', only Otherwise and LibrarySlots; the line is skipped"},
                     {}},
         BadLineCase{"BadOtherwise",
-                    "[Follow]\nOtherwise=never\n",
-                    {"Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not 'never'; the line is "
+                    "[Follow]\nOtherwise=6\n",
+                    {"Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not '6'; the line is "
                      "skipped"},
                     {}},
         BadLineCase{"SecondOtherwise",
@@ -240,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
             "[Col\x1B]2Jours]\n[Follow]\nOtherwise=\xC2\x9B"
             "1\n[Rules]\nx\xC2\x9B[z-a]=1\n",
             {"Follow.ini:1: unknown section [Col\\x1B]; its lines are skipped",
-             "Follow.ini:3: Otherwise takes keep or a profile from 1 to 5, not '\\xC2\\x9B1'; the line "
-             "is skipped",
+             "Follow.ini:3: Otherwise takes keep or a profile from 1 to 5 or a library profile's name, not "
+             "'\\xC2\\x9B1'; the line is skipped",
              "Follow.ini:5: the pattern 'x\\xC2\\x9B[z-a]' is not a glob: the range z-a at character 6 "
              "runs backwards; the line is skipped"},
             {}},
@@ -321,4 +324,50 @@ TEST(RulePatternFor, MatchesTheIdItWasMadeFromAndNoOther) {
         EXPECT_TRUE(glob->Matches(c.id)) << c.id;
         EXPECT_FALSE(glob->Matches(c.other)) << c.id;
     }
+}
+
+TEST(FollowRules, LibrarySlotsDefaultToTheLastProfile) {
+    EXPECT_EQ(Parse("").rules.LibrarySlots(), std::vector<int>{5});
+    EXPECT_EQ(Parse("", 3).rules.LibrarySlots(), std::vector<int>{3});
+    EXPECT_EQ(FollowRules::Load("/nonexistent/Follow.ini", kProfiles, {}).LibrarySlots(), std::vector<int>{5});
+    EXPECT_EQ(Parse("[Follow]\nlibraryslots = 5, 4\n").rules.LibrarySlots(), (std::vector<int>{4, 5}));
+}
+
+TEST(FollowRules, BadLibrarySlotsAreNamedAndTheDefaultStands) {
+    struct Case {
+        std::string value;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"6", "the library slots are profiles from 1 to 5 separated by commas, not 6"},
+        {"4,,5", "the library slots are profiles from 1 to 5 separated by commas, not 4,,5"},
+        {"", "the library slots are profiles from 1 to 5 separated by commas, not "},
+        {"4,4", "the library slots name profile 4 twice"},
+    };
+    for (const Case& c : cases) {
+        const Parsed parsed = Parse("[Follow]\nLibrarySlots=" + c.value + "\n");
+        EXPECT_EQ(parsed.rules.LibrarySlots(), std::vector<int>{5});
+        EXPECT_EQ(parsed.messages, std::vector<std::string>{"Follow.ini:2: " + c.why + "; the line is skipped"});
+    }
+    const Parsed twice = Parse("[Follow]\nLibrarySlots=3\nLibrarySlots=4\n");
+    EXPECT_EQ(twice.rules.LibrarySlots(), std::vector<int>{3});
+    EXPECT_EQ(twice.messages,
+              std::vector<std::string>{"Follow.ini:3: LibrarySlots is already given on line 2; the line is skipped"});
+}
+
+TEST(FollowRules, RulesAndOtherwiseNameLibraryProfiles) {
+    const Parsed parsed = Parse("[Follow]\nOtherwise=Desktop Work\n[Rules]\nquake*=Quake III\nfoot=2\n");
+    EXPECT_TRUE(parsed.messages.empty());
+    ASSERT_EQ(parsed.rules.Rules().size(), 2u);
+    EXPECT_EQ(parsed.rules.Rules()[0].library, "Quake III");
+    EXPECT_EQ(parsed.rules.Rules()[0].profile, 0);
+    EXPECT_EQ(parsed.rules.Rules()[1].library, "");
+    const auto quake = parsed.rules.ChoiceFor({"quake3"});
+    ASSERT_TRUE(quake);
+    EXPECT_EQ(quake->library, "Quake III");
+    const auto other = parsed.rules.ChoiceFor({"xterm"});
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->library, "Desktop Work");
+    EXPECT_EQ(other->pattern, "otherwise");
+    EXPECT_EQ(parsed.rules.OtherwiseLibrary(), "Desktop Work");
 }

@@ -16,10 +16,16 @@ FollowRules Rules(const char* text) { return FollowRules::Parse(text, "Follow.in
 
 ProfileFollower Follower() { return ProfileFollower(Rules("[Rules]\nsteam_app_*=2\ngimp=3\n")); }
 
+// The profile due, if any.
+std::optional<int> DueProfile(ProfileFollower& f) {
+    const auto target = f.Due();
+    return target ? std::optional<int>(target->profile) : std::nullopt;
+}
+
 // The settle time ends: the profile to send, if any.
 std::optional<int> SettledProfile(ProfileFollower& f) {
     f.Settled();
-    return f.Due();
+    return DueProfile(f);
 }
 
 // The settle time ends and the due profile, if any, reaches the mouse.
@@ -119,22 +125,22 @@ TEST(ProfileFollowerTest, RulesReadAgainReachTheApplicationInFocusAtOnce) {
     f.FocusMoved(kEditor);
     EXPECT_EQ(SettledProfile(f), std::nullopt);
     f.SetRules(Rules("[Follow]\nOtherwise=1\n"));
-    EXPECT_EQ(f.Due(), 1) << "without waiting for the focus to move";
+    EXPECT_EQ(DueProfile(f), 1) << "without waiting for the focus to move";
     f.Applied(1);
     // rules that give the editor what they gave it before leave the button's choice
     f.MouseHolds(4);
     f.SetRules(Rules("[Follow]\nOtherwise=1\n[Rules]\ngimp=3\n"));
-    EXPECT_EQ(f.Due(), std::nullopt);
+    EXPECT_EQ(DueProfile(f), std::nullopt);
     // while the manager has the focus nothing switches; back in the editor its new rule does
     f.FocusMoved(kManager);
     f.SetRules(Rules("[Follow]\nOtherwise=2\n"));
-    EXPECT_EQ(f.Due(), std::nullopt);
+    EXPECT_EQ(DueProfile(f), std::nullopt);
     EXPECT_EQ(f.FocusMoved(kEditor), Settle::Keep);
-    EXPECT_EQ(f.Due(), 2);
+    EXPECT_EQ(DueProfile(f), 2);
     // an application not settled yet waits for its settle time under the new rules
     f.FocusMoved(kGimp);
     f.SetRules(Rules("[Rules]\ngimp=5\n"));
-    EXPECT_EQ(f.Due(), std::nullopt);
+    EXPECT_EQ(DueProfile(f), std::nullopt);
     EXPECT_EQ(SettledProfile(f), 5);
 }
 
@@ -155,16 +161,16 @@ TEST(ProfileFollowerTest, ASwitchThatFoundTheMouseBusyStaysDueUntilItIsMade) {
     f.FocusMoved(kGame);
     EXPECT_EQ(SettledProfile(f), 2);
     // the mouse's lock was refused: nothing was sent
-    EXPECT_EQ(f.Due(), 2);
+    EXPECT_EQ(DueProfile(f), 2);
     EXPECT_EQ(f.FocusMoved(kGame), Settle::Keep);
-    EXPECT_EQ(f.Due(), 2);
+    EXPECT_EQ(DueProfile(f), 2);
     f.Applied(2);
-    EXPECT_EQ(f.Due(), std::nullopt);
+    EXPECT_EQ(DueProfile(f), std::nullopt);
     // a switch that failed with the mouse there waits for the next focus change
     f.FocusMoved(kGimp);
     EXPECT_EQ(SettledProfile(f), 3);
     f.Abandon();
-    EXPECT_EQ(f.Due(), std::nullopt);
+    EXPECT_EQ(DueProfile(f), std::nullopt);
 }
 
 TEST(ProfileFollowerTest, AProfileTheUserChoseStandsUntilTheFocusMovesAndResumingReapplies) {
@@ -180,7 +186,7 @@ TEST(ProfileFollowerTest, AProfileTheUserChoseStandsUntilTheFocusMovesAndResumin
         EXPECT_EQ(f.MouseProfile(), 4);
         // following resumed: the rule of the application in focus again
         f.Reapply();
-        EXPECT_EQ(f.Due(), 2) << settledFirst;
+        EXPECT_EQ(DueProfile(f), 2) << settledFirst;
         f.Applied(2);
         f.UserChose(5);
         f.FocusMoved(kGimp);
@@ -189,4 +195,27 @@ TEST(ProfileFollowerTest, AProfileTheUserChoseStandsUntilTheFocusMovesAndResumin
 }
 
 }  // namespace
+TEST(ProfileFollowerTest, ALibraryProfileIsDueWhateverTheMouseHolds) {
+    ProfileFollower f(Rules("[Rules]\nsteam_app_*=Counter-Strike\ngimp=3\n"));
+    f.FocusMoved(kGame);
+    f.Settled();
+    auto due = f.Due();
+    ASSERT_TRUE(due);
+    EXPECT_EQ(due->library, "Counter-Strike");
+    f.Applied(5);  // the slot that took it
+    EXPECT_EQ(f.Due(), std::nullopt) << "applied once";
+    f.FocusMoved(kGimp);
+    SettleAndSend(f);
+    f.FocusMoved(kGame);
+    f.Settled();
+    due = f.Due();
+    ASSERT_TRUE(due) << "back again: only the working file tells whether a slot still holds it";
+    EXPECT_EQ(due->library, "Counter-Strike");
+    f.Applied(5);
+    f.SetRules(Rules("[Rules]\nsteam_app_*=Half-Life\n"));
+    due = f.Due();
+    ASSERT_TRUE(due) << "another library profile for the application in focus is due at once";
+    EXPECT_EQ(due->library, "Half-Life");
+}
+
 }  // namespace orvane

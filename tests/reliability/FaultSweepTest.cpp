@@ -16,8 +16,10 @@
 #include "FakePelmar.h"
 #include "FaultInjector.h"
 #include "FirmwareDownload.h"
+#include "InterruptedTransfer.h"
 #include "PageTransfer.h"
 #include "PersonalLogo.h"
+#include "PutLibraryProfile.h"
 #include "VirtualMouseLink.h"
 
 using namespace orvane;
@@ -175,6 +177,85 @@ TEST_F(FaultSweep, EveryOperationHandlesAFailureAtEveryReport) {
     EXPECT_EQ(handled, tried);
 }
 
+
+// ---- Library profiles ----
+
+// A library profile goes into profile 5 with every report failing in turn,
+// over a profile 5 that the working file says holds another one. Whatever
+// the position, the working file is saved only after the last page, so it
+// never claims what the mouse may not hold; and the next start (the rest of
+// a segment left open completed, as a program does after another died
+// holding the mouse) writes what is missing: after it the mouse holds every
+// page of the new configuration, and putting the profile that stood there
+// before the cut back over a half-written profile 5 writes it whole again
+// rather than selecting it.
+TEST_F(FaultSweep, ALibraryWriteCutAtAnyReportIsCompletedByTheNextStart) {
+    const int buttons = record->ButtonNum();
+    constexpr int kSlot = 4;
+    const std::vector<uint8_t> before = ProfileRecordOf(working, buttons, kSlot);
+    std::vector<uint8_t> incoming = ProfileRecordOf(PatternImage(files.model, 7), buttons, kSlot);
+    const auto put = [&](DeviceRecord& r, PageTransfer& t, DeviceCommands& c, const std::vector<uint8_t>& profile) {
+        return PutLibraryProfile(r, t, c, kSlot, profile);
+    };
+    const auto mouseHolds = [&](const std::vector<uint8_t>& image) {
+        const PageLayout layout = record->Layout();
+        for (int k = 0; k < record->PageCount; ++k) {
+            VirtualMouse::Page page{};
+            layout.Build(image.data(), k, page.data());
+            // the header page's first segment holds only the device header and the
+            // checksum: the mouse interprets neither, and no checksum covers them
+            const size_t from = k == 0 ? kSegmentBytes : 0;
+            if (!std::equal(page.begin() + long(from), page.end(), mouse->PageAt(k).begin() + long(from)))
+                return false;
+        }
+        return true;
+    };
+    LibraryWrite write;
+    const Operation library{"library write", true, Expect::Failure,
+                            [&](PageTransfer& t, DeviceCommands& c, DeviceRecord& r) {
+                                files.images[u"__working.xml"] = working;
+                                files.saves = 0;
+                                r.DiscardReferenceImage();
+                                write = put(r, t, c, incoming);
+                                return write.done;
+                            }};
+    const auto cutAt = [&](int failAt) {
+        Run(library, failAt);
+        return write;
+    };
+    ASSERT_TRUE(cutAt(0).done);
+    const std::vector<uint8_t> expected = record->Image;
+    ASSERT_TRUE(mouseHolds(expected));
+    const int total = reports;
+    int handled = 0;
+    for (int k = 1; k <= total; ++k) {
+        int failures = 0;
+        auto check = [&](bool ok, const std::string& what) {
+            if (ok) return;
+            ++failures;
+            ADD_FAILURE() << "library write, report " << k << " of " << total << " failed: " << what;
+        };
+        const LibraryWrite cut = cutAt(k);
+        check(cut.done == (files.saves == 1), "the working file was saved for a write that failed, or not for one that went");
+        const bool claims = ProfileHolds(files.images[u"__working.xml"], buttons, kSlot, incoming);
+        check(!claims || mouseHolds(expected), "the working file claims a profile the mouse does not hold whole");
+        {
+            VirtualMouseLink link(*mouse);
+            PageTransfer transfer(link.EntryPoints(), link, {});
+            DeviceCommands commands(link.EntryPoints());
+            FinishInterruptedTransfer(link.EntryPoints(), kMouse, link);
+            // the profile that stood there, as the working file may still say
+            const LibraryWrite back = put(*record, transfer, commands, before);
+            check(back.done, "putting the former profile back failed: " + back.why);
+            check(mouseHolds(working), "the former profile was not written whole again");
+            const LibraryWrite again = put(*record, transfer, commands, incoming);
+            check(again.done && mouseHolds(expected), "the new profile was not completed");
+        }
+        handled += failures == 0;
+    }
+    std::printf("library write              %d/%d fault positions handled\n", handled, total);
+    EXPECT_EQ(handled, total);
+}
 
 // ---- Personal Logo ----
 

@@ -214,3 +214,21 @@ TEST_F(ApplicationRules, ChangesMeetTheFileAsAnotherProgramLeftIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ApplicationRules, LibraryRulesKeepTheirNamesThroughMovesAndRemovals) {
+    Write("[Rules]\r\nquake*=Quake III\r\nfirefox=3\r\n");
+    ApplicationRulesModel model(m_folder, 5);
+    ASSERT_EQ(model.Rows().size(), 2u);
+    EXPECT_EQ(model.Rows()[0].library, "Quake III");
+    model.Select(0);
+    EXPECT_EQ(model.MoveSelected(1), "");
+    EXPECT_EQ(Text(), "[Rules]\r\nfirefox=3\r\nquake*=Quake III\r\n");
+    EXPECT_EQ(model.Rows()[1].library, "Quake III");
+    model.Select(0);
+    EXPECT_EQ(model.RemoveSelected(), "");
+    EXPECT_EQ(Text(), "[Rules]\r\nquake*=Quake III\r\n");
+}
+
+}  // namespace

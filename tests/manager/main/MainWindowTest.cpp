@@ -17,12 +17,14 @@
 #include "CBasicInfoDlg.h"
 #include "CButtonST.h"
 #include "CMessageDlg.h"
+#include "DeviceCommands.h"
 #include "DeviceRecord.h"
 #include "InstanceHandOver.h"
 #include "ManagerFixture.h"
 #include "MouseLock.h"
 #include "MouseProtocol.h"
 #include "PageTransfer.h"
+#include "PutLibraryProfile.h"
 #include "Selection.h"
 #include "StartupContext.h"
 
@@ -660,3 +662,52 @@ TEST_F(MainWindow, DumpIsOfferedInDebugModeOnly) {
 }  // namespace
 
 #include "MainWindowTest.moc"
+
+namespace {
+
+// The follower, in another process, puts a library profile into profile 5 as
+// PutLibraryProfile does: under the mouse's lock, the working file saved after.
+void FollowerWritesProfileFive(uint8_t xRate) {
+    const StartupContext& c = StartupContext::Current();
+    NoSleep sleeper;
+    const auto follower = DeviceRecord::Create(c.CreatePelmar, 0x1209, 0x0001, {});
+    std::vector<uint8_t> profile = ProfileRecordOf(follower->Image, follower->ButtonNum(), 1);
+    profile[offsetof(ProfileHeader, X_Rate)] = xRate;
+    PageTransfer transfer(c.Hid, sleeper, {});
+    const DeviceCommands commands(c.Hid);
+    ASSERT_TRUE(PutLibraryProfile(*follower, transfer, commands, 4, profile).done);
+}
+
+uint8_t XRateOf(const DeviceRecord& record, int p) {
+    return ProfileHeaderOf(record.Image.data(), record.ButtonNum(), p)->X_Rate;
+}
+
+TEST_F(MainWindow, AProfileTheFollowerWroteIsShownAndNeverWrittenBackStale) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    FollowerWritesProfileFive(21);
+    EXPECT_TRUE(Until([&] { return XRateOf(Record(), 4) == 21; })) << "the window takes what the follower wrote";
+    // an edit of profile 1 applied afterwards leaves profile 5 as the follower wrote it
+    XUp()->click();
+    window.button(COrvane2Dlg::kApply)->click();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(XRateOf(*DeviceRecord::Create(StartupContext::Current().CreatePelmar, 0x1209, 0x0001, {}), 4), 21);
+    EXPECT_TRUE(MouseEqualsImage(Record(), sleeper));
+}
+
+TEST_F(MainWindow, AProfileEditedWhileTheFollowerWroteItIsAskedFor) {
+    MouseHoldsWorkingFile();
+    COrvane2Dlg& window = OpenMainWindow();
+    window.button(COrvane2Dlg::kFirstTab + 4)->click();
+    XUp()->click();  // an unapplied edit of profile 5
+    const uint8_t edited = XRateOf(Record(), 4);
+    FollowerWritesProfileFive(21);
+    EXPECT_FALSE(Until([&] { return XRateOf(Record(), 4) != edited; })) << "the user's edit stays";
+    answers = {2};  // take the mouse's profile
+    window.button(COrvane2Dlg::kApply)->click();
+    EXPECT_EQ(boxes, QStringList{"Str_ProfileChangedOutside"});
+    EXPECT_EQ(XRateOf(Record(), 4), 21);
+    EXPECT_TRUE(MouseEqualsImage(Record(), sleeper));
+}
+
+}  // namespace
