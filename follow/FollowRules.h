@@ -63,7 +63,7 @@ public:
     // The profile when no rule matches; nothing for keep, 0 for a library profile.
     std::optional<int> Otherwise() const { return m_otherwise; }
     // Whether Otherwise is given only on lines that cannot be read (keep then
-    // applies), as "Otherwise=banana".
+    // applies), as "Otherwise=99" with five profiles.
     bool OtherwiseUnreadable() const { return m_otherwiseUnreadable; }
     // The library profile's name when Otherwise gives one, else empty.
     const std::string& OtherwiseLibrary() const { return m_otherwiseLibrary; }

@@ -110,11 +110,11 @@ TEST(FollowRules, AnUnreadableOtherwiseIsToldFromKeep) {
         const char* text;
         bool unreadable;
     } cases[] = {
-        {"[Follow]\nOtherwise=banana\n", true},
+        {"[Follow]\nOtherwise=99\n", true},
         {"[Follow]\nOtherwise=keep\n", false},
         {"", false},
-        {"[Follow]\nOtherwise=banana\nOtherwise=2\n", false},
-        {"[Follow]\nOtherwise=2\nOtherwise=banana\n", false},
+        {"[Follow]\nOtherwise=99\nOtherwise=2\n", false},
+        {"[Follow]\nOtherwise=2\nOtherwise=99\n", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Parse(c.text).rules.OtherwiseUnreadable(), c.unreadable) << c.text;
 }

@@ -148,7 +148,7 @@ TEST_F(AdvancedSettings, ApplicationProfilesWriteFollowIniAndRefuseABadPatternWi
 TEST_F(AdvancedSettings, ApplicationProfilesShowTheSkippedLinesAndKeepThem) {
     Open();
     const QString followIni = Folder() + QStringLiteral("/Follow.ini");
-    const std::string before = "[Follow]\nOtherwise=banana\n[Rules]\nsteam_app_*=2\nfoot=99\n";
+    const std::string before = "[Follow]\nOtherwise=99\n[Rules]\nsteam_app_*=2\nfoot=99\n";
     {
         QFile file(followIni);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -158,7 +158,7 @@ TEST_F(AdvancedSettings, ApplicationProfilesShowTheSkippedLinesAndKeepThem) {
     CApplicationRulesDlg rules(&settings);
     CTransparentListBox* list = rules.list(CApplicationRulesDlg::kList);
     const QString otherwise = QStringLiteral(
-        "Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not 'banana'; the line is skipped");
+        "Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not '99'; the line is skipped");
     const QString foot = QStringLiteral(
         "Follow.ini:5: the rule for 'foot' takes a profile from 1 to 5, not '99'; the line is skipped");
     // the rules by name, then the skipped lines, each on rows of its own that
@@ -187,7 +187,7 @@ TEST_F(AdvancedSettings, ApplicationProfilesShowTheSkippedLinesAndKeepThem) {
     EXPECT_EQ(list->RowName(1), otherwise);
     EXPECT_EQ(list->GetItemToolTip(1), Folder() + QLatin1Char('/') + otherwise)
         << "as orvanectl rules prints it";
-    EXPECT_FALSE(rules.button(CApplicationRulesDlg::kKeep)->GetCheck()) << "banana is not keep";
+    EXPECT_FALSE(rules.button(CApplicationRulesDlg::kKeep)->GetCheck()) << "99 is not keep";
     for (int p = 0; p < 5; ++p)
         EXPECT_FALSE(rules.button(CApplicationRulesDlg::kFirstOtherwise + p)->GetCheck());
 
@@ -200,7 +200,7 @@ TEST_F(AdvancedSettings, ApplicationProfilesShowTheSkippedLinesAndKeepThem) {
     QFile file(followIni);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
-              "[Follow]\nOtherwise=banana\n[Rules]\nxterm=1\nfoot=99\nsteam_app_*=2\n");
+              "[Follow]\nOtherwise=99\n[Rules]\nxterm=1\nfoot=99\nsteam_app_*=2\n");
     EXPECT_TRUE(
         shows({QStringLiteral("xterm Profile 1"), QStringLiteral("steam_app_* Profile 2"), otherwise, foot}))
         << joined();

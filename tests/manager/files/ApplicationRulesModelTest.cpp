@@ -130,14 +130,14 @@ TEST_F(ApplicationRules, SkippedLinesAreNamedAsOrvanectlNamesThem) {
     for (const auto& line : model.Skipped()) skipped.emplace_back(line.named, line.whole);
     EXPECT_EQ(skipped, expected);
     EXPECT_FALSE(model.OtherwiseUnreadable());
-    Write("[Follow]\r\nOtherwise=banana\r\n");
+    Write("[Follow]\r\nOtherwise=99\r\n");
     model.Reload();
     EXPECT_TRUE(model.OtherwiseUnreadable());
     EXPECT_EQ(model.Otherwise(), std::nullopt);
     ASSERT_EQ(model.Skipped().size(), 1u);
     EXPECT_EQ(
         model.Skipped()[0].named,
-        "Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not 'banana'; the line is skipped");
+        "Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not '99'; the line is skipped");
 }
 
 TEST_F(ApplicationRules, OtherwiseTakesAProfileOrKeep) {
