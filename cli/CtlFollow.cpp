@@ -27,7 +27,8 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
         service = FollowerService::Serve(*bus, reports, error);
         if (!service) {
             err << "orvanectl: " << error << "\n";
-            return CtlSession::kFailed;
+            return bus->NameOwner(FollowerService::kName).empty() ? CtlSession::kFailed
+                                                                   : CtlSession::kFollowerRunning;
         }
     }
     const FocusSourceContext context{bus.get(), &reports, programFolder, [&err](const std::string& problem) {

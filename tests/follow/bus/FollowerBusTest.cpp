@@ -222,7 +222,7 @@ TEST_F(FollowerBus, PausedFocusChangesSwitchNothingAndResumingAppliesTheRuleInFo
 TEST_F(FollowerBus, OneFollowerPerSessionWhoseScriptFollowsKWinAndLeavesWithIt) {
     StartFollower();
     const ProgramResult second = RunProgram(folder / "orvanectl", {"follow"}, Environment());
-    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.status, 5) << "not the status the follower's unit counts as done";
     EXPECT_NE(second.output.find("a follower runs in this session already: process "), std::string::npos)
         << second.output;
 
