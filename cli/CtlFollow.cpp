@@ -7,6 +7,7 @@
 #include "DeviceRecord.h"
 #include "FocusReports.h"
 #include "FocusSourceChoice.h"
+#include "FollowPause.h"
 #include "FollowRules.h"
 #include "FollowerLoop.h"
 #include "FollowerService.h"
@@ -49,7 +50,8 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
                               record,        commands,
                               hid,           dataFolder / kFollowFileName,
                               kSettle,       bus.get(),
-                              service.get(), FocusSourceName(kind)};
+                              service.get(), FocusSourceName(kind),
+                              dataFolder / kFollowPausedFileName};
     return RunFollower(setup, out, err);
 }
 

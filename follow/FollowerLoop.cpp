@@ -12,6 +12,7 @@
 
 #include "DeviceRecord.h"
 #include "FileChangeWatcher.h"
+#include "FollowPause.h"
 #include "FocusSource.h"
 #include "FollowRules.h"
 #include "FollowerService.h"
@@ -65,7 +66,11 @@ bool Expired(int timer) {
 class Follower : public FollowerControl {
 public:
     Follower(const FollowerSetup& setup, std::ostream& out, std::ostream& err)
-        : m_setup(setup), m_out(out), m_err(err), m_decide(LoadRules()) {}
+        : m_setup(setup),
+          m_out(out),
+          m_err(err),
+          m_decide(LoadRules()),
+          m_following(setup.pausedFile.empty() || !FollowPause(setup.pausedFile).Paused()) {}
 
     int Run();
 
@@ -118,7 +123,7 @@ private:
     bool m_attached = false;
     bool m_askMouse = false;  // the mouse came: what it holds is to be asked
     bool m_waiting = false;   // the mouse's lock was refused; the retry timer runs
-    bool m_following = true;
+    bool m_following;
     std::string m_application, m_rule;  // what chose the mouse's profile, as FollowerState says
 };
 
@@ -211,6 +216,9 @@ void Follower::SetFollowing(bool following) {
     m_following = following;
     if (following) m_decide.Reapply();
     m_out << (following ? "follows the focus again" : "paused") << std::endl;
+    std::string error;
+    if (!m_setup.pausedFile.empty() && !FollowPause(m_setup.pausedFile).Remember(!following, error))
+        m_err << "orvanectl: " << error << "; the next follower follows at its start" << std::endl;
 }
 
 FollowerState Follower::State() const {
@@ -242,6 +250,7 @@ int Follower::Run() {
     const auto rulesWatcher = FileChangeWatcher::Watch(m_setup.rulesFile, error);
     if (!rulesWatcher)
         m_err << "orvanectl: " << error << "; changes to the rules need a restart" << std::endl;
+    if (!m_following) m_out << "paused, as it was left" << std::endl;
     const OwnedDescriptor signals = SignalDescriptor();
     m_setup.input.Register();
     if (m_setup.service) m_setup.service->SetControl(this);

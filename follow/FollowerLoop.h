@@ -34,6 +34,7 @@ struct FollowerSetup {
     SessionBus* bus = nullptr;           // none without a session bus
     FollowerService* service = nullptr;  // the follower's object on it
     std::string focusSourceName;         // FocusSourceName of `focus`
+    std::filesystem::path pausedFile;    // FollowPause's marker; empty: a pause is not kept
 };
 
 // Runs until SIGTERM or SIGINT (0) or until the focus source's display or the

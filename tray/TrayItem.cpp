@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <iostream>
+#include <utility>
 
 #include "DeviceRecord.h"
 #include "DirectMouse.h"
@@ -18,7 +19,7 @@ void Complain(const QString& message) { std::cerr << "orvane2-tray: " << message
 }  // namespace
 
 TrayItem::TrayItem(const TraySetup& setup, QDBusConnection bus)
-    : m_setup(setup), m_follower(std::move(bus)), m_menu(setup.texts) {
+    : m_setup(setup), m_follower(std::move(bus)), m_launcher(setup.programFolder), m_menu(setup.texts) {
     connect(&m_menu, &TrayMenu::ProfileChosen, this, &TrayItem::ChooseProfile);
     connect(&m_menu, &TrayMenu::FollowingChosen, this, &TrayItem::ToggleFollowing);
     connect(&m_menu, &TrayMenu::RulesWanted, this,
@@ -29,6 +30,12 @@ TrayItem::TrayItem(const TraySetup& setup, QDBusConnection bus)
 
     connect(&m_follower, &FollowerClient::Changed, this, &TrayItem::UseFollower);
     connect(&m_follower, &FollowerClient::Failed, this, &Complain);
+    connect(&m_launcher, &FollowerLauncher::Failed, this, [this](const QString& reason) {
+        Complain(QStringLiteral("the follower did not start: ") + reason);
+        m_resumeWhenStarted = false;
+        m_followerProblem = reason;
+        Refresh();
+    });
     UseFollower();
 }
 
@@ -38,6 +45,11 @@ void TrayItem::UseFollower() {
     // the follower owns the mouse's announcements while it runs; without it the tray reads them
     if (m_follower.Running()) {
         m_direct.reset();
+        m_launcher.Arrived();
+        m_followerProblem.clear();
+        // a follower that was paused at the last login follows, as chosen
+        if (std::exchange(m_resumeWhenStarted, false) && !m_follower.State().following)
+            m_follower.SetFollowing(true);
     } else if (!m_direct && !m_follower.Asking()) {
         m_direct = std::make_unique<DirectMouse>(m_setup.hid, m_setup.record);
         connect(m_direct.get(), &DirectMouse::Changed, this, &TrayItem::Refresh);
@@ -50,6 +62,7 @@ TrayState TrayItem::Current() const {
     if (m_follower.Running()) return m_follower.State();
     TrayState state;
     state.profileCount = m_setup.record.ProfileNum();
+    state.followerProblem = m_followerProblem;
     if (m_direct) {
         state.mouseConnected = m_direct->Connected();
         state.activeProfile = m_direct->ActiveProfile();
@@ -83,7 +96,13 @@ void TrayItem::ChooseProfile(int profile) {
 }
 
 void TrayItem::ToggleFollowing(bool following) {
-    if (m_follower.Running()) m_follower.SetFollowing(following);
+    if (m_follower.Running()) {
+        m_follower.SetFollowing(following);
+    } else {
+        m_followerProblem.clear();
+        m_resumeWhenStarted = true;
+        m_launcher.Start();
+    }
     Refresh();
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "FollowerClient.h"
+#include "FollowerLauncher.h"
 #include "HidEntryPoints.h"
 #include "TrayMenu.h"
 #include "TrayState.h"
@@ -47,6 +48,9 @@ private:
 
     const TraySetup& m_setup;
     FollowerClient m_follower;
+    FollowerLauncher m_launcher;
+    QString m_followerProblem;         // why the follower last started could not run
+    bool m_resumeWhenStarted = false;  // "Follow applications" was chosen without a follower
     std::unique_ptr<DirectMouse> m_direct;
     TrayMenu m_menu;  // before the icon, which shows it and goes first
     QSystemTrayIcon m_icon;

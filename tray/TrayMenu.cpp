@@ -23,7 +23,6 @@ void TrayMenu::Show(const TrayState& state) {
         m_profileItems[i]->setEnabled(state.mouseConnected);
         m_profileItems[i]->setChecked(i + 1 == state.activeProfile);
     }
-    m_following->setEnabled(state.followerRunning);
     m_following->setChecked(state.followerRunning && state.following);
 }
 

@@ -20,8 +20,9 @@ public:
     explicit TrayMenu(const TrayTexts& texts, QObject* parent = nullptr);
 
     QMenu* Menu() { return &m_menu; }
-    // The items as `state` has them: the mouse's profile checked, the items
-    // that need a mouse or a follower enabled only with one.
+    // The items as `state` has them: the mouse's profile checked, the profiles
+    // enabled only with a mouse. "Follow applications" is always there: without
+    // a follower it starts one.
     void Show(const TrayState& state);
 
 signals:

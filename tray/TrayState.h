@@ -13,6 +13,7 @@ struct TrayState {
     QString rule;         // the rule's pattern, "otherwise", or empty
     bool following = false;
     bool followerRunning = false;
+    QString followerProblem;  // why no follower could be started, or empty
 
     friend bool operator==(const TrayState&, const TrayState&) = default;
 };

@@ -20,7 +20,8 @@ TrayTexts TrayTexts::Read(const StringTexts& strings) {
             Text(strings, u"Str_TrayRule"),      Text(strings, u"Str_TrayOtherwise"),
             Text(strings, u"Str_TrayNoMouse"),   Text(strings, u"Str_TrayPaused"),
             Text(strings, u"Str_TrayFollowing"), Text(strings, u"Str_TrayRules"),
-            Text(strings, u"Str_TrayOpen"),      Text(strings, u"Str_TrayQuit")};
+            Text(strings, u"Str_TrayOpen"),      Text(strings, u"Str_TrayQuit"),
+            Text(strings, u"Str_TrayCannotFollow")};
 }
 
 QString FillIn(const QString& text, const QString& value) {

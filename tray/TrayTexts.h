@@ -19,6 +19,7 @@ struct TrayTexts {
     QString rules;          // opens the manager at its rules dialog
     QString openManager;
     QString quit;
+    QString cannotFollow;  // "Cannot follow applications: %s", the follower's reason
 
     // The texts of `strings` (empty where a key is missing, as the window's).
     static TrayTexts Read(const StringTexts& strings);

@@ -38,6 +38,8 @@ QString TrayToolTip(const TrayState& state, const TrayTexts& texts) {
         }
     }
     if (state.followerRunning && !state.following) lines << texts.paused;
+    if (!state.followerRunning && !state.followerProblem.isEmpty())
+        lines << FillIn(texts.cannotFollow, Shown(state.followerProblem));
     return lines.join(QLatin1Char('\n'));
 }
 

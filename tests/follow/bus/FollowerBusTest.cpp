@@ -219,6 +219,24 @@ TEST_F(FollowerBus, PausedFocusChangesSwitchNothingAndResumingAppliesTheRuleInFo
     EXPECT_TRUE(other->PumpUntil([&] { return Announced("Following"); }, 2s));
 }
 
+TEST_F(FollowerBus, APauseOutlivesTheFollowerUntilFollowingResumes) {
+    const std::filesystem::path marker = folder / "Follow.paused";
+    StartFollower();
+    EXPECT_EQ(other->SetFollowing(false), "");
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_EQ(StopFollower(), 0);
+
+    // the next login's follower starts paused
+    StartFollower();
+    EXPECT_FALSE(other->BoolProperty("Following"));
+    EXPECT_EQ(kwin->ReportFocus(kAlpha), "");
+    other->PumpFor(500ms);
+    EXPECT_EQ(Switches(), "");
+    EXPECT_EQ(other->SetFollowing(true), "");
+    EXPECT_TRUE(AwaitSwitches("01 "));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
 TEST_F(FollowerBus, OneFollowerPerSessionWhoseScriptFollowsKWinAndLeavesWithIt) {
     StartFollower();
     const ProgramResult second = RunProgram(folder / "orvanectl", {"follow"}, Environment());
