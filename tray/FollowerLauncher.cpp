@@ -6,32 +6,40 @@
 #include <cerrno>
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 
 namespace orvane {
 
 FollowerLauncher::FollowerLauncher(std::filesystem::path programFolder, QObject* parent)
-    : QObject(parent),
-      m_program(std::move(programFolder) / "orvanectl"),
-      m_errors(QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-                   .filePath(QStringLiteral("orvane2-tray-follower.log"))) {}
+    : QObject(parent), m_program(std::move(programFolder) / "orvanectl") {}
 
 FollowerLauncher::~FollowerLauncher() = default;
 
 void FollowerLauncher::Start() {
     if (m_process) return;
     const QString program = QString::fromStdString(m_program.string());
+    // a file of this start's own: another client may start one at the same time
+    m_errors = std::make_unique<QTemporaryFile>(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+            .filePath(QStringLiteral("orvane2-follower-XXXXXX.log")));
+    if (!m_errors->open()) {
+        const QString file = m_errors->fileTemplate();
+        m_errors.reset();
+        emit Failed(QStringLiteral("cannot make %1").arg(file));
+        return;
+    }
     QProcess follower;
     follower.setProgram(program);
     follower.setArguments({QStringLiteral("follow")});
     follower.setStandardOutputFile(QProcess::nullDevice());
-    follower.setStandardErrorFile(m_errors);
+    follower.setStandardErrorFile(m_errors->fileName());
     qint64 pid = 0;
     if (!follower.startDetached(&pid)) {
+        m_errors.reset();
         emit Failed(QStringLiteral("cannot start %1").arg(program));
         return;
     }
@@ -50,15 +58,15 @@ void FollowerLauncher::Start() {
 void FollowerLauncher::Arrived() {
     m_ending.reset();
     m_process.Reset();
+    m_errors.reset();
 }
 
 void FollowerLauncher::Ended() {
-    Arrived();
-    QFile errors(m_errors);
     QString last;
-    if (errors.open(QIODevice::ReadOnly))
-        for (const QString& line : QString::fromUtf8(errors.readAll()).split(QLatin1Char('\n')))
+    if (m_errors && m_errors->seek(0))
+        for (const QString& line : QString::fromUtf8(m_errors->readAll()).split(QLatin1Char('\n')))
             if (!line.trimmed().isEmpty()) last = line.trimmed();
+    Arrived();
     const QString prefix = QStringLiteral("orvanectl: ");
     if (last.startsWith(prefix)) last = last.mid(prefix.size());
     emit Failed(last.isEmpty() ? QStringLiteral("the follower ended") : last);

@@ -12,6 +12,7 @@
 #include "OwnedDescriptor.h"
 
 class QSocketNotifier;
+class QTemporaryFile;
 
 namespace orvane {
 
@@ -34,7 +35,7 @@ private:
     void Ended();
 
     std::filesystem::path m_program;
-    QString m_errors;  // the started follower's standard error
+    std::unique_ptr<QTemporaryFile> m_errors;  // the started follower's standard error
     OwnedDescriptor m_process;  // a pidfd of the started follower while unseen
     std::unique_ptr<QSocketNotifier> m_ending;
 };

@@ -73,7 +73,9 @@ int ProfileCount() {
 
 CApplicationRulesDlg::CApplicationRulesDlg(QWidget* owner)
     : CSkinDialog(owner, SkinKind::Popup),
-      m_model(std::make_unique<ApplicationRulesModel>(DataFolder(), ProfileCount())) {
+      m_model(std::make_unique<ApplicationRulesModel>(DataFolder(), ProfileCount())),
+      m_follower(QDBusConnection::sessionBus(),
+                 QFile::encodeName(StartupContext::Current().ProgramFolder).toStdString()) {
     setWindowTitle(SkinText(QStringLiteral("Str_ApplicationProfiles")));
     LoadBackground(QStringLiteral("/central/rules_bg.png"));
     SetupControls();
@@ -81,6 +83,11 @@ CApplicationRulesDlg::CApplicationRulesDlg(QWidget* owner)
     FillList();
     ShowOtherwise();
     CheckProfile(1);
+    ShowFollower();
+    connect(&m_follower, &FollowerStateLine::Changed, this, [this] { ShowFollower(); });
+    connect(&m_follower, &FollowerStateLine::CannotStart, this, [this](const QString& reason) {
+        CMessageDlg::Show(this, 0, QStringLiteral("Str_FollowerCannotStart"), reason);
+    });
     m_pickTimer.setInterval(1000);
     connect(&m_pickTimer, &QTimer::timeout, this, [this] { OnPickTick(); });
 }
@@ -98,6 +105,7 @@ void CApplicationRulesDlg::SetupControls() {
     label(kProfileLabel, "Str_Profile", 16, 272, 90, CButtonST::kTextLeft);
     label(kOtherwiseLabel, "Str_Otherwise", 16, 336, 90, CButtonST::kTextLeft);
     label(kStatus, "", 16, 364, w - 32, CButtonST::kTextCentre);
+    label(kFollowerState, "", 16, 364, 300, CButtonST::kTextLeft);
 
     CTransparentListBox* rules = AddList(kList, QRect(20, 42, 290, 182));
     rules->SetColor(kWhite, kSelectedText, kBlack);
@@ -121,7 +129,7 @@ void CApplicationRulesDlg::SetupControls() {
         {kMoveUp, "Str_MoveUp", 322, 44},       {kMoveDown, "Str_MoveDown", 322, 70},
         {kRemove, "Str_RemoveRule", 322, 96},   {kPick, "Str_PickApplication", 322, 240},
         {kAdd, "Str_AddRule", 322, 272},        {kChange, "Str_ChangeRule", 322, 298},
-        {kClose, "Str_OK", (w - 124) / 2, 392},
+        {kFollowerAction, "Str_FollowerStart", 322, 362}, {kClose, "Str_OK", (w - 124) / 2, 392},
     };
     for (const Command& c : commands) {
         CButtonST* command = AddButton(c.id);
@@ -163,6 +171,7 @@ void CApplicationRulesDlg::SetupControls() {
     OnCommand(kMoveUp, [this] { Report(m_model->MoveSelected(-1)); });
     OnCommand(kMoveDown, [this] { Report(m_model->MoveSelected(1)); });
     OnCommand(kPick, [this] { OnPick(); });
+    OnCommand(kFollowerAction, [this] { m_follower.Act(); });
     OnCommand(kClose, [this] { reject(); });
 }
 
@@ -219,6 +228,8 @@ void CApplicationRulesDlg::Report(const std::string& problem) {
 void CApplicationRulesDlg::OnPick() {
     if (m_pickTimer.isActive()) return;
     m_nPickLeft = kPickSeconds;
+    // the countdown has the follower's row meanwhile
+    button(kFollowerState)->hide();
     button(kStatus)->setText(CountdownText(m_nPickLeft));
     m_pickTimer.start();
 }
@@ -230,6 +241,7 @@ void CApplicationRulesDlg::OnPickTick() {
     }
     m_pickTimer.stop();
     button(kStatus)->setText({});
+    button(kFollowerState)->show();
     const std::string programFolder =
         QFile::encodeName(StartupContext::Current().ProgramFolder).toStdString();
     const FocusReading reading =
@@ -243,4 +255,13 @@ void CApplicationRulesDlg::OnPickTick() {
         return;
     }
     edit(kPattern)->setText(QString::fromStdString(RulePatternFor(ids.front())));
+}
+
+void CApplicationRulesDlg::ShowFollower() {
+    const QString state = SkinText(m_follower.TextKey());
+    const QString action = SkinText(m_follower.ActionKey());
+    button(kFollowerState)->setText(state);
+    button(kFollowerState)->setAccessibleName(state);
+    button(kFollowerAction)->setText(action);
+    button(kFollowerAction)->setAccessibleName(action);
 }

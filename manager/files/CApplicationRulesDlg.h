@@ -2,6 +2,7 @@
 // Follow.ini holds them: the list in order, adding, changing, removing and
 // moving rules, Otherwise, and picking the application in focus after a short
 // countdown. Every change is written at once; the follower takes it from there.
+// One line says whether the follower runs, with the action that changes it.
 #pragma once
 
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include "ApplicationRulesModel.h"
 #include "CButtonST.h"
 #include "CSkinDialog.h"
+#include "FollowerStateLine.h"
 
 class CApplicationRulesDlg : public CSkinDialog {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
         kFirstProfile = 1210,  // one per profile
         kKeep = 1220,
         kFirstOtherwise = 1221,  // one per profile
+        kFollowerState = 1230,
+        kFollowerAction = 1231,
     };
     static constexpr int kPickSeconds = 5;
 
@@ -57,8 +61,10 @@ private:
     // Shows why a change was not made, when it was not.
     void Report(const std::string& problem);
     void OnPickTick();
+    void ShowFollower();
 
     std::unique_ptr<orvane::ApplicationRulesModel> m_model;
+    orvane::FollowerStateLine m_follower;
     QTimer m_pickTimer;
     int m_nPickLeft = 0;
 };
