@@ -19,9 +19,23 @@ void Complain(const QString& message) { std::cerr << "orvane2-tray: " << message
 }  // namespace
 
 TrayItem::TrayItem(const TraySetup& setup, QDBusConnection bus)
-    : m_setup(setup), m_follower(std::move(bus)), m_launcher(setup.programFolder), m_menu(setup.texts) {
+    : m_setup(setup), m_follower(std::move(bus)), m_launcher(setup.programFolder),
+      m_extension(m_follower.Bus()),
+      m_menu(setup.texts) {
     connect(&m_menu, &TrayMenu::ProfileChosen, this, &TrayItem::ChooseProfile);
     connect(&m_menu, &TrayMenu::FollowingChosen, this, &TrayItem::ToggleFollowing);
+    connect(&m_menu, &TrayMenu::ExtensionWanted, this, [this] {
+        m_startWhenEnabled = true;
+        m_extension.Enable();
+    });
+    connect(&m_extension, &GnomeExtension::Changed, this, [this] {
+        // enabled from the menu and running now: the follower can see the focus
+        if (m_extension.Now() == GnomeExtension::State::Running && std::exchange(m_startWhenEnabled, false) &&
+            !m_follower.Running())
+            m_launcher.Start();
+        Refresh();
+    });
+    connect(&m_extension, &GnomeExtension::Failed, this, &Complain);
     connect(&m_menu, &TrayMenu::RulesWanted, this,
             [this] { StartManager({QStringLiteral("--application-rules")}); });
     connect(&m_menu, &TrayMenu::ManagerWanted, this, [this] { StartManager({}); });
@@ -61,6 +75,19 @@ void TrayItem::UseFollower() {
 TrayState TrayItem::Current() const {
     if (m_follower.Running()) return m_follower.State();
     TrayState state;
+    switch (m_extension.Now()) {
+        case GnomeExtension::State::Off:
+        case GnomeExtension::State::Unseen:
+            state.extension = TrayExtension::Off;
+            break;
+        case GnomeExtension::State::NextLogin:
+            state.extension = TrayExtension::NextLogin;
+            break;
+        case GnomeExtension::State::NoShell:
+        case GnomeExtension::State::Running:
+        case GnomeExtension::State::NotForThisShell:
+            break;
+    }
     state.profileCount = m_setup.record.ProfileNum();
     state.followerProblem = m_followerProblem;
     if (m_direct) {

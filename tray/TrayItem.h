@@ -11,6 +11,7 @@
 
 #include "FollowerClient.h"
 #include "FollowerLauncher.h"
+#include "GnomeExtension.h"
 #include "HidEntryPoints.h"
 #include "TrayMenu.h"
 #include "TrayState.h"
@@ -49,8 +50,10 @@ private:
     const TraySetup& m_setup;
     FollowerClient m_follower;
     FollowerLauncher m_launcher;
+    GnomeExtension m_extension;
     QString m_followerProblem;         // why the follower last started could not run
     bool m_resumeWhenStarted = false;  // "Follow applications" was chosen without a follower
+    bool m_startWhenEnabled = false;   // the menu enabled GNOME Shell's extension
     std::unique_ptr<DirectMouse> m_direct;
     TrayMenu m_menu;  // before the icon, which shows it and goes first
     QSystemTrayIcon m_icon;

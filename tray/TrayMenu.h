@@ -1,5 +1,6 @@
 // The tray item's menu: one radio item per profile of the model, "Follow
-// applications", "Application rules…", "Open Orvane2" and "Quit".
+// applications", "Enable the GNOME Shell extension" while it is off,
+// "Application rules…", "Open Orvane2" and "Quit".
 #pragma once
 
 #include <QList>
@@ -28,6 +29,7 @@ public:
 signals:
     void ProfileChosen(int profile);
     void FollowingChosen(bool following);
+    void ExtensionWanted();
     void RulesWanted();
     void ManagerWanted();
     void QuitWanted();
@@ -40,6 +42,7 @@ private:
     QActionGroup* m_profileGroup = nullptr;
     QList<QAction*> m_profileItems;
     QAction* m_following = nullptr;
+    QAction* m_enableExtension = nullptr;  // shown only while GNOME Shell's extension is off
 };
 
 }  // namespace orvane

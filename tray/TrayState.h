@@ -5,6 +5,13 @@
 
 namespace orvane {
 
+// What the tray says of GNOME Shell's extension, which the follower needs there.
+enum class TrayExtension {
+    Nothing,    // not GNOME Shell, or the extension runs
+    Off,        // not enabled: the menu enables it
+    NextLogin,  // enabled; it runs from the next login on
+};
+
 struct TrayState {
     int activeProfile = 0;  // from 1; 0 when not known
     int profileCount = 0;
@@ -14,6 +21,7 @@ struct TrayState {
     bool following = false;
     bool followerRunning = false;
     QString followerProblem;  // why no follower could be started, or empty
+    TrayExtension extension = TrayExtension::Nothing;
 
     friend bool operator==(const TrayState&, const TrayState&) = default;
 };

@@ -20,6 +20,9 @@ struct TrayTexts {
     QString openManager;
     QString quit;
     QString cannotFollow;  // "Cannot follow applications: %s", the follower's reason
+    QString extensionOff;        // the tooltip while GNOME Shell's extension is off
+    QString extensionNextLogin;  // the tooltip once it is enabled for the next login
+    QString enableExtension;     // the menu item that enables it
 
     // The texts of `strings` (empty where a key is missing, as the window's).
     static TrayTexts Read(const StringTexts& strings);

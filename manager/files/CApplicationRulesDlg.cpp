@@ -88,6 +88,9 @@ CApplicationRulesDlg::CApplicationRulesDlg(QWidget* owner)
     connect(&m_follower, &FollowerStateLine::CannotStart, this, [this](const QString& reason) {
         CMessageDlg::Show(this, 0, QStringLiteral("Str_FollowerCannotStart"), reason);
     });
+    connect(&m_follower, &FollowerStateLine::CannotEnable, this, [this](const QString& reason) {
+        CMessageDlg::Show(this, 0, QStringLiteral("Str_GnomeExtensionNotEnabled"), reason);
+    });
     m_pickTimer.setInterval(1000);
     connect(&m_pickTimer, &QTimer::timeout, this, [this] { OnPickTick(); });
 }
@@ -259,9 +262,11 @@ void CApplicationRulesDlg::OnPickTick() {
 
 void CApplicationRulesDlg::ShowFollower() {
     const QString state = SkinText(m_follower.TextKey());
-    const QString action = SkinText(m_follower.ActionKey());
+    const QString actionKey = m_follower.ActionKey();
+    const QString action = actionKey.isEmpty() ? QString() : SkinText(actionKey);
     button(kFollowerState)->setText(state);
     button(kFollowerState)->setAccessibleName(state);
     button(kFollowerAction)->setText(action);
     button(kFollowerAction)->setAccessibleName(action);
+    button(kFollowerAction)->setVisible(!actionKey.isEmpty());
 }

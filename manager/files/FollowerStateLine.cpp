@@ -13,6 +13,10 @@ std::pair<QString, QString> KeysOf(FollowerStateLine::State state) {
             return {QStringLiteral("Str_FollowerOn"), QStringLiteral("Str_FollowerPause")};
         case FollowerStateLine::State::Paused:
             return {QStringLiteral("Str_FollowerPaused"), QStringLiteral("Str_FollowerResume")};
+        case FollowerStateLine::State::ExtensionOff:
+            return {QStringLiteral("Str_GnomeExtensionOff"), QStringLiteral("Str_GnomeExtensionEnable")};
+        case FollowerStateLine::State::ExtensionNextLogin:
+            return {QStringLiteral("Str_GnomeExtensionNextLogin"), QString()};
         case FollowerStateLine::State::NotRunning:
             break;
     }
@@ -22,16 +26,36 @@ std::pair<QString, QString> KeysOf(FollowerStateLine::State state) {
 }  // namespace
 
 FollowerStateLine::FollowerStateLine(QDBusConnection bus, std::filesystem::path programFolder, QObject* parent)
-    : QObject(parent), m_follower(std::move(bus)), m_launcher(std::move(programFolder)) {
+    : QObject(parent), m_follower(bus), m_launcher(std::move(programFolder)), m_extension(bus) {
     connect(&m_follower, &FollowerClient::Changed, this, [this] {
         if (m_follower.Running()) m_launcher.Arrived();
         emit Changed();
     });
     connect(&m_launcher, &FollowerLauncher::Failed, this, &FollowerStateLine::CannotStart);
+    connect(&m_extension, &GnomeExtension::Changed, this, [this] {
+        if (m_extension.Now() == GnomeExtension::State::Running && std::exchange(m_startWhenEnabled, false) &&
+            !m_follower.Running())
+            m_launcher.Start();
+        emit Changed();
+    });
+    connect(&m_extension, &GnomeExtension::Failed, this, &FollowerStateLine::CannotEnable);
 }
 
 FollowerStateLine::State FollowerStateLine::Now() const {
-    if (!m_follower.Running()) return State::NotRunning;
+    if (!m_follower.Running()) {
+        switch (m_extension.Now()) {
+            case GnomeExtension::State::Off:
+            case GnomeExtension::State::Unseen:
+                return State::ExtensionOff;
+            case GnomeExtension::State::NextLogin:
+                return State::ExtensionNextLogin;
+            case GnomeExtension::State::NoShell:
+            case GnomeExtension::State::Running:
+            case GnomeExtension::State::NotForThisShell:
+                break;
+        }
+        return State::NotRunning;
+    }
     return m_follower.State().following ? State::On : State::Paused;
 }
 
@@ -47,6 +71,11 @@ void FollowerStateLine::Act() {
             return m_follower.SetFollowing(true);
         case State::NotRunning:
             return m_launcher.Start();
+        case State::ExtensionOff:
+            m_startWhenEnabled = true;
+            return m_extension.Enable();
+        case State::ExtensionNextLogin:
+            return;
     }
 }
 

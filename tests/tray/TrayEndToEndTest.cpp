@@ -19,6 +19,7 @@
 
 #include "Eventually.h"
 #include "FakeFollower.h"
+#include "FakeGnomeShell.h"
 #include "LineClient.h"
 #include "PrivateSessionBus.h"
 #include "StatusNotifierWatcher.h"
@@ -317,6 +318,32 @@ TEST_F(TrayEndToEnd, FollowApplicationsSaysWhyNoFollowerCouldStart) {
     const QString cannotStart = QStringLiteral("Profile 1\nCannot follow applications: cannot start %1")
                                     .arg(QString::fromStdString((folder / "orvanectl").string()));
     EXPECT_TRUE(Eventually([&] { return m_item->ToolTip() == cannotStart; })) << m_item->ToolTip().toStdString();
+}
+
+// Under GNOME Shell without the extension the tray says so, and its menu
+// enables it through the shell and then starts the follower.
+TEST_F(TrayEndToEnd, EnablesGnomeShellsExtensionAndThenStartsTheFollower) {
+    FakeGnomeShell shell({{QStringLiteral("state"), 2.0}});
+    ASSERT_TRUE(shell.Serve(m_bus.Connect(QStringLiteral("shell"))));
+    const std::filesystem::path folder = CopyProgramFolder("tray", {"orvane2-tray"});
+    const std::filesystem::path started = folder / "started";
+    std::ofstream(folder / "orvanectl") << "#!/bin/sh\necho \"$@\" >'" << started.string() << "'\n";
+    std::filesystem::permissions(folder / "orvanectl", std::filesystem::perms::owner_all);
+    StartTray(folder);
+    ASSERT_TRUE(m_item);
+    const QString enable = QStringLiteral("Enable the GNOME Shell extension");
+    ASSERT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QStringLiteral("Profile 1\nGNOME Shell extension: not enabled") &&
+               Entry(enable) && Entry(enable)->properties.value(QStringLiteral("visible"), true).toBool();
+    })) << m_item->ToolTip().toStdString();
+    m_item->Click(Entry(enable)->id);
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(started); }));
+    EXPECT_EQ(shell.enabled, QStringList({QStringLiteral("orvane2@orvane.org")}));
+    // the stand-in follower ends at once, which the tooltip says instead
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QStringLiteral("Profile 1\nCannot follow applications: the follower ended") &&
+               !Entry(enable)->properties.value(QStringLiteral("visible"), true).toBool();
+    })) << m_item->ToolTip().toStdString();
 }
 
 // The menu starts the manager beside the tray, with nothing between that could

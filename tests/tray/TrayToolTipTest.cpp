@@ -15,6 +15,8 @@ TrayTexts EnglishTexts() {
     texts.noMouse = QStringLiteral("No mouse connected");
     texts.paused = QStringLiteral("Following applications is paused");
     texts.cannotFollow = QStringLiteral("Cannot follow applications: %s");
+    texts.extensionOff = QStringLiteral("GNOME Shell extension: not enabled");
+    texts.extensionNextLogin = QStringLiteral("GNOME Shell extension: log in again to start it");
     return texts;
 }
 
@@ -50,6 +52,12 @@ TrayState Unstarted(const char* problem) {
     return state;
 }
 
+TrayState UnderGnome(TrayExtension extension) {
+    TrayState state = Direct(2, true);
+    state.extension = extension;
+    return state;
+}
+
 TEST(TrayToolTip, SaysTheProfileAndWhoChoseIt) {
     const ToolTipCase cases[] = {
         {"mouse alone", Direct(2, true), "Profile 2"},
@@ -68,6 +76,10 @@ TEST(TrayToolTip, SaysTheProfileAndWhoChoseIt) {
         {"a conversion in a pattern stays text", Following(2, "a%sb", "%d*"), "a%sb — rule %d* — profile 2"},
         {"a follower that could not start", Unstarted("no desktop session to follow"),
          "Profile 2\nCannot follow applications: no desktop session to follow"},
+        {"GNOME Shell without the extension", UnderGnome(TrayExtension::Off),
+         "Profile 2\nGNOME Shell extension: not enabled"},
+        {"the extension enabled for the next login", UnderGnome(TrayExtension::NextLogin),
+         "Profile 2\nGNOME Shell extension: log in again to start it"},
         {"its reason stays text", Unstarted("<b>\x1b%s"), "Profile 2\nCannot follow applications: ‹b›\\x1B%s"},
     };
     for (const ToolTipCase& c : cases)

@@ -8,6 +8,7 @@
 
 #include "Eventually.h"
 #include "FakeFollower.h"
+#include "FakeGnomeShell.h"
 #include "FollowerStateLine.h"
 #include "PrivateSessionBus.h"
 #include "TestApplication.h"
@@ -55,6 +56,17 @@ TEST_F(FollowerStateLineTest, SaysOnPausedOrNotRunningAndItsActionChangesThat) {
 
     follower.Leave();
     EXPECT_TRUE(Eventually([&] { return Shown(line) == kNotRunning; }));
+}
+
+TEST_F(FollowerStateLineTest, UnderGnomeShellWithoutTheExtensionItsActionEnablesIt) {
+    FakeGnomeShell shell({{QStringLiteral("state"), 2.0}});
+    ASSERT_TRUE(shell.Serve(m_bus.Connect(QStringLiteral("shell"))));
+    FollowerStateLine line(m_bus.Connection(), Folder());
+    const Keys off{QStringLiteral("Str_GnomeExtensionOff"), QStringLiteral("Str_GnomeExtensionEnable")};
+    ASSERT_TRUE(Eventually([&] { return Shown(line) == off; }));
+    line.Act();
+    EXPECT_TRUE(Eventually([&] { return Shown(line) == kNotRunning; }));
+    EXPECT_EQ(shell.enabled, QStringList({QStringLiteral("orvane2@orvane.org")}));
 }
 
 TEST_F(FollowerStateLineTest, StartTellsWhyTheFollowerCouldNotRun) {
