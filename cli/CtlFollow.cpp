@@ -7,12 +7,13 @@
 #include "DeviceRecord.h"
 #include "FocusReports.h"
 #include "FocusSourceChoice.h"
-#include "FollowPause.h"
+#include "FollowMarker.h"
 #include "FollowRules.h"
 #include "FollowerLoop.h"
 #include "FollowerService.h"
 #include "InputReportReader.h"
 #include "SessionBus.h"
+#include "SwitchNotifier.h"
 
 namespace orvane {
 
@@ -44,6 +45,9 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
     out << "follows the focus through " << FocusSourceName(kind);
     if (!bus) out << ", off the session bus (" << noBus << ")";
     out << std::endl;
+    std::unique_ptr<SwitchNotifier> notifier;
+    if (bus)
+        notifier = std::make_unique<SwitchNotifier>(*bus, FollowMarker(dataFolder / kFollowNotifyFileName));
     InputReportReader input;
     const DeviceCommands commands(hid);
     const FollowerSetup setup{*focus,        input,
@@ -51,7 +55,7 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
                               hid,           dataFolder / kFollowFileName,
                               kSettle,       bus.get(),
                               service.get(), FocusSourceName(kind),
-                              dataFolder / kFollowPausedFileName};
+                              dataFolder / kFollowPausedFileName, notifier.get()};
     return RunFollower(setup, out, err);
 }
 

@@ -20,7 +20,14 @@ public:
     // the focus, which no retry mends (the follower's unit stops there);
     // kFollowerRunning: follow in a session whose follower runs already, which the
     // unit counts as done (the session's autostart entry may have started it first)
-    enum Exit { kOk = 0, kFailed = 1, kUsage = 2, kPagesDiffer = 3, kNoFocusSource = 4, kFollowerRunning = 5 };
+    enum Exit {
+        kOk = 0,
+        kFailed = 1,
+        kUsage = 2,
+        kPagesDiffer = 3,
+        kNoFocusSource = 4,
+        kFollowerRunning = 5
+    };
 
     CtlSession(DeviceRecord& record, PageTransfer& transfer, const DeviceCommands& commands,
                const DumpSettings& dumps, std::ostream& out, std::ostream& err)

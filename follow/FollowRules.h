@@ -72,6 +72,7 @@ public:
         int profile = 0;
         std::string pattern;
         std::string id;
+        bool otherwise = false;  // chosen by Otherwise, not by a rule
     };
     std::optional<Choice> ChoiceFor(const std::vector<std::string>& ids) const;
 

@@ -12,7 +12,7 @@
 
 #include "DeviceRecord.h"
 #include "FileChangeWatcher.h"
-#include "FollowPause.h"
+#include "FollowMarker.h"
 #include "FocusSource.h"
 #include "FollowRules.h"
 #include "FollowerService.h"
@@ -24,6 +24,7 @@
 #include "ProfileAnnouncement.h"
 #include "ProfileFollower.h"
 #include "SessionBus.h"
+#include "SwitchNotifier.h"
 
 namespace orvane {
 
@@ -70,7 +71,7 @@ public:
           m_out(out),
           m_err(err),
           m_decide(LoadRules()),
-          m_following(setup.pausedFile.empty() || !FollowPause(setup.pausedFile).Paused()) {}
+          m_following(setup.pausedFile.empty() || !FollowMarker(setup.pausedFile).Present()) {}
 
     int Run();
 
@@ -195,6 +196,8 @@ void Follower::Switch(int profile) {
     m_application = choice ? choice->id : std::string();
     m_rule = choice ? choice->pattern : std::string();
     m_out << id << ": profile " << profile << std::endl;
+    if (m_setup.notifier && choice && !choice->otherwise)
+        m_setup.notifier->Switched(choice->id, choice->pattern, profile);
 }
 
 FollowerControl::Selection Follower::SelectProfile(unsigned profile) {
@@ -217,7 +220,7 @@ void Follower::SetFollowing(bool following) {
     if (following) m_decide.Reapply();
     m_out << (following ? "follows the focus again" : "paused") << std::endl;
     std::string error;
-    if (!m_setup.pausedFile.empty() && !FollowPause(m_setup.pausedFile).Remember(!following, error))
+    if (!m_setup.pausedFile.empty() && !FollowMarker(m_setup.pausedFile).Set(!following, error))
         m_err << "orvanectl: " << error << "; the next follower follows at its start" << std::endl;
 }
 

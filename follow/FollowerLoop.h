@@ -19,6 +19,7 @@ class FocusSource;
 class FollowerService;
 class InputReportReader;
 class SessionBus;
+class SwitchNotifier;
 
 // alt-tab passes windows quickly: a switch waits for the focus to stay
 inline constexpr std::chrono::milliseconds kSettle{150};
@@ -34,7 +35,8 @@ struct FollowerSetup {
     SessionBus* bus = nullptr;           // none without a session bus
     FollowerService* service = nullptr;  // the follower's object on it
     std::string focusSourceName;         // FocusSourceName of `focus`
-    std::filesystem::path pausedFile;    // FollowPause's marker; empty: a pause is not kept
+    std::filesystem::path pausedFile;    // the pause's FollowMarker; empty: a pause is not kept
+    SwitchNotifier* notifier = nullptr;  // none without a session bus
 };
 
 // Runs until SIGTERM or SIGINT (0) or until the focus source's display or the

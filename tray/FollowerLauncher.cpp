@@ -3,14 +3,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <QDir>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <cerrno>
 
 namespace orvane {
 

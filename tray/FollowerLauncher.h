@@ -36,7 +36,7 @@ private:
 
     std::filesystem::path m_program;
     std::unique_ptr<QTemporaryFile> m_errors;  // the started follower's standard error
-    OwnedDescriptor m_process;  // a pidfd of the started follower while unseen
+    OwnedDescriptor m_process;                 // a pidfd of the started follower while unseen
     std::unique_ptr<QSocketNotifier> m_ending;
 };
 

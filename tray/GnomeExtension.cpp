@@ -58,7 +58,8 @@ std::optional<QString> Gsettings(const QStringList& arguments) {
 
 }  // namespace
 
-GnomeExtension::GnomeExtension(QDBusConnection bus, QObject* parent) : QObject(parent), m_bus(std::move(bus)) {
+GnomeExtension::GnomeExtension(QDBusConnection bus, QObject* parent)
+    : QObject(parent), m_bus(std::move(bus)) {
     auto* watcher = new QDBusServiceWatcher(kShell, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& owner) {
@@ -73,7 +74,8 @@ GnomeExtension::GnomeExtension(QDBusConnection bus, QObject* parent) : QObject(p
 }
 
 void GnomeExtension::Ask() {
-    auto* reply = new QDBusPendingCallWatcher(m_bus.asyncCall(ShellCall(QStringLiteral("GetExtensionInfo"))), this);
+    auto* reply =
+        new QDBusPendingCallWatcher(m_bus.asyncCall(ShellCall(QStringLiteral("GetExtensionInfo"))), this);
     connect(reply, &QDBusPendingCallWatcher::finished, this, &GnomeExtension::Take);
 }
 
@@ -103,7 +105,8 @@ void GnomeExtension::Set(State state) {
 void GnomeExtension::Enable() {
     if (m_state == State::Unseen) return EnableForNextLogin();
     if (m_state != State::Off) return;
-    auto* reply = new QDBusPendingCallWatcher(m_bus.asyncCall(ShellCall(QStringLiteral("EnableExtension"))), this);
+    auto* reply =
+        new QDBusPendingCallWatcher(m_bus.asyncCall(ShellCall(QStringLiteral("EnableExtension"))), this);
     connect(reply, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         const QDBusPendingReply<bool> enabled = *call;
@@ -124,8 +127,10 @@ void GnomeExtension::EnableForNextLogin() {
     if (!on.contains(kUuid)) on << kUuid;
     off.removeAll(kUuid);
     const bool changed =
-        enabled && Gsettings({QStringLiteral("set"), schema, QStringLiteral("enabled-extensions"), FormatUuids(on)}) &&
-        (!disabled || Gsettings({QStringLiteral("set"), schema, QStringLiteral("disabled-extensions"), FormatUuids(off)}));
+        enabled &&
+        Gsettings({QStringLiteral("set"), schema, QStringLiteral("enabled-extensions"), FormatUuids(on)}) &&
+        (!disabled ||
+         Gsettings({QStringLiteral("set"), schema, QStringLiteral("disabled-extensions"), FormatUuids(off)}));
     if (!changed) {
         emit Failed(QStringLiteral("the settings of GNOME Shell could not be changed (gsettings)"));
         return;

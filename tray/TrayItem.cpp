@@ -7,6 +7,7 @@
 
 #include "DeviceRecord.h"
 #include "DirectMouse.h"
+#include "FollowMarker.h"
 #include "TrayIconPicture.h"
 #include "TrayToolTip.h"
 
@@ -24,6 +25,9 @@ TrayItem::TrayItem(const TraySetup& setup, QDBusConnection bus)
       m_menu(setup.texts) {
     connect(&m_menu, &TrayMenu::ProfileChosen, this, &TrayItem::ChooseProfile);
     connect(&m_menu, &TrayMenu::FollowingChosen, this, &TrayItem::ToggleFollowing);
+    connect(&m_menu, &TrayMenu::NotifyingChosen, this, &TrayItem::ToggleNotifying);
+    // another program may have changed the marker: the menu shows it as it is
+    connect(m_menu.Menu(), &QMenu::aboutToShow, this, &TrayItem::Refresh);
     connect(&m_menu, &TrayMenu::ExtensionWanted, this, [this] {
         m_startWhenEnabled = true;
         m_extension.Enable();
@@ -73,6 +77,12 @@ void TrayItem::UseFollower() {
 }
 
 TrayState TrayItem::Current() const {
+    TrayState state = Following();
+    state.notifying = FollowMarker(m_setup.dataFolder / kFollowNotifyFileName).Present();
+    return state;
+}
+
+TrayState TrayItem::Following() const {
     if (m_follower.Running()) return m_follower.State();
     TrayState state;
     switch (m_extension.Now()) {
@@ -130,6 +140,13 @@ void TrayItem::ToggleFollowing(bool following) {
         m_resumeWhenStarted = true;
         m_launcher.Start();
     }
+    Refresh();
+}
+
+void TrayItem::ToggleNotifying(bool notifying) {
+    std::string error;
+    if (!FollowMarker(m_setup.dataFolder / kFollowNotifyFileName).Set(notifying, error))
+        Complain(QString::fromStdString(error));
     Refresh();
 }
 

@@ -27,6 +27,7 @@ struct TraySetup {
     const DeviceRecord& record;  // the model: its identifiers and profile count
     TrayTexts texts;
     std::filesystem::path programFolder;  // where the manager Orvane2 lies
+    std::filesystem::path dataFolder;     // the follower's: its markers lie there
 };
 
 class TrayItem : public QObject {
@@ -39,11 +40,14 @@ public:
 
 private:
     TrayState Current() const;
+    // What the follower says, or the mouse without one.
+    TrayState Following() const;
     // Brings the icon, the tooltip and the menu to the current state.
     void Refresh();
     void UseFollower();
     void ChooseProfile(int profile);
     void ToggleFollowing(bool following);
+    void ToggleNotifying(bool notifying);
     // Starts the manager of the program folder, without a shell, not waited for.
     void StartManager(const QStringList& arguments);
 

@@ -1,5 +1,5 @@
 // The tray item's menu: one radio item per profile of the model, "Follow
-// applications", "Enable the GNOME Shell extension" while it is off,
+// applications", "Notify of switches", "Enable the GNOME Shell extension" while it is off,
 // "Application rules…", "Open Orvane2" and "Quit".
 #pragma once
 
@@ -30,6 +30,7 @@ signals:
     void ProfileChosen(int profile);
     void FollowingChosen(bool following);
     void ExtensionWanted();
+    void NotifyingChosen(bool notifying);
     void RulesWanted();
     void ManagerWanted();
     void QuitWanted();
@@ -43,6 +44,7 @@ private:
     QList<QAction*> m_profileItems;
     QAction* m_following = nullptr;
     QAction* m_enableExtension = nullptr;  // shown only while GNOME Shell's extension is off
+    QAction* m_notify = nullptr;
 };
 
 }  // namespace orvane

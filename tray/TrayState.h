@@ -22,6 +22,7 @@ struct TrayState {
     bool followerRunning = false;
     QString followerProblem;  // why no follower could be started, or empty
     TrayExtension extension = TrayExtension::Nothing;
+    bool notifying = false;  // the user has notifications of a rule's switch on
 
     friend bool operator==(const TrayState&, const TrayState&) = default;
 };

@@ -12,6 +12,7 @@
 #include "CTransparentListBox.h"
 #include "DeviceRecord.h"
 #include "FocusedApplication.h"
+#include "FollowMarker.h"
 #include "ManagerWindow.h"
 #include "Selection.h"
 #include "SetupSkinButton.h"
@@ -160,6 +161,13 @@ void CApplicationRulesDlg::SetupControls() {
                                      number);
         OnCommand(kFirstOtherwise + p - 1, [this, p] { Report(m_model->SetOtherwise(p)); });
     }
+    CButtonST* notify = AddButton(kNotify, true);
+    SetupSkinButton(this, notify, QStringLiteral("Str_Notifications"), kCommandLit, kCommandResting, kWhite,
+                    kRestingText, kRestingText, CButtonST::kTextCentre, 16, 392, 0, 0);
+    notify->setAccessibleName(SkinText(QStringLiteral("Str_TrayNotify")));
+    notify->SetCheck(FollowMarker(DataFolder() / kFollowNotifyFileName).Present());
+    OnCommand(kNotify, [this] { ToggleNotify(); });
+
     CButtonST* keep = AddButton(kKeep, true);
     SetupSkinButton(this, keep, QStringLiteral("Str_Keep"), kKeepLit, kKeepResting, kWhite, kRestingText,
                     kRestingText, CButtonST::kTextCentre, 108, 336, 0, 0);
@@ -269,4 +277,12 @@ void CApplicationRulesDlg::ShowFollower() {
     button(kFollowerAction)->setText(action);
     button(kFollowerAction)->setAccessibleName(action);
     button(kFollowerAction)->setVisible(!actionKey.isEmpty());
+}
+
+void CApplicationRulesDlg::ToggleNotify() {
+    const FollowMarker notify(DataFolder() / kFollowNotifyFileName);
+    std::string error;
+    if (!notify.Set(!notify.Present(), error))
+        CMessageDlg::Show(this, 0, QStringLiteral("Str_NotifyRefused"), QString::fromStdString(error));
+    button(kNotify)->SetCheck(notify.Present());
 }

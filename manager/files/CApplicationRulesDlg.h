@@ -2,7 +2,8 @@
 // Follow.ini holds them: the list in order, adding, changing, removing and
 // moving rules, Otherwise, and picking the application in focus after a short
 // countdown. Every change is written at once; the follower takes it from there.
-// One line says whether the follower runs, with the action that changes it.
+// One line says whether the follower runs, with the action that changes it;
+// a toggle turns the desktop's notifications of a rule's switch on and off.
 #pragma once
 
 #include <QTimer>
@@ -36,6 +37,7 @@ public:
         kFirstOtherwise = 1221,  // one per profile
         kFollowerState = 1230,
         kFollowerAction = 1231,
+        kNotify = 1232,  // notifications of a rule's switch, on or off
     };
     static constexpr int kPickSeconds = 5;
 
@@ -62,6 +64,7 @@ private:
     void Report(const std::string& problem);
     void OnPickTick();
     void ShowFollower();
+    void ToggleNotify();
 
     std::unique_ptr<orvane::ApplicationRulesModel> m_model;
     orvane::FollowerStateLine m_follower;

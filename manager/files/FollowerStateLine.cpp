@@ -25,7 +25,8 @@ std::pair<QString, QString> KeysOf(FollowerStateLine::State state) {
 
 }  // namespace
 
-FollowerStateLine::FollowerStateLine(QDBusConnection bus, std::filesystem::path programFolder, QObject* parent)
+FollowerStateLine::FollowerStateLine(QDBusConnection bus, std::filesystem::path programFolder,
+                                     QObject* parent)
     : QObject(parent), m_follower(bus), m_launcher(std::move(programFolder)), m_extension(bus) {
     connect(&m_follower, &FollowerClient::Changed, this, [this] {
         if (m_follower.Running()) m_launcher.Arrived();

@@ -18,9 +18,9 @@ public:
     // Serves the object on `connection` and takes the shell's name; false when that failed.
     bool Serve(QDBusConnection connection);
 
-    QStringList enabled;           // the uuids EnableExtension was given
-    double stateOnEnable = 1;      // the state an enabled extension takes
-    bool refuseEnabling = false;   // EnableExtension answers false
+    QStringList enabled;          // the uuids EnableExtension was given
+    double stateOnEnable = 1;     // the state an enabled extension takes
+    bool refuseEnabling = false;  // EnableExtension answers false
 
 public slots:
     QVariantMap GetExtensionInfo(const QString& uuid);

@@ -88,11 +88,12 @@ TEST_F(GnomeExtensionTest, EnablesAnExtensionTheShellHasNotSeenForTheNextLogin) 
     ASSERT_TRUE(tools.isValid());
     const std::string log = tools.filePath(QStringLiteral("calls")).toStdString();
     const std::string gsettings = tools.filePath(QStringLiteral("gsettings")).toStdString();
-    std::ofstream(gsettings) << "#!/bin/sh\necho \"$*\" >>'" << log << "'\n"
-                             << "case \"$1 $3\" in\n"
-                             << "'get enabled-extensions') echo \"['other@example.org']\" ;;\n"
-                             << "'get disabled-extensions') echo \"['orvane2@orvane.org', 'off@example.org']\" ;;\n"
-                             << "esac\n";
+    std::ofstream(gsettings)
+        << "#!/bin/sh\necho \"$*\" >>'" << log << "'\n"
+        << "case \"$1 $3\" in\n"
+        << "'get enabled-extensions') echo \"['other@example.org']\" ;;\n"
+        << "'get disabled-extensions') echo \"['orvane2@orvane.org', 'off@example.org']\" ;;\n"
+        << "esac\n";
     std::filesystem::permissions(gsettings, std::filesystem::perms::owner_all);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", tools.path().toUtf8() + ':' + path);

@@ -302,14 +302,16 @@ TEST_F(TrayEndToEnd, FollowApplicationsStartsAFollowerWhenNoneRuns) {
 // or that it could not be started at all.
 TEST_F(TrayEndToEnd, FollowApplicationsSaysWhyNoFollowerCouldStart) {
     const std::filesystem::path folder = CopyProgramFolder("tray", {"orvane2-tray"});
-    std::ofstream(folder / "orvanectl") << "#!/bin/sh\necho 'orvanectl: the desktop shows no focus' >&2\nexit 4\n";
+    std::ofstream(folder / "orvanectl")
+        << "#!/bin/sh\necho 'orvanectl: the desktop shows no focus' >&2\nexit 4\n";
     std::filesystem::permissions(folder / "orvanectl", std::filesystem::perms::owner_all);
     StartTray(folder);
     ASSERT_TRUE(m_item);
     EXPECT_TRUE(ShowsProfile(1)) << m_item->ToolTip().toStdString();
     m_item->Click(Entry(QStringLiteral("Follow applications"))->id);
     EXPECT_TRUE(Eventually([&] {
-        return m_item->ToolTip() == QStringLiteral("Profile 1\nCannot follow applications: the desktop shows no focus");
+        return m_item->ToolTip() ==
+               QStringLiteral("Profile 1\nCannot follow applications: the desktop shows no focus");
     })) << m_item->ToolTip().toStdString();
     EXPECT_EQ(Entry(QStringLiteral("Follow applications"))->ToggleState(), 0);
 
@@ -317,7 +319,8 @@ TEST_F(TrayEndToEnd, FollowApplicationsSaysWhyNoFollowerCouldStart) {
     m_item->Click(Entry(QStringLiteral("Follow applications"))->id);
     const QString cannotStart = QStringLiteral("Profile 1\nCannot follow applications: cannot start %1")
                                     .arg(QString::fromStdString((folder / "orvanectl").string()));
-    EXPECT_TRUE(Eventually([&] { return m_item->ToolTip() == cannotStart; })) << m_item->ToolTip().toStdString();
+    EXPECT_TRUE(Eventually([&] { return m_item->ToolTip() == cannotStart; }))
+        << m_item->ToolTip().toStdString();
 }
 
 // Under GNOME Shell without the extension the tray says so, and its menu
@@ -341,9 +344,28 @@ TEST_F(TrayEndToEnd, EnablesGnomeShellsExtensionAndThenStartsTheFollower) {
     EXPECT_EQ(shell.enabled, QStringList({QStringLiteral("orvane2@orvane.org")}));
     // the stand-in follower ends at once, which the tooltip says instead
     EXPECT_TRUE(Eventually([&] {
-        return m_item->ToolTip() == QStringLiteral("Profile 1\nCannot follow applications: the follower ended") &&
+        return m_item->ToolTip() ==
+                   QStringLiteral("Profile 1\nCannot follow applications: the follower ended") &&
                !Entry(enable)->properties.value(QStringLiteral("visible"), true).toBool();
     })) << m_item->ToolTip().toStdString();
+}
+
+// Notifications of a rule's switch are off until the menu turns them on, for
+// the follower, which reads its marker in the data folder at each switch.
+TEST_F(TrayEndToEnd, TurnsNotificationsOfSwitchesOnAndOff) {
+    const std::filesystem::path folder = CopyProgramFolder("tray", {"orvane2-tray"});
+    StartTray(folder);
+    ASSERT_TRUE(m_item);
+    const QString notify = QStringLiteral("Notify when a rule switches the profile");
+    ASSERT_TRUE(Entry(notify));
+    EXPECT_EQ(Entry(notify)->ToggleType(), QLatin1String("checkmark"));
+    EXPECT_EQ(Entry(notify)->ToggleState(), 0);
+    m_item->Click(Entry(notify)->id);
+    EXPECT_TRUE(Eventually([&] { return Entry(notify)->ToggleState() == 1; }));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Follow.notify"));
+    m_item->Click(Entry(notify)->id);
+    EXPECT_TRUE(Eventually([&] { return Entry(notify)->ToggleState() == 0; }));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Follow.notify"));
 }
 
 // The menu starts the manager beside the tray, with nothing between that could

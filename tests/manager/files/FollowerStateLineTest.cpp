@@ -70,7 +70,8 @@ TEST_F(FollowerStateLineTest, UnderGnomeShellWithoutTheExtensionItsActionEnables
 }
 
 TEST_F(FollowerStateLineTest, StartTellsWhyTheFollowerCouldNotRun) {
-    std::ofstream(Folder() / "orvanectl") << "#!/bin/sh\necho 'orvanectl: the desktop shows no focus' >&2\nexit 4\n";
+    std::ofstream(Folder() / "orvanectl")
+        << "#!/bin/sh\necho 'orvanectl: the desktop shows no focus' >&2\nexit 4\n";
     std::filesystem::permissions(Folder() / "orvanectl", std::filesystem::perms::owner_all);
     FollowerStateLine line(m_bus.Connection(), Folder());
     QString reason;

@@ -1,19 +1,19 @@
-#include "FollowPause.h"
+#include "FollowMarker.h"
 
 #include <fstream>
 #include <system_error>
 
 namespace orvane {
 
-bool FollowPause::Paused() const {
+bool FollowMarker::Present() const {
     std::error_code failed;
     return std::filesystem::exists(std::filesystem::symlink_status(m_marker, failed));
 }
 
-bool FollowPause::Remember(bool paused, std::string& error) const {
+bool FollowMarker::Set(bool present, std::string& error) const {
     std::error_code failed;
-    if (paused) {
-        if (Paused()) return true;
+    if (present) {
+        if (Present()) return true;
         std::ofstream marker(m_marker);
         if (marker.good()) return true;
         error = "cannot write " + m_marker.string();
