@@ -12,8 +12,8 @@
 
 #include "DeviceRecord.h"
 #include "FileChangeWatcher.h"
-#include "FollowMarker.h"
 #include "FocusSource.h"
+#include "FollowMarker.h"
 #include "FollowRules.h"
 #include "FollowerService.h"
 #include "InputReportReader.h"

@@ -20,7 +20,9 @@ void Complain(const QString& message) { std::cerr << "orvane2-tray: " << message
 }  // namespace
 
 TrayItem::TrayItem(const TraySetup& setup, QDBusConnection bus)
-    : m_setup(setup), m_follower(std::move(bus)), m_launcher(setup.programFolder),
+    : m_setup(setup),
+      m_follower(std::move(bus)),
+      m_launcher(setup.programFolder),
       m_extension(m_follower.Bus()),
       m_menu(setup.texts) {
     connect(&m_menu, &TrayMenu::ProfileChosen, this, &TrayItem::ChooseProfile);

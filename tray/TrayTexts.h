@@ -19,7 +19,7 @@ struct TrayTexts {
     QString rules;          // opens the manager at its rules dialog
     QString openManager;
     QString quit;
-    QString cannotFollow;  // "Cannot follow applications: %s", the follower's reason
+    QString cannotFollow;        // "Cannot follow applications: %s", the follower's reason
     QString extensionOff;        // the tooltip while GNOME Shell's extension is off
     QString extensionNextLogin;  // the tooltip once it is enabled for the next login
     QString enableExtension;     // the menu item that enables it
