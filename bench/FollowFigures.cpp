@@ -91,6 +91,11 @@ void MeasureIdleCpu(benchmark::State& state, pid_t pid) {
         state.counters["cpu_ms"] = after.cpuMs - before.cpuMs;
         state.counters["context_switches"] = double(after.switches - before.switches);
     }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string entry; std::getline(status, entry);) {
+        if (entry.starts_with("VmRSS:")) state.counters["resident_kib"] = std::atof(entry.c_str() + 6);
+        if (entry.starts_with("VmHWM:")) state.counters["peak_resident_kib"] = std::atof(entry.c_str() + 6);
+    }
 }
 
 }  // namespace orvane::bench

@@ -55,7 +55,8 @@ struct Usage {
 Usage UsageOf(pid_t pid);
 
 // The follower `pid`'s CPU time and context switches over a minute without
-// focus changes, as the counters cpu_ms and context_switches of `state`.
+// focus changes, as the counters cpu_ms and context_switches of `state`, and
+// its memory at the end: resident_kib (VmRSS) and peak_resident_kib (VmHWM).
 void MeasureIdleCpu(benchmark::State& state, pid_t pid);
 
 }  // namespace orvane::bench

@@ -7,6 +7,7 @@
 #include "DeviceRecord.h"
 #include "FocusReports.h"
 #include "FocusSourceChoice.h"
+#include "FollowMarker.h"
 #include "FollowRules.h"
 #include "FollowerLoop.h"
 #include "FollowerService.h"
@@ -14,6 +15,7 @@
 #include "PageTransfer.h"
 #include "PreciseSleeper.h"
 #include "SessionBus.h"
+#include "SwitchNotifier.h"
 
 namespace orvane {
 
@@ -29,7 +31,8 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
         service = FollowerService::Serve(*bus, reports, FollowerService::kName, error);
         if (!service) {
             err << "orvanectl: " << error << "\n";
-            return CtlSession::kFailed;
+            return bus->NameOwner(FollowerService::kName).empty() ? CtlSession::kFailed
+                                                                   : CtlSession::kFollowerRunning;
         }
     }
     const FocusSourceContext context{bus.get(), &reports, programFolder, [&err](const std::string& problem) {
@@ -49,6 +52,9 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
     out << "follows the focus through " << FocusSourceName(kind);
     if (!bus) out << ", off the session bus (" << noBus << ")";
     out << std::endl;
+    std::unique_ptr<SwitchNotifier> notifier;
+    if (bus)
+        notifier = std::make_unique<SwitchNotifier>(*bus, FollowMarker(dataFolder / kFollowNotifyFileName));
     InputReportReader input;
     const DeviceCommands commands(hid);
     PreciseSleeper sleeper;
@@ -58,7 +64,8 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
                               hid,           dataFolder / kFollowFileName,
                               kSettle,       bus.get(),
                               service.get(), FocusSourceName(kind),
-                              &transfer};
+                              &transfer,     dataFolder / kFollowPausedFileName,
+                              notifier.get()};
     return RunFollower(setup, out, err);
 }
 

@@ -17,8 +17,17 @@ namespace orvane {
 class CtlSession {
 public:
     // kNoFocusSource: focused and follow on a desktop that offers no way to see
-    // the focus, which no retry mends (the follower's unit stops there)
-    enum Exit { kOk = 0, kFailed = 1, kUsage = 2, kPagesDiffer = 3, kNoFocusSource = 4 };
+    // the focus, which no retry mends (the follower's unit stops there);
+    // kFollowerRunning: follow in a session whose follower runs already, which the
+    // unit counts as done (the session's autostart entry may have started it first)
+    enum Exit {
+        kOk = 0,
+        kFailed = 1,
+        kUsage = 2,
+        kPagesDiffer = 3,
+        kNoFocusSource = 4,
+        kFollowerRunning = 5
+    };
 
     CtlSession(DeviceRecord& record, PageTransfer& transfer, const DeviceCommands& commands,
                const DumpSettings& dumps, std::ostream& out, std::ostream& err)

@@ -193,7 +193,7 @@ std::optional<FollowRules::Choice> FollowRules::ChoiceFor(const std::vector<std:
         for (const std::string& id : ids)
             if (rule.glob.Matches(id)) return Choice{rule.profile, rule.library, rule.pattern, id};
     if (!m_otherwise) return std::nullopt;
-    return Choice{*m_otherwise, m_otherwiseLibrary, "otherwise", ids.empty() ? std::string() : ids.front()};
+    return Choice{*m_otherwise, m_otherwiseLibrary, "otherwise", ids.empty() ? std::string() : ids.front(), true};
 }
 
 std::string RulePatternProblem(std::string_view pattern) {

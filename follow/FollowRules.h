@@ -83,6 +83,7 @@ public:
         std::string library;  // its name
         std::string pattern;
         std::string id;
+        bool otherwise = false;  // chosen by Otherwise, not by a rule
     };
     std::optional<Choice> ChoiceFor(const std::vector<std::string>& ids) const;
 

@@ -13,6 +13,7 @@
 #include "DeviceRecord.h"
 #include "FileChangeWatcher.h"
 #include "FocusSource.h"
+#include "FollowMarker.h"
 #include "FollowRules.h"
 #include "FollowerService.h"
 #include "InputReportReader.h"
@@ -27,6 +28,7 @@
 #include "PutLibraryProfile.h"
 #include "SessionBus.h"
 #include "WideText.h"
+#include "SwitchNotifier.h"
 
 namespace orvane {
 
@@ -67,7 +69,11 @@ bool Expired(int timer) {
 class Follower : public FollowerControl {
 public:
     Follower(const FollowerSetup& setup, std::ostream& out, std::ostream& err)
-        : m_setup(setup), m_out(out), m_err(err), m_decide(LoadRules()) {}
+        : m_setup(setup),
+          m_out(out),
+          m_err(err),
+          m_decide(LoadRules()),
+          m_following(setup.pausedFile.empty() || !FollowMarker(setup.pausedFile).Present()) {}
 
     int Run();
 
@@ -119,7 +125,7 @@ private:
     bool m_attached = false;
     bool m_askMouse = false;  // the mouse came: what it holds is to be asked
     bool m_waiting = false;   // the mouse's lock was refused; the retry timer runs
-    bool m_following = true;
+    bool m_following;
     LibrarySlotChoice m_slots;
 };
 
@@ -234,6 +240,9 @@ void Follower::Select(int profile, const std::string& what) {
     }
     m_decide.Applied(profile);
     m_out << id << ": " << what << std::endl;
+    if (const auto choice = m_decide.Rules().ChoiceFor(m_decide.Application());
+        m_setup.notifier && choice && !choice->otherwise)
+        m_setup.notifier->Switched(choice->id, choice->pattern, profile);
 }
 
 FollowerControl::Selection Follower::SelectProfile(unsigned profile) {
@@ -256,6 +265,9 @@ void Follower::SetFollowing(bool following) {
     m_following = following;
     if (following) m_decide.Reapply();
     m_out << (following ? "follows the focus again" : "paused") << std::endl;
+    std::string error;
+    if (!m_setup.pausedFile.empty() && !FollowMarker(m_setup.pausedFile).Set(!following, error))
+        m_err << "orvanectl: " << error << "; the next follower follows at its start" << std::endl;
 }
 
 FollowerState Follower::State() const {
@@ -291,6 +303,7 @@ int Follower::Run() {
     const auto rulesWatcher = FileChangeWatcher::Watch(m_setup.rulesFile, error);
     if (!rulesWatcher)
         m_err << "orvanectl: " << error << "; changes to the rules need a restart" << std::endl;
+    if (!m_following) m_out << "paused, as it was left" << std::endl;
     const OwnedDescriptor signals = SignalDescriptor();
     m_setup.input.Register();
     if (m_setup.service) m_setup.service->SetControl(this);

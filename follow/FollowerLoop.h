@@ -20,6 +20,7 @@ class FollowerService;
 class InputReportReader;
 class PageTransfer;
 class SessionBus;
+class SwitchNotifier;
 
 // alt-tab passes windows quickly: a switch waits for the focus to stay
 inline constexpr std::chrono::milliseconds kSettle{150};
@@ -38,6 +39,8 @@ struct FollowerSetup {
     // Writes library profiles into the library slots; without it a rule naming
     // one is named on `err` and does nothing.
     PageTransfer* transfer = nullptr;
+    std::filesystem::path pausedFile;    // the pause's FollowMarker; empty: a pause is not kept
+    SwitchNotifier* notifier = nullptr;  // none without a session bus
 };
 
 // Runs until SIGTERM or SIGINT (0) or until the focus source's display or the

@@ -24,6 +24,7 @@ public:
 
     explicit FollowerClient(QDBusConnection bus, QObject* parent = nullptr);
 
+    QDBusConnection Bus() const { return m_bus; }
     // Whether a follower owns the name and has told its state.
     bool Running() const { return m_running; }
     // Whether a follower that owns the name has yet to tell its state: the

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <iostream>
+#include <utility>
 
 #include "DeviceRecord.h"
 #include "DirectMouse.h"
+#include "FollowMarker.h"
 #include "TrayIconPicture.h"
 #include "TrayToolTip.h"
 
@@ -18,9 +20,28 @@ void Complain(const QString& message) { std::cerr << "orvane2-tray: " << message
 }  // namespace
 
 TrayItem::TrayItem(const TraySetup& setup, QDBusConnection bus)
-    : m_setup(setup), m_follower(std::move(bus)), m_menu(setup.texts) {
+    : m_setup(setup),
+      m_follower(std::move(bus)),
+      m_launcher(setup.programFolder),
+      m_extension(m_follower.Bus()),
+      m_menu(setup.texts) {
     connect(&m_menu, &TrayMenu::ProfileChosen, this, &TrayItem::ChooseProfile);
     connect(&m_menu, &TrayMenu::FollowingChosen, this, &TrayItem::ToggleFollowing);
+    connect(&m_menu, &TrayMenu::NotifyingChosen, this, &TrayItem::ToggleNotifying);
+    // another program may have changed the marker: the menu shows it as it is
+    connect(m_menu.Menu(), &QMenu::aboutToShow, this, &TrayItem::Refresh);
+    connect(&m_menu, &TrayMenu::ExtensionWanted, this, [this] {
+        m_startWhenEnabled = true;
+        m_extension.Enable();
+    });
+    connect(&m_extension, &GnomeExtension::Changed, this, [this] {
+        // enabled from the menu and running now: the follower can see the focus
+        if (m_extension.Now() == GnomeExtension::State::Running && std::exchange(m_startWhenEnabled, false) &&
+            !m_follower.Running())
+            m_launcher.Start();
+        Refresh();
+    });
+    connect(&m_extension, &GnomeExtension::Failed, this, &Complain);
     connect(&m_menu, &TrayMenu::RulesWanted, this,
             [this] { StartManager({QStringLiteral("--application-rules")}); });
     connect(&m_menu, &TrayMenu::ManagerWanted, this, [this] { StartManager({}); });
@@ -33,6 +54,12 @@ TrayItem::TrayItem(const TraySetup& setup, QDBusConnection bus)
 
     connect(&m_follower, &FollowerClient::Changed, this, &TrayItem::UseFollower);
     connect(&m_follower, &FollowerClient::Failed, this, &Complain);
+    connect(&m_launcher, &FollowerLauncher::Failed, this, [this](const QString& reason) {
+        Complain(QStringLiteral("the follower did not start: ") + reason);
+        m_resumeWhenStarted = false;
+        m_followerProblem = reason;
+        Refresh();
+    });
     UseFollower();
 }
 
@@ -42,6 +69,11 @@ void TrayItem::UseFollower() {
     // the follower owns the mouse's announcements while it runs; without it the tray reads them
     if (m_follower.Running()) {
         m_direct.reset();
+        m_launcher.Arrived();
+        m_followerProblem.clear();
+        // a follower that was paused at the last login follows, as chosen
+        if (std::exchange(m_resumeWhenStarted, false) && !m_follower.State().following)
+            m_follower.SetFollowing(true);
     } else if (!m_direct && !m_follower.Asking()) {
         m_direct = std::make_unique<DirectMouse>(m_setup.hid, m_setup.record);
         connect(m_direct.get(), &DirectMouse::Changed, this, &TrayItem::Refresh);
@@ -51,9 +83,29 @@ void TrayItem::UseFollower() {
 }
 
 TrayState TrayItem::Current() const {
+    TrayState state = Following();
+    state.notifying = FollowMarker(m_setup.dataFolder / kFollowNotifyFileName).Present();
+    return state;
+}
+
+TrayState TrayItem::Following() const {
     if (m_follower.Running()) return m_follower.State();
     TrayState state;
+    switch (m_extension.Now()) {
+        case GnomeExtension::State::Off:
+        case GnomeExtension::State::Unseen:
+            state.extension = TrayExtension::Off;
+            break;
+        case GnomeExtension::State::NextLogin:
+            state.extension = TrayExtension::NextLogin;
+            break;
+        case GnomeExtension::State::NoShell:
+        case GnomeExtension::State::Running:
+        case GnomeExtension::State::NotForThisShell:
+            break;
+    }
     state.profileCount = m_setup.record.ProfileNum();
+    state.followerProblem = m_followerProblem;
     if (m_direct) {
         state.mouseConnected = m_direct->Connected();
         state.activeProfile = m_direct->ActiveProfile();
@@ -87,7 +139,20 @@ void TrayItem::ChooseProfile(int profile) {
 }
 
 void TrayItem::ToggleFollowing(bool following) {
-    if (m_follower.Running()) m_follower.SetFollowing(following);
+    if (m_follower.Running()) {
+        m_follower.SetFollowing(following);
+    } else {
+        m_followerProblem.clear();
+        m_resumeWhenStarted = true;
+        m_launcher.Start();
+    }
+    Refresh();
+}
+
+void TrayItem::ToggleNotifying(bool notifying) {
+    std::string error;
+    if (!FollowMarker(m_setup.dataFolder / kFollowNotifyFileName).Set(notifying, error))
+        Complain(QString::fromStdString(error));
     Refresh();
 }
 

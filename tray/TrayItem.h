@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "FollowerClient.h"
+#include "FollowerLauncher.h"
+#include "GnomeExtension.h"
 #include "HidEntryPoints.h"
 #include "TrayMenu.h"
 #include "TrayState.h"
@@ -25,6 +27,7 @@ struct TraySetup {
     const DeviceRecord& record;  // the model: its identifiers and profile count
     TrayTexts texts;
     std::filesystem::path programFolder;  // where the manager Orvane2 lies
+    std::filesystem::path dataFolder;     // the follower's: its markers lie there
 };
 
 class TrayItem : public QObject {
@@ -37,16 +40,24 @@ public:
 
 private:
     TrayState Current() const;
+    // What the follower says, or the mouse without one.
+    TrayState Following() const;
     // Brings the icon, the tooltip and the menu to the current state.
     void Refresh();
     void UseFollower();
     void ChooseProfile(int profile);
     void ToggleFollowing(bool following);
+    void ToggleNotifying(bool notifying);
     // Starts the manager of the program folder, without a shell, not waited for.
     void StartManager(const QStringList& arguments);
 
     const TraySetup& m_setup;
     FollowerClient m_follower;
+    FollowerLauncher m_launcher;
+    GnomeExtension m_extension;
+    QString m_followerProblem;         // why the follower last started could not run
+    bool m_resumeWhenStarted = false;  // "Follow applications" was chosen without a follower
+    bool m_startWhenEnabled = false;   // the menu enabled GNOME Shell's extension
     std::unique_ptr<DirectMouse> m_direct;
     TrayMenu m_menu;  // before the icon, which shows it and goes first
     QSystemTrayIcon m_icon;

@@ -11,6 +11,12 @@ TrayMenu::TrayMenu(const TrayTexts& texts, QObject* parent) : QObject(parent), m
     m_following = m_menu.addAction(texts.following);
     m_following->setCheckable(true);
     connect(m_following, &QAction::triggered, this, &TrayMenu::FollowingChosen);
+    m_notify = m_menu.addAction(texts.notify);
+    m_notify->setCheckable(true);
+    connect(m_notify, &QAction::triggered, this, &TrayMenu::NotifyingChosen);
+    m_enableExtension = m_menu.addAction(texts.enableExtension);
+    m_enableExtension->setVisible(false);
+    connect(m_enableExtension, &QAction::triggered, this, &TrayMenu::ExtensionWanted);
     connect(m_menu.addAction(texts.rules), &QAction::triggered, this, &TrayMenu::RulesWanted);
     connect(m_menu.addAction(texts.openManager), &QAction::triggered, this, &TrayMenu::ManagerWanted);
     m_menu.addSeparator();
@@ -23,8 +29,9 @@ void TrayMenu::Show(const TrayState& state) {
         m_profileItems[i]->setEnabled(state.mouseConnected);
         m_profileItems[i]->setChecked(i + 1 == state.activeProfile);
     }
-    m_following->setEnabled(state.followerRunning);
     m_following->setChecked(state.followerRunning && state.following);
+    m_enableExtension->setVisible(state.extension == TrayExtension::Off);
+    m_notify->setChecked(state.notifying);
 }
 
 void TrayMenu::BuildProfileItems(int count) {

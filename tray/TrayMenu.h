@@ -1,5 +1,6 @@
 // The tray item's menu: one radio item per profile of the model, "Follow
-// applications", "Application rules…", "Open Orvane2" and "Quit".
+// applications", "Notify of switches", "Enable the GNOME Shell extension" while it is off,
+// "Application rules…", "Open Orvane2" and "Quit".
 #pragma once
 
 #include <QList>
@@ -20,13 +21,16 @@ public:
     explicit TrayMenu(const TrayTexts& texts, QObject* parent = nullptr);
 
     QMenu* Menu() { return &m_menu; }
-    // The items as `state` has them: the mouse's profile checked, the items
-    // that need a mouse or a follower enabled only with one.
+    // The items as `state` has them: the mouse's profile checked, the profiles
+    // enabled only with a mouse. "Follow applications" is always there: without
+    // a follower it starts one.
     void Show(const TrayState& state);
 
 signals:
     void ProfileChosen(int profile);
     void FollowingChosen(bool following);
+    void ExtensionWanted();
+    void NotifyingChosen(bool notifying);
     void RulesWanted();
     void ManagerWanted();
     void QuitWanted();
@@ -39,6 +43,8 @@ private:
     QActionGroup* m_profileGroup = nullptr;
     QList<QAction*> m_profileItems;
     QAction* m_following = nullptr;
+    QAction* m_enableExtension = nullptr;  // shown only while GNOME Shell's extension is off
+    QAction* m_notify = nullptr;
 };
 
 }  // namespace orvane

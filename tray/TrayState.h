@@ -5,6 +5,13 @@
 
 namespace orvane {
 
+// What the tray says of GNOME Shell's extension, which the follower needs there.
+enum class TrayExtension {
+    Nothing,    // not GNOME Shell, or the extension runs
+    Off,        // not enabled: the menu enables it
+    NextLogin,  // enabled; it runs from the next login on
+};
+
 struct TrayState {
     int activeProfile = 0;  // from 1; 0 when not known
     int profileCount = 0;
@@ -13,6 +20,9 @@ struct TrayState {
     QString rule;         // the rule's pattern, "otherwise", "keep", or empty
     bool following = false;
     bool followerRunning = false;
+    QString followerProblem;  // why no follower could be started, or empty
+    TrayExtension extension = TrayExtension::Nothing;
+    bool notifying = false;  // the user has notifications of a rule's switch on
 
     friend bool operator==(const TrayState&, const TrayState&) = default;
 };

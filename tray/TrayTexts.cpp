@@ -21,7 +21,9 @@ TrayTexts TrayTexts::Read(const StringTexts& strings) {
             Text(strings, u"Str_TrayOtherwise"), Text(strings, u"Str_TrayNoMouse"),
             Text(strings, u"Str_TrayPaused"),    Text(strings, u"Str_TrayFollowing"),
             Text(strings, u"Str_TrayRules"),     Text(strings, u"Str_TrayOpen"),
-            Text(strings, u"Str_TrayQuit")};
+            Text(strings, u"Str_TrayQuit"),      Text(strings, u"Str_TrayCannotFollow"),
+            Text(strings, u"Str_GnomeExtensionOff"), Text(strings, u"Str_GnomeExtensionNextLogin"),
+            Text(strings, u"Str_TrayEnableExtension"), Text(strings, u"Str_TrayNotify")};
 }
 
 QString FillIn(const QString& text, const QString& value) {

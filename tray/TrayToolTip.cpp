@@ -39,6 +39,10 @@ QString TrayToolTip(const TrayState& state, const TrayTexts& texts) {
         }
     }
     if (state.followerRunning && !state.following) lines << texts.paused;
+    if (state.extension == TrayExtension::Off) lines << texts.extensionOff;
+    if (state.extension == TrayExtension::NextLogin) lines << texts.extensionNextLogin;
+    if (!state.followerRunning && !state.followerProblem.isEmpty())
+        lines << FillIn(texts.cannotFollow, Shown(state.followerProblem));
     return lines.join(QLatin1Char('\n'));
 }
 

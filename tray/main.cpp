@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
     {
         const StringTexts strings(modules.CreateXml(), folders->StringFolder(),
                                   ReadLanguage(folders->data / "Setup.ini"));
-        const TraySetup setup{modules.Hid(), *record, TrayTexts::Read(strings), folders->installed};
+        const TraySetup setup{modules.Hid(), *record, TrayTexts::Read(strings), folders->installed,
+                              folders->data};
         // Qt chooses between the desktop's StatusNotifierItem host and the X11 tray
         // once, when the tray's icon object is made; on Wayland there is no X11 tray
         // to fall back on, so a tray started before the desktop's watcher makes its

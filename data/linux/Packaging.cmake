@@ -32,8 +32,10 @@ foreach(script postinst prerm postrm)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/${script}.in ${CMAKE_CURRENT_BINARY_DIR}/debian/${script} @ONLY)
   list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/debian/${script})
 endforeach()
-# the tray's autostart entry lies in /etc: a user's change to it outlives an upgrade
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian/conffiles "${ORVANE_INSTALL_AUTOSTART_DIR}/${ORVANE_APP_ID}.Tray.desktop\n")
+# the autostart entries and sway's snippet lie in /etc: a user's change to them outlives an upgrade
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian/conffiles "${ORVANE_INSTALL_AUTOSTART_DIR}/${ORVANE_APP_ID}.Tray.desktop\n"
+     "${ORVANE_INSTALL_AUTOSTART_DIR}/${ORVANE_APP_ID}.Follow.desktop\n"
+     "${ORVANE_INSTALL_SWAY_CONFIG_DIR}/50-orvane2-follow.conf\n")
 list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/debian/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/system-language DESTINATION ${ORVANE_INSTALL_PROGRAM_DIR})

@@ -14,6 +14,7 @@
 #include "CTransparentListBox.h"
 #include "DeviceRecord.h"
 #include "FocusedApplication.h"
+#include "FollowMarker.h"
 #include "ManagerWindow.h"
 #include "RuleListText.h"
 #include "Selection.h"
@@ -57,7 +58,9 @@ int ProfileCount() {
 
 CApplicationRulesDlg::CApplicationRulesDlg(QWidget* owner)
     : CSkinDialog(owner, SkinKind::Popup),
-      m_model(std::make_unique<ApplicationRulesModel>(DataFolder(), ProfileCount())) {
+      m_model(std::make_unique<ApplicationRulesModel>(DataFolder(), ProfileCount())),
+      m_follower(QDBusConnection::sessionBus(),
+                 QFile::encodeName(StartupContext::Current().ProgramFolder).toStdString()) {
     setWindowTitle(SkinText(QStringLiteral("Str_ApplicationProfiles")));
     LoadBackground(QStringLiteral("/central/rules_bg.png"));
     SetupControls();
@@ -66,6 +69,14 @@ CApplicationRulesDlg::CApplicationRulesDlg(QWidget* owner)
     ShowOtherwise();
     CheckProfile(1);
     WatchFile();
+    ShowFollower();
+    connect(&m_follower, &FollowerStateLine::Changed, this, [this] { ShowFollower(); });
+    connect(&m_follower, &FollowerStateLine::CannotStart, this, [this](const QString& reason) {
+        CMessageDlg::Show(this, 0, QStringLiteral("Str_FollowerCannotStart"), reason);
+    });
+    connect(&m_follower, &FollowerStateLine::CannotEnable, this, [this](const QString& reason) {
+        CMessageDlg::Show(this, 0, QStringLiteral("Str_GnomeExtensionNotEnabled"), reason);
+    });
     m_pickTimer.setInterval(1000);
     connect(&m_pickTimer, &QTimer::timeout, this, [this] { OnPickTick(); });
 }
@@ -85,6 +96,7 @@ void CApplicationRulesDlg::SetupControls() {
     label(kProfileLabel, "Str_Profile", 16, 272, 90, CButtonST::kTextLeft);
     label(kOtherwiseLabel, "Str_Otherwise", 16, 336, 90, CButtonST::kTextLeft);
     label(kStatus, "", 16, 364, w - 32, CButtonST::kTextCentre);
+    label(kFollowerState, "", 16, 364, 300, CButtonST::kTextLeft);
 
     CTransparentListBox* rules = AddList(kList, QRect(20, 42, 290, 182));
     rules->SetColor(kWhite, kSelectedText, kBlack);
@@ -107,6 +119,7 @@ void CApplicationRulesDlg::SetupControls() {
         {kMoveUp, "Str_MoveUp", 322, 44},       {kMoveDown, "Str_MoveDown", 322, 70},
         {kRemove, "Str_RemoveRule", 322, 96},   {kPick, "Str_PickApplication", 322, 240},
         {kAdd, "Str_AddRule", 322, 272},        {kChange, "Str_ChangeRule", 322, 298},
+        {kFollowerAction, "Str_FollowerStart", 322, 362},
         {kClose, "Str_OK", (w - 124) / 2, 392},
     };
     for (const Command& c : commands) {
@@ -135,6 +148,13 @@ void CApplicationRulesDlg::SetupControls() {
                                      number);
         OnCommand(kFirstOtherwise + p - 1, [this, p] { Report(m_model->SetOtherwise(p)); });
     }
+    CButtonST* notify = AddButton(kNotify, true);
+    SetupSkinButton(this, notify, QStringLiteral("Str_Notifications"), kCommandLit, kCommandResting, kWhite,
+                    kRestingText, kRestingText, CButtonST::kTextCentre, 16, 392, 0, 0);
+    notify->setAccessibleName(SkinText(QStringLiteral("Str_TrayNotify")));
+    notify->SetCheck(FollowMarker(DataFolder() / kFollowNotifyFileName).Present());
+    OnCommand(kNotify, [this] { ToggleNotify(); });
+
     CButtonST* keep = AddButton(kKeep, true);
     SetupSkinButton(this, keep, QStringLiteral("Str_Keep"), kKeepLit, kKeepResting, kWhite, kRestingText,
                     kRestingText, CButtonST::kTextCentre, 108, 336, 0, 0);
@@ -147,6 +167,7 @@ void CApplicationRulesDlg::SetupControls() {
     OnCommand(kMoveUp, [this] { Report(m_model->MoveSelected(-1)); });
     OnCommand(kMoveDown, [this] { Report(m_model->MoveSelected(1)); });
     OnCommand(kPick, [this] { OnPick(); });
+    OnCommand(kFollowerAction, [this] { m_follower.Act(); });
     OnCommand(kClose, [this] { reject(); });
 }
 
@@ -261,6 +282,8 @@ void CApplicationRulesDlg::Report(const std::string& problem) {
 void CApplicationRulesDlg::OnPick() {
     if (m_pickTimer.isActive()) return;
     m_nPickLeft = kPickSeconds;
+    // the countdown has the follower's row meanwhile
+    button(kFollowerState)->hide();
     button(kStatus)->setText(CountdownText(m_nPickLeft));
     m_pickTimer.start();
 }
@@ -272,6 +295,7 @@ void CApplicationRulesDlg::OnPickTick() {
     }
     m_pickTimer.stop();
     button(kStatus)->setText({});
+    button(kFollowerState)->show();
     const std::string programFolder =
         QFile::encodeName(StartupContext::Current().ProgramFolder).toStdString();
     const FocusReading reading =
@@ -285,4 +309,23 @@ void CApplicationRulesDlg::OnPickTick() {
         return;
     }
     edit(kPattern)->setText(QString::fromStdString(RulePatternFor(ids.front())));
+}
+
+void CApplicationRulesDlg::ShowFollower() {
+    const QString state = SkinText(m_follower.TextKey());
+    const QString actionKey = m_follower.ActionKey();
+    const QString action = actionKey.isEmpty() ? QString() : SkinText(actionKey);
+    button(kFollowerState)->setText(state);
+    button(kFollowerState)->setAccessibleName(state);
+    button(kFollowerAction)->setText(action);
+    button(kFollowerAction)->setAccessibleName(action);
+    button(kFollowerAction)->setVisible(!actionKey.isEmpty());
+}
+
+void CApplicationRulesDlg::ToggleNotify() {
+    const FollowMarker notify(DataFolder() / kFollowNotifyFileName);
+    std::string error;
+    if (!notify.Set(!notify.Present(), error))
+        CMessageDlg::Show(this, 0, QStringLiteral("Str_NotifyRefused"), QString::fromStdString(error));
+    button(kNotify)->SetCheck(notify.Present());
 }

@@ -4,6 +4,8 @@
 // countdown. Every change is written at once; the follower takes it from there.
 // Lines the follower skips are listed after the rules as orvanectl rules names
 // them, and the list follows changes made to the file by other programs.
+// One line says whether the follower runs, with the action that changes it;
+// a toggle turns the desktop's notifications of a rule's switch on and off.
 #pragma once
 
 #include <QTimer>
@@ -16,6 +18,7 @@ class QSocketNotifier;
 #include "ApplicationRulesModel.h"
 #include "CButtonST.h"
 #include "CSkinDialog.h"
+#include "FollowerStateLine.h"
 
 class CApplicationRulesDlg : public CSkinDialog {
     Q_OBJECT
@@ -38,6 +41,9 @@ public:
         kFirstProfile = 1210,  // one per profile
         kKeep = 1220,
         kFirstOtherwise = 1221,  // one per profile
+        kFollowerState = 1230,
+        kFollowerAction = 1231,
+        kNotify = 1232,  // notifications of a rule's switch, on or off
     };
     static constexpr int kPickSeconds = 5;
 
@@ -68,10 +74,13 @@ private:
     // Shows why a change was not made, when it was not.
     void Report(const std::string& problem);
     void OnPickTick();
+    void ShowFollower();
+    void ToggleNotify();
 
     std::unique_ptr<orvane::ApplicationRulesModel> m_model;
     std::unique_ptr<orvane::FileChangeWatcher> m_watcher;
     std::unique_ptr<QSocketNotifier> m_fileNotifier;  // goes before the watcher's descriptor
+    orvane::FollowerStateLine m_follower;
     QTimer m_pickTimer;
     int m_nPickLeft = 0;
 };

@@ -1,6 +1,7 @@
 // orvanectl focused and follow where no desktop shows the focus: a status of
 // their own, which the follower's systemd unit does not restart, and the
-// reason said once.
+// reason said once; and a second follower of a session, which the unit counts
+// as done.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -34,6 +35,13 @@ TEST(FollowUnit, IsNotRestartedOnADesktopThatDoesNotShowTheFocus) {
     std::smatch status;
     ASSERT_TRUE(std::regex_search(text, status, std::regex(R"(\nRestartPreventExitStatus=(\d+)\n)")));
     EXPECT_EQ(std::stoi(status[1]), orvane::CtlSession::kNoFocusSource);
+}
+
+TEST(FollowUnit, CountsASecondFollowerOfTheSessionAsDoneRatherThanRestartingIt) {
+    const std::string text = Slurp(ORVANE_FOLLOW_UNIT);
+    std::smatch status;
+    ASSERT_TRUE(std::regex_search(text, status, std::regex(R"(\nSuccessExitStatus=(\d+)\n)")));
+    EXPECT_EQ(std::stoi(status[1]), orvane::CtlSession::kFollowerRunning);
 }
 
 }  // namespace

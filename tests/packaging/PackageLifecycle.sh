@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The package's maintainer scripts, run by dpkg in a scratch root: installing it
 # over a version that kept its program folder in /opt/orvane2 leaves nothing
-# there, installing records a language, and removing it leaves nothing of it;
-# nor does purging leave anything of the mouse's lock in /run/lock.
+# there, installing records a language and enables the follower for every
+# user, and removing it leaves nothing of it; nor does purging leave anything
+# of the mouse's lock in /run/lock.
 #
 #   PackageLifecycle.sh PACKAGE_FOLDER       (run as root)
 set -euo pipefail
@@ -57,6 +58,21 @@ rm -r "$root/run"
 [ ! -e "$root/opt/orvane2" ] || fail "the upgrade left $(find "$root/opt/orvane2" | head -5)"
 [ "$(readlink -f "$root/usr/bin/orvane2")" = "$root/usr/lib/orvane2/Orvane2" ] || fail "the orvane2 launcher"
 grep -q '^Language=German' "$root/usr/lib/orvane2/Setup.ini" || fail "installing did not record the locale's language"
+
+# the follower's user unit, enabled for every user at the first install, kept
+# disabled by an upgrade after the administrator disabled it, and disabled and
+# forgotten by the removal, so that installing again enables it again
+unit=orvane2-follow.service
+enabled() { systemctl --root="$root" --global is-enabled "$unit" 2>&1 || true; }
+links() { find "$root/etc/systemd" "$root/var/lib/systemd" -name "$unit*" 2>/dev/null; }
+[ "$(enabled)" = enabled ] || fail "installing did not enable $unit for every user: $(enabled)"
+systemctl --root="$root" --global disable "$unit" >/dev/null 2>&1
+in_root -i "$deb"
+[ "$(enabled)" = disabled ] || fail "the upgrade undid the administrator's disable: $(enabled)"
+in_root -r orvane2
+[ -z "$(links)" ] || fail "the removal left $(links)"
+in_root -i "$deb"
+[ "$(enabled)" = enabled ] || fail "installing after a removal did not enable $unit: $(enabled)"
 rm -r "$root/etc"
 
 in_root -r orvane2

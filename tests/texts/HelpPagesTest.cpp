@@ -75,6 +75,19 @@ TEST(HelpPages, HelpLinksLeadToItsSections) {
     }
 }
 
+// the guide tells of what runs beside the window: the follower, its line and the tray
+TEST(HelpPages, HelpHasASectionOnApplicationProfilesAndTheTray) {
+    pugi::xml_document help;
+    ASSERT_TRUE(help.load_file((HelpFolder() / "help.xml").c_str()));
+    const pugi::xml_node section = help.select_node("//section[@id='applications']").node();
+    ASSERT_TRUE(section);
+    std::set<std::string> named;
+    for (pugi::xpath_node ui : section.select_nodes(".//span[@class='ui']")) named.insert(ui.node().text().get());
+    for (const char* control : {"Application profiles", "Pick application", "Pause", "Resume", "Start",
+                                "Notifications", "Enable"})
+        EXPECT_TRUE(named.count(control)) << control;
+}
+
 TEST(HelpPages, AboutPageNamesAStylesheetBesideIt) {
     pugi::xml_document about;
     ASSERT_TRUE(about.load_file((HelpFolder() / "about.xml").c_str(), kParseWithInstructions));

@@ -3,7 +3,11 @@
 // strict virtual mouse.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -15,6 +19,7 @@
 
 #include "Eventually.h"
 #include "FakeFollower.h"
+#include "FakeGnomeShell.h"
 #include "LineClient.h"
 #include "PrivateSessionBus.h"
 #include "StatusNotifierWatcher.h"
@@ -30,6 +35,7 @@ namespace {
 const std::filesystem::path kProgramFolder = ORVANE_BUILT_PROGRAM_DIR;
 constexpr int kProfiles = 5;  // the sample model's
 constexpr int kIconPixels = 22;
+const QString kFollowerService = QStringLiteral("org.orvane.Orvane2.Follower");
 
 QImage Expected(int profile, bool connected) {
     return DrawTrayPicture(kIconPixels, profile, connected).convertToFormat(QImage::Format_ARGB32);
@@ -45,6 +51,11 @@ protected:
         ASSERT_TRUE(m_mouse.Start(kProgramFolder, {"--strict"}, error)) << error;
     }
     void TearDown() override {
+        // a follower the tray started is no child of the test's
+        const QDBusReply<uint> started = m_bus.Connection().interface()->servicePid(kFollowerService);
+        if (started.isValid() && qint64(started.value()) != QCoreApplication::applicationPid() &&
+            qint64(started.value()) != m_follower.processId())
+            kill(pid_t(started.value()), SIGTERM);
         for (QProcess* process : {&m_tray, &m_follower, &m_windowManager}) {
             process->terminate();
             process->waitForFinished(5000);
@@ -172,7 +183,7 @@ TEST_F(TrayEndToEnd, ShowsTheMousesProfileAndSelectsOneOnIt) {
     EXPECT_TRUE(ShowsProfile(4)) << m_item->ToolTip().toStdString();
 
     // one radio item per profile, the mouse's checked; the follower's item
-    // waits for a follower
+    // is there without a follower too, unchecked
     QList<MenuEntry> radios;
     for (const MenuEntry& entry : m_item->Menu())
         if (entry.ToggleType() == QLatin1String("radio")) radios << entry;
@@ -184,7 +195,8 @@ TEST_F(TrayEndToEnd, ShowsTheMousesProfileAndSelectsOneOnIt) {
     const auto following = Entry(QStringLiteral("Follow applications"));
     ASSERT_TRUE(following);
     EXPECT_EQ(following->ToggleType(), QLatin1String("checkmark"));
-    EXPECT_FALSE(following->Enabled());
+    EXPECT_TRUE(following->Enabled());
+    EXPECT_EQ(following->ToggleState(), 0);
     for (const char* label : {"Application rules…", "Open Orvane2", "Quit"})
         EXPECT_TRUE(Entry(QString::fromUtf8(label))) << label;
 
@@ -252,12 +264,108 @@ TEST_F(TrayEndToEnd, FollowsAndSteersAFollowerAndTakesOverWhenItEnds) {
     // the follower ends: the tray asks the mouse once, under its lock, and follows it
     follower.Leave();
     EXPECT_TRUE(ShowsProfile(5)) << m_item->ToolTip().toStdString();
-    EXPECT_FALSE(Entry(QStringLiteral("Follow applications"))->Enabled());
+    EXPECT_TRUE(Entry(QStringLiteral("Follow applications"))->Enabled());
+    EXPECT_EQ(Entry(QStringLiteral("Follow applications"))->ToggleState(), 0);
     const std::string counters = mouse.Ask("counters");
     std::string log = mouse.Ask("log");
     while (const auto line = mouse.ReadLine(200)) log += "\n" + *line;
     // one question: its set and its get
     EXPECT_EQ(counters, "ok reports=2 sets=1 gets=1 early=0 refused=0 failed=0") << log;
+}
+
+// Without a follower, "Follow applications" starts the program folder's; it
+// follows even when it was paused at the last login, since the user asked.
+TEST_F(TrayEndToEnd, FollowApplicationsStartsAFollowerWhenNoneRuns) {
+    ASSERT_NO_FATAL_FAILURE(StartDesktop({QStringLiteral("alpha")}));
+    const std::filesystem::path folder = CopyProgramFolder("tray", {"orvane2-tray", "orvanectl"});
+    std::ofstream(folder / "Follow.ini") << "[Rules]\nalpha=2\n";
+    std::ofstream(folder / "Follow.paused").flush();
+    StartTray(folder);
+    ASSERT_TRUE(m_item);
+    EXPECT_TRUE(ShowsProfile(1)) << m_item->ToolTip().toStdString();
+    m_item->Click(Entry(QStringLiteral("Follow applications"))->id);
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QStringLiteral("alpha — rule alpha — profile 2") &&
+               Entry(QStringLiteral("Follow applications"))->ToggleState() == 1;
+    }, 10000)) << m_item->ToolTip().toStdString();
+    LineClient mouse(m_mouse.Socket());
+    EXPECT_TRUE(Eventually([&] { return mouse.Ask("state").find(" active=1 ") != std::string::npos; }));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Follow.paused"));
+    // the follower outlives the tray
+    m_tray.terminate();
+    ASSERT_TRUE(m_tray.waitForFinished(5000));
+    QThread::msleep(300);
+    EXPECT_TRUE(m_bus.Connection().interface()->isServiceRegistered(kFollowerService));
+}
+
+// A follower that cannot run: the tooltip says why, in the follower's words,
+// or that it could not be started at all.
+TEST_F(TrayEndToEnd, FollowApplicationsSaysWhyNoFollowerCouldStart) {
+    const std::filesystem::path folder = CopyProgramFolder("tray", {"orvane2-tray"});
+    std::ofstream(folder / "orvanectl")
+        << "#!/bin/sh\necho 'orvanectl: the desktop shows no focus' >&2\nexit 4\n";
+    std::filesystem::permissions(folder / "orvanectl", std::filesystem::perms::owner_all);
+    StartTray(folder);
+    ASSERT_TRUE(m_item);
+    EXPECT_TRUE(ShowsProfile(1)) << m_item->ToolTip().toStdString();
+    m_item->Click(Entry(QStringLiteral("Follow applications"))->id);
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() ==
+               QStringLiteral("Profile 1\nCannot follow applications: the desktop shows no focus");
+    })) << m_item->ToolTip().toStdString();
+    EXPECT_EQ(Entry(QStringLiteral("Follow applications"))->ToggleState(), 0);
+
+    std::filesystem::remove(folder / "orvanectl");
+    m_item->Click(Entry(QStringLiteral("Follow applications"))->id);
+    const QString cannotStart = QStringLiteral("Profile 1\nCannot follow applications: cannot start %1")
+                                    .arg(QString::fromStdString((folder / "orvanectl").string()));
+    EXPECT_TRUE(Eventually([&] { return m_item->ToolTip() == cannotStart; }))
+        << m_item->ToolTip().toStdString();
+}
+
+// Under GNOME Shell without the extension the tray says so, and its menu
+// enables it through the shell and then starts the follower.
+TEST_F(TrayEndToEnd, EnablesGnomeShellsExtensionAndThenStartsTheFollower) {
+    FakeGnomeShell shell({{QStringLiteral("state"), 2.0}});
+    ASSERT_TRUE(shell.Serve(m_bus.Connect(QStringLiteral("shell"))));
+    const std::filesystem::path folder = CopyProgramFolder("tray", {"orvane2-tray"});
+    const std::filesystem::path started = folder / "started";
+    std::ofstream(folder / "orvanectl") << "#!/bin/sh\necho \"$@\" >'" << started.string() << "'\n";
+    std::filesystem::permissions(folder / "orvanectl", std::filesystem::perms::owner_all);
+    StartTray(folder);
+    ASSERT_TRUE(m_item);
+    const QString enable = QStringLiteral("Enable the GNOME Shell extension");
+    ASSERT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QStringLiteral("Profile 1\nGNOME Shell extension: not enabled") &&
+               Entry(enable) && Entry(enable)->properties.value(QStringLiteral("visible"), true).toBool();
+    })) << m_item->ToolTip().toStdString();
+    m_item->Click(Entry(enable)->id);
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(started); }));
+    EXPECT_EQ(shell.enabled, QStringList({QStringLiteral("orvane2@orvane.org")}));
+    // the stand-in follower ends at once, which the tooltip says instead
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() ==
+                   QStringLiteral("Profile 1\nCannot follow applications: the follower ended") &&
+               !Entry(enable)->properties.value(QStringLiteral("visible"), true).toBool();
+    })) << m_item->ToolTip().toStdString();
+}
+
+// Notifications of a rule's switch are off until the menu turns them on, for
+// the follower, which reads its marker in the data folder at each switch.
+TEST_F(TrayEndToEnd, TurnsNotificationsOfSwitchesOnAndOff) {
+    const std::filesystem::path folder = CopyProgramFolder("tray", {"orvane2-tray"});
+    StartTray(folder);
+    ASSERT_TRUE(m_item);
+    const QString notify = QStringLiteral("Notify when a rule switches the profile");
+    ASSERT_TRUE(Entry(notify));
+    EXPECT_EQ(Entry(notify)->ToggleType(), QLatin1String("checkmark"));
+    EXPECT_EQ(Entry(notify)->ToggleState(), 0);
+    m_item->Click(Entry(notify)->id);
+    EXPECT_TRUE(Eventually([&] { return Entry(notify)->ToggleState() == 1; }));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Follow.notify"));
+    m_item->Click(Entry(notify)->id);
+    EXPECT_TRUE(Eventually([&] { return Entry(notify)->ToggleState() == 0; }));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Follow.notify"));
 }
 
 // The menu and a left click on the item start the manager beside the tray, with

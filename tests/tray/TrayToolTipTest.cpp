@@ -15,6 +15,9 @@ TrayTexts EnglishTexts() {
     texts.otherwise = QStringLiteral("no rule matched");
     texts.noMouse = QStringLiteral("No mouse connected");
     texts.paused = QStringLiteral("Following applications is paused");
+    texts.cannotFollow = QStringLiteral("Cannot follow applications: %s");
+    texts.extensionOff = QStringLiteral("GNOME Shell extension: not enabled");
+    texts.extensionNextLogin = QStringLiteral("GNOME Shell extension: log in again to start it");
     return texts;
 }
 
@@ -44,6 +47,18 @@ TrayState Direct(int profile, bool connected) {
     return state;
 }
 
+TrayState Unstarted(const char* problem) {
+    TrayState state = Direct(2, true);
+    state.followerProblem = QString::fromUtf8(problem);
+    return state;
+}
+
+TrayState UnderGnome(TrayExtension extension) {
+    TrayState state = Direct(2, true);
+    state.extension = extension;
+    return state;
+}
+
 TEST(TrayToolTip, SaysTheProfileAndWhoChoseIt) {
     const ToolTipCase cases[] = {
         {"mouse alone", Direct(2, true), "Profile 2"},
@@ -62,6 +77,13 @@ TEST(TrayToolTip, SaysTheProfileAndWhoChoseIt) {
         {"markup in an id stays text", Following(2, "<img src=x>", "<b>*"),
          "‹img src=x› — rule ‹b›* — profile 2"},
         {"a conversion in a pattern stays text", Following(2, "a%sb", "%d*"), "a%sb — rule %d* — profile 2"},
+        {"a follower that could not start", Unstarted("no desktop session to follow"),
+         "Profile 2\nCannot follow applications: no desktop session to follow"},
+        {"GNOME Shell without the extension", UnderGnome(TrayExtension::Off),
+         "Profile 2\nGNOME Shell extension: not enabled"},
+        {"the extension enabled for the next login", UnderGnome(TrayExtension::NextLogin),
+         "Profile 2\nGNOME Shell extension: log in again to start it"},
+        {"its reason stays text", Unstarted("<b>\x1b%s"), "Profile 2\nCannot follow applications: ‹b›\\x1B%s"},
     };
     for (const ToolTipCase& c : cases)
         EXPECT_EQ(TrayToolTip(c.state, EnglishTexts()).toStdString(), c.expected) << c.what;

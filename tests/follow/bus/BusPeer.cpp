@@ -25,7 +25,24 @@ BusPeer::BusPeer(const std::string& address) {
 BusPeer::~BusPeer() {
     sd_bus_slot_unref(m_scripting);
     sd_bus_slot_unref(m_changes);
+    sd_bus_slot_unref(m_notify);
     sd_bus_flush_close_unref(m_bus);
+}
+
+bool BusPeer::PlayNotifications() {
+    return sd_bus_add_object(m_bus, &m_notify, "/org/freedesktop/Notifications", OnNotify, this) >= 0 &&
+           sd_bus_request_name(m_bus, "org.freedesktop.Notifications", 0) >= 0;
+}
+
+int BusPeer::OnNotify(sd_bus_message* message, void* self, sd_bus_error*) {
+    auto& peer = *static_cast<BusPeer*>(self);
+    if (!sd_bus_message_is_method_call(message, "org.freedesktop.Notifications", "Notify")) return 0;
+    const char *application = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
+    uint32_t replacing = 0;
+    if (sd_bus_message_read(message, "susss", &application, &replacing, &icon, &summary, &body) < 0)
+        return sd_bus_reply_method_errorf(message, SD_BUS_ERROR_INVALID_ARGS, "not a notification");
+    peer.m_notifications.push_back("replacing " + std::to_string(replacing) + ": " + summary + " / " + body);
+    return sd_bus_reply_method_return(message, "u", uint32_t(6 + peer.m_notifications.size()));
 }
 
 bool BusPeer::PlayKWin() {

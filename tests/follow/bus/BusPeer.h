@@ -23,6 +23,10 @@ public:
     // Owns org.kde.KWin and answers /Scripting's loadScript (id 3) and
     // unloadScript and the script object's run, noting each in Calls().
     bool PlayKWin();
+    // Takes org.freedesktop.Notifications and answers Notify with ids from 7 on.
+    bool PlayNotifications();
+    // The notifications shown: "replacing 0: Profile 2 / alpha — rule alpha".
+    const std::vector<std::string>& Notifications() const { return m_notifications; }
     // Refuses the next `count` loadScript calls as a KWin still starting does,
     // before its scripting object is there.
     void RefuseLoads(int count) { m_refusedLoads = count; }
@@ -73,11 +77,14 @@ private:
     static int OnAnswer(sd_bus_message* message, void* self, sd_bus_error* error);
     // The names of an a{sv} of properties, which `message` is at.
     static std::vector<std::string> PropertyNames(sd_bus_message* message);
+    static int OnNotify(sd_bus_message* message, void* self, sd_bus_error* error);
 
     sd_bus* m_bus = nullptr;
     int m_refusedLoads = 0;
     sd_bus_slot* m_scripting = nullptr;
     sd_bus_slot* m_changes = nullptr;
+    sd_bus_slot* m_notify = nullptr;
+    std::vector<std::string> m_notifications;
     std::vector<std::string> m_calls;
     std::vector<std::string> m_announced;
     std::vector<std::string> m_answers;

@@ -362,10 +362,53 @@ TEST_F(FollowerBus, AOneOffReadingLeavesTheFollowersNameToAFollowerThatStartsMea
     EXPECT_TRUE(other->HasOwner(kFollowerName));
 }
 
+TEST_F(FollowerBus, APauseOutlivesTheFollowerUntilFollowingResumes) {
+    const std::filesystem::path marker = folder / "Follow.paused";
+    StartFollower();
+    EXPECT_EQ(other->SetFollowing(false), "");
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_EQ(StopFollower(), 0);
+
+    // the next login's follower starts paused
+    StartFollower();
+    EXPECT_FALSE(other->BoolProperty("Following"));
+    EXPECT_EQ(kwin->ReportFocus(kAlpha), "");
+    other->PumpFor(500ms);
+    EXPECT_EQ(Switches(), "");
+    EXPECT_EQ(other->SetFollowing(true), "");
+    EXPECT_TRUE(AwaitSwitches("01 "));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+// Off by default; on, one per switch by a rule, each replacing the last, none
+// for Otherwise's.
+TEST_F(FollowerBus, NotifiesOfARulesSwitchWhileTheUserHasItOn) {
+    std::ofstream(folder / "Follow.ini")
+        << "[Follow]\nOtherwise=4\n[Rules]\norg.example.Alpha=2\nbeta-tool=3\n";
+    ASSERT_TRUE(other->PlayNotifications());
+    StartFollower();
+    EXPECT_EQ(kwin->ReportFocus(kAlpha), "");
+    ASSERT_TRUE(AwaitSwitches("01 "));
+
+    std::ofstream(folder / "Follow.notify").flush();
+    EXPECT_EQ(kwin->ReportFocus(kBeta), "");
+    ASSERT_TRUE(AwaitSwitches("01 02 "));
+    EXPECT_EQ(kwin->ReportFocus({"unruled"}), "");
+    ASSERT_TRUE(AwaitSwitches("01 02 03 "));
+    EXPECT_EQ(kwin->ReportFocus(kAlpha), "");
+    ASSERT_TRUE(AwaitSwitches("01 02 03 01 "));
+    ASSERT_TRUE(other->PumpUntil([&] { return other->Notifications().size() == 2; }, 5s));
+    other->PumpFor(300ms);
+    EXPECT_EQ(other->Notifications(),
+              (std::vector<std::string>{
+                  "replacing 0: Profile 3 / beta-tool \u2014 rule beta-tool",
+                  "replacing 7: Profile 2 / org.example.Alpha \u2014 rule org.example.Alpha"}));
+}
+
 TEST_F(FollowerBus, OneFollowerPerSessionWhoseScriptFollowsKWinAndLeavesWithIt) {
     StartFollower();
     const ProgramResult second = RunProgram(folder / "orvanectl", {"follow"}, Environment());
-    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.status, 5) << "not the status the follower's unit counts as done";
     EXPECT_NE(second.output.find("a follower runs in this session already: process "), std::string::npos)
         << second.output;
 

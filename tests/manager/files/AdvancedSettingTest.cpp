@@ -110,6 +110,21 @@ TEST_F(AdvancedSettings, AdvancedButtonOpensThemOverTheMainWindow) {
     EXPECT_EQ(owner, m_window);
 }
 
+TEST_F(AdvancedSettings, ApplicationProfilesTurnNotificationsOfSwitchesOnAndOff) {
+    Open();
+    CApplicationRulesDlg rules(m_window);
+    const QString marker = Folder() + QStringLiteral("/Follow.notify");
+    EXPECT_FALSE(rules.button(CApplicationRulesDlg::kNotify)->GetCheck()) << "on by default";
+    rules.button(CApplicationRulesDlg::kNotify)->click();
+    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_TRUE(rules.button(CApplicationRulesDlg::kNotify)->GetCheck());
+    CApplicationRulesDlg again(m_window);
+    EXPECT_TRUE(again.button(CApplicationRulesDlg::kNotify)->GetCheck()) << "not kept";
+    again.button(CApplicationRulesDlg::kNotify)->click();
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_FALSE(again.button(CApplicationRulesDlg::kNotify)->GetCheck());
+}
+
 TEST_F(AdvancedSettings, ApplicationProfilesWriteFollowIniAndRefuseABadPatternWithTheReason) {
     Open();
     CAdvancedSettingDlg settings(m_window);

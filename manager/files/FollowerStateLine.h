@@ -1,0 +1,47 @@
+// The one line of the application profiles about the follower of this session,
+// with the action beside it: on (Pause), paused (Resume), not running (Start,
+// which starts the program folder's); under GNOME Shell without its extension,
+// that the extension is off (Enable, after which a follower is started), or
+// that it runs from the next login on (no action).
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <filesystem>
+
+#include "FollowerClient.h"
+#include "FollowerLauncher.h"
+#include "GnomeExtension.h"
+
+namespace orvane {
+
+class FollowerStateLine : public QObject {
+    Q_OBJECT
+public:
+    enum class State { On, Paused, NotRunning, ExtensionOff, ExtensionNextLogin };
+
+    FollowerStateLine(QDBusConnection bus, std::filesystem::path programFolder, QObject* parent = nullptr);
+
+    State Now() const;
+    // The string keys of the line and of its action (empty: none).
+    QString TextKey() const;
+    QString ActionKey() const;
+    // Pauses, resumes or starts the follower, as the action says.
+    void Act();
+
+signals:
+    void Changed();
+    // The follower started could not run: why, in its words.
+    void CannotStart(const QString& reason);
+    // GNOME Shell did not enable its extension: why.
+    void CannotEnable(const QString& reason);
+
+private:
+    FollowerClient m_follower;
+    FollowerLauncher m_launcher;
+    GnomeExtension m_extension;
+    bool m_startWhenEnabled = false;
+};
+
+}  // namespace orvane
