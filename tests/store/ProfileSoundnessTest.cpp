@@ -89,6 +89,10 @@ TEST_F(ProfileSoundness, DamagedFilesAreToldWithTheirReason) {
         {"an empty number", Replaced(whole, "FunID=\"0x0\"", "FunID=\"\""), "FunID"},
         {"a byte too large", Replaced(whole, "Y_Rate=\"0x8\"", "Y_Rate=\"0x1ff\""), "does not fit one byte"},
         {"a step too large", Replaced(whole, "MiniSec=\"0x00\"", "MiniSec=\"0x10000\""), "two bytes"},
+        {"a step's place", Replaced(whole, "MiniSec=\"0x00\"", "MiniSec=\"0x10000\""),
+         "Profile1, button 1, step 1: MiniSec=\"0x10000\" does not fit two bytes"},
+        {"a header's place", Replaced(whole, "X_Rate=\"0x8\"", "X_Rate=\"0x\""),
+         "Profile1 HardWareDesc: X_Rate=\"0x\" is not a hexadecimal number"},
     };
     for (const auto& c : cases) {
         const auto [sound, reason] = Check(c.text);
