@@ -112,8 +112,11 @@ int CtlReport::Run(const std::filesystem::path& path) {
     report["focus"] = FocusFacts();
     report["last_recording"] = RecordingFacts(m_context.dataFolder);
 
+    // what other programs and the file system gave (names, paths, lines) need
+    // not be UTF-8, which JSON is: such a byte becomes U+FFFD
+    const std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace);
     // the pages carry the configuration's bytes, the keys of typed strings among them
-    if (!WriteFileReplacing(path, report.dump(2) + "\n", 0600)) {
+    if (!WriteFileReplacing(path, text + "\n", 0600)) {
         m_err << "orvanectl: cannot write " << path.string() << "\n";
         return CtlSession::kFailed;
     }

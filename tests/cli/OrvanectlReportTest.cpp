@@ -103,6 +103,16 @@ TEST_F(OrvanectlReport, CarriesTheLastRecording) {
     EXPECT_EQ(i, lines.size());
 }
 
+// a file name is any bytes, and a report is UTF-8: a byte that is none becomes U+FFFD
+TEST_F(OrvanectlReport, CarriesARecordingWhoseNameIsNoUtf8) {
+    StartInProgramFolder();
+    const fs::path recording = mouse.folder / "status-\xff.rec";
+    ASSERT_EQ(RunCtl({"--record", recording.string(), "status"}).status, 0);
+    const auto report = Report(mouse.folder / "report.json");
+    EXPECT_EQ(report["last_recording"]["path"], (mouse.folder / "status-\xEF\xBF\xBD.rec").string());
+    EXPECT_EQ(report["last_recording"]["lines"][0], "orvane-recording 1");
+}
+
 TEST_F(OrvanectlReport, VmouseRefusesAFileThatIsNoReport) {
     MakeProgramFolder();
     const fs::path file = mouse.folder / "not-a-report.json";
