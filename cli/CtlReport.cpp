@@ -107,8 +107,13 @@ int CtlReport::Run(const std::filesystem::path& path) {
     char modelFolder[64];
     std::snprintf(modelFolder, sizeof modelFolder, "Database/VID%.4x_PID%.4x/__working.xml",
                   unsigned(record.VendorID), unsigned(record.ProductID));
-    report["working_file"] = {{"file", (m_context.dataFolder / modelFolder).string()},
-                              {"checksums", WorkingFileChecksums(record)}};
+    Json workingFile = {{"file", (m_context.dataFolder / modelFolder).string()}};
+    // a working file that did not load left the image without its configuration
+    if (record.WorkingFileAtStart)
+        workingFile["checksums"] = WorkingFileChecksums(record);
+    else
+        workingFile["not_read"] = Json::array({record.WorkingFileAtStart.Problem()});
+    report["working_file"] = workingFile;
     report["focus"] = FocusFacts();
     report["last_recording"] = RecordingFacts(m_context.dataFolder);
 
