@@ -1,5 +1,6 @@
 // Loading then saving the largest sample model's profile file through the store
-// library as the manager reaches it (dlopen, factory, virtual calls), against a
+// library as the manager reaches it (dlopen, factory, virtual calls), loading it
+// with and without a second reading for its soundness check, against a
 // bare pugixml parse and save of the same document, and against bare pugixml
 // doing the two parses and one save that the file format asks for.
 #include <benchmark/benchmark.h>
@@ -54,25 +55,57 @@ CreatePelmarFn LoadFactory() {
     return reinterpret_cast<CreatePelmarFn>(dlsym(handle, "CreatePelmarClassInstance"));
 }
 
-void StoreLoadSave(benchmark::State& state) {
+// A scratch copy of the model with the store's factory, the model's description
+// as the manager reads it (in a block large enough) and an image of its shape.
+struct StoreModel {
     ScratchBase base;
-    const CreatePelmarFn create = LoadFactory();
-    std::vector<uint8_t> descriptionBytes(64 * 1024);
-    auto* description = reinterpret_cast<orvane::DeviceDescription*>(descriptionBytes.data());
-    {
+    CreatePelmarFn create = LoadFactory();
+    std::vector<uint8_t> descriptionBytes = std::vector<uint8_t>(64 * 1024);
+    orvane::DeviceDescription* description =
+        reinterpret_cast<orvane::DeviceDescription*>(descriptionBytes.data());
+    std::vector<uint8_t> image;
+
+    bool Described() {
         std::unique_ptr<Pelmar> store(create(kVendor, kProduct));
-        if (!store || !store->LoadDeviceInfo(description, int(descriptionBytes.size())))
-            return state.SkipWithError("no device description");
+        if (!store || !store->LoadDeviceInfo(description, int(descriptionBytes.size()))) return false;
+        image.resize(orvane::ImageSize(description->ProfileNum, description->ButtonNum));
+        return true;
     }
-    std::vector<uint8_t> image(orvane::ImageSize(description->ProfileNum, description->ButtonNum));
+};
+
+void StoreLoadSave(benchmark::State& state) {
+    StoreModel model;
+    if (!model.Described()) return state.SkipWithError("no device description");
     for (auto _ : state) {
-        std::unique_ptr<Pelmar> store(create(kVendor, kProduct));
-        if (!store->LoadPelmarProfile(description, image.data(), u"__working.xml") ||
-            !store->SavePelmarProfile(description, image.data(), u"bench.xml"))
+        std::unique_ptr<Pelmar> store(model.create(kVendor, kProduct));
+        if (!store->LoadPelmarProfile(model.description, model.image.data(), u"__working.xml") ||
+            !store->SavePelmarProfile(model.description, model.image.data(), u"bench.xml"))
             return state.SkipWithError("load or save failed");
     }
-    state.counters["file_bytes"] = double(fs::file_size(base.Model() / "__working.xml"));
+    state.counters["file_bytes"] = double(fs::file_size(model.base.Model() / "__working.xml"));
 }
+
+// Loading the working file only when it is a whole configuration: judged by
+// CheckPelmarProfile and then read by LoadPelmarProfile (two readings of the
+// file), against LoadSoundPelmarProfile, which judges and reads one reading.
+void StoreProfileLoad(benchmark::State& state, bool checkThenLoad) {
+    StoreModel model;
+    if (!model.Described()) return state.SkipWithError("no device description");
+    std::unique_ptr<Pelmar> store(model.create(kVendor, kProduct));
+    uint8_t* const image = model.image.data();
+    char16_t reason[256];
+    for (auto _ : state) {
+        const bool loaded =
+            checkThenLoad
+                ? store->CheckPelmarProfile(model.description, u"__working.xml", reason, 256) &&
+                      store->LoadPelmarProfile(model.description, image, u"__working.xml")
+                : store->LoadSoundPelmarProfile(model.description, image, u"__working.xml", reason, 256);
+        if (!loaded) return state.SkipWithError("the working file did not load");
+    }
+}
+
+void StoreCheckThenLoad(benchmark::State& state) { StoreProfileLoad(state, true); }
+void StoreLoadSound(benchmark::State& state) { StoreProfileLoad(state, false); }
 
 void PugixmlParseSave(benchmark::State& state) {
     ScratchBase base;
@@ -110,6 +143,8 @@ void PugixmlParseTemplateSave(benchmark::State& state) {
 }
 
 BENCHMARK(StoreLoadSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StoreCheckThenLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StoreLoadSound)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PugixmlParseSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PugixmlParseTemplateSave)->Unit(benchmark::kMicrosecond);
 

@@ -28,4 +28,11 @@ std::string HexWord(unsigned value, int digits) {
     return text;
 }
 
+std::string HexBytes(const uint8_t* bytes, size_t count) {
+    std::string text;
+    text.reserve(2 * count);
+    for (size_t i = 0; i < count; ++i) text += HexWord(bytes[i], 2);
+    return text;
+}
+
 }  // namespace orvane

@@ -1,6 +1,7 @@
 // Words of orvanectl's commands: numbers as they are typed, words as messages name them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ std::optional<int> ParseProfileNumber(std::string_view word);
 // `value` as `digits` lower-case hex digits at least, as identifiers and
 // checksums are shown.
 std::string HexWord(unsigned value, int digits);
+// `count` bytes as two lower-case hex digits each, as pages and descriptors are shown.
+std::string HexBytes(const uint8_t* bytes, size_t count);
 
 // The word in single quotes, as a message names it.
 std::string Quoted(std::string_view word);

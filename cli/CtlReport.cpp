@@ -107,13 +107,21 @@ int CtlReport::Run(const std::filesystem::path& path) {
     char modelFolder[64];
     std::snprintf(modelFolder, sizeof modelFolder, "Database/VID%.4x_PID%.4x/__working.xml",
                   unsigned(record.VendorID), unsigned(record.ProductID));
-    report["working_file"] = {{"file", (m_context.dataFolder / modelFolder).string()},
-                              {"checksums", WorkingFileChecksums(record)}};
+    Json workingFile = {{"file", (m_context.dataFolder / modelFolder).string()}};
+    // a working file that did not load left the image without its configuration
+    if (record.WorkingFileAtStart)
+        workingFile["checksums"] = WorkingFileChecksums(record);
+    else
+        workingFile["not_read"] = Json::array({record.WorkingFileAtStart.Problem()});
+    report["working_file"] = workingFile;
     report["focus"] = FocusFacts();
     report["last_recording"] = RecordingFacts(m_context.dataFolder);
 
+    // what other programs and the file system gave (names, paths, lines) need
+    // not be UTF-8, which JSON is: such a byte becomes U+FFFD
+    const std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace);
     // the pages carry the configuration's bytes, the keys of typed strings among them
-    if (!WriteFileReplacing(path, report.dump(2) + "\n", 0600)) {
+    if (!WriteFileReplacing(path, text + "\n", 0600)) {
         m_err << "orvanectl: cannot write " << path.string() << "\n";
         return CtlSession::kFailed;
     }

@@ -13,44 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "CommandWords.h"
+#include "HidrawIdentifiers.h"
+
 namespace orvane {
 
 namespace {
-
-struct HidIds {
-    uint16_t vendor = 0;
-    uint16_t product = 0;
-};
-
-// HID_ID=BBBB:VVVVVVVV:PPPPPPPP of the device's uevent.
-std::optional<HidIds> ReadIds(const std::filesystem::path& uevent) {
-    std::ifstream in(uevent);
-    std::string line;
-    while (std::getline(in, line)) {
-        unsigned bus = 0, vendor = 0, product = 0;
-        if (std::sscanf(line.c_str(), "HID_ID=%x:%x:%x", &bus, &vendor, &product) == 3)
-            return HidIds{uint16_t(vendor), uint16_t(product)};
-    }
-    return std::nullopt;
-}
-
-std::string Hex4(uint16_t value) {
-    char text[5];
-    std::snprintf(text, sizeof text, "%04x", value);
-    return text;
-}
 
 std::optional<std::string> ReadHex(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string hex;
-    for (char c : bytes) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02x", uint8_t(c));
-        hex += pair;
-    }
-    return hex;
+    return HexBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::string UserName(uid_t uid) {
@@ -90,12 +64,12 @@ std::optional<std::vector<std::string>> UdevTags(const std::filesystem::path& sy
     return tags;
 }
 
-nlohmann::ordered_json NodeFacts(const std::filesystem::path& sysNode, const HidIds& ids,
+nlohmann::ordered_json NodeFacts(const std::filesystem::path& sysNode, DeviceAddress ids,
                                  const HidrawPlaces& places) {
     nlohmann::ordered_json facts;
     const std::filesystem::path node = places.devices / sysNode.filename();
     facts["path"] = node.string();
-    facts["ids"] = Hex4(ids.vendor) + ":" + Hex4(ids.product);
+    facts["ids"] = HexWord(ids.vendor, 4) + ":" + HexWord(ids.product, 4);
     nlohmann::ordered_json notRead = nlohmann::ordered_json::array();
     struct stat status {};
     if (::stat(node.c_str(), &status) == 0) {
@@ -133,7 +107,7 @@ nlohmann::ordered_json HidrawFacts(const std::set<uint16_t>& vendors, const Hidr
     std::sort(nodes.begin(), nodes.end());
     nlohmann::ordered_json facts = nlohmann::ordered_json::array();
     for (const auto& sysNode : nodes) {
-        const auto ids = ReadIds(sysNode / "device" / "uevent");
+        const auto ids = HidrawIdentifiers(sysNode.string());
         if (ids && vendors.count(ids->vendor)) facts.push_back(NodeFacts(sysNode, *ids, places));
     }
     return facts;

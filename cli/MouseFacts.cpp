@@ -1,7 +1,6 @@
 #include "MouseFacts.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,12 +16,6 @@ namespace {
 
 std::string Ids(DeviceAddress address) {
     return HexWord(address.vendor, 4) + ":" + HexWord(address.product, 4);
-}
-
-std::string HexBytes(const uint8_t* bytes, size_t count) {
-    std::string text;
-    for (size_t i = 0; i < count; ++i) text += HexWord(bytes[i], 2);
-    return text;
 }
 
 }  // namespace

@@ -1,19 +1,18 @@
 #include "FileTurn.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
+
+#include "FlockBy.h"
 
 namespace orvane {
 
 namespace {
 
-constexpr std::chrono::milliseconds kRetryEvery{20};
 constexpr mode_t kOwnerOnly = 0600;
 
 std::string Failure(const std::filesystem::path& lockFile, int error) {
@@ -65,18 +64,12 @@ std::optional<FileTurn> FileTurn::Take(const std::filesystem::path& file, std::c
             whyNot = refusal;
             return std::nullopt;
         }
-        while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                whyNot = "cannot lock " + lockFile.string() + ": " + std::strerror(errno);
-                close(fd);
-                return std::nullopt;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                whyNot = "another program is changing it (it holds " + lockFile.string() + ")";
-                close(fd);
-                return std::nullopt;
-            }
-            std::this_thread::sleep_for(kRetryEvery);
+        if (const int taken = TakeFlockBy(fd, deadline); taken != 0) {
+            whyNot = taken == EWOULDBLOCK
+                         ? "another program is changing it (it holds " + lockFile.string() + ")"
+                         : "cannot lock " + lockFile.string() + ": " + std::strerror(taken);
+            close(fd);
+            return std::nullopt;
         }
         if (StillNamed(fd, lockFile)) return FileTurn(fd, lockFile);
         close(fd);

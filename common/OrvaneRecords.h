@@ -274,6 +274,11 @@ public:
     // `capacity` characters including the terminator, cut to fit.
     virtual int CheckPelmarProfile(const orvane::DeviceDescription* description, const char16_t* fileName,
                                    char16_t* reason, int capacity) = 0;
+    // LoadPelmarProfile of a file that CheckPelmarProfile finds sound, judged and
+    // read from one reading of the file: 1 when it loaded; 0 with why in `reason`
+    // as CheckPelmarProfile gives it, the image untouched.
+    virtual int LoadSoundPelmarProfile(const orvane::DeviceDescription* description, uint8_t* image,
+                                       const char16_t* fileName, char16_t* reason, int capacity) = 0;
 };
 
 class XmlRW {

@@ -93,12 +93,25 @@ std::filesystem::path DeviceRecord::FilePath(std::u16string_view fileName) const
 }
 
 ProfileLoad DeviceRecord::CheckProfile(std::u16string_view fileName) const {
+    return JudgeProfile(fileName, nullptr);
+}
+
+ProfileLoad DeviceRecord::LoadProfile(std::u16string_view fileName) {
+    ProfileLoad load = JudgeProfile(fileName, Image.data());
+    if (load && fileName == kWorkingFile) WorkingAsKnown = Image;
+    return load;
+}
+
+ProfileLoad DeviceRecord::JudgeProfile(std::u16string_view fileName, uint8_t* image) const {
     ProfileLoad load;
     load.path = FilePath(fileName).string();
     if (!Store) return load;
     const std::u16string name(fileName);
     char16_t reason[kReasonCapacity] = {};
-    if (Store->CheckPelmarProfile(&Description(), name.c_str(), reason, kReasonCapacity) != 0) {
+    const int sound =
+        image ? Store->LoadSoundPelmarProfile(&Description(), image, name.c_str(), reason, kReasonCapacity)
+              : Store->CheckPelmarProfile(&Description(), name.c_str(), reason, kReasonCapacity);
+    if (sound != 0) {
         load.outcome = ProfileLoad::kLoaded;
         return load;
     }
@@ -107,17 +120,6 @@ ProfileLoad DeviceRecord::CheckProfile(std::u16string_view fileName) const {
     const bool present =
         std::filesystem::symlink_status(load.path, failed).type() != std::filesystem::file_type::not_found;
     load.outcome = present ? ProfileLoad::kDamaged : ProfileLoad::kMissing;
-    return load;
-}
-
-ProfileLoad DeviceRecord::LoadProfile(std::u16string_view fileName) {
-    ProfileLoad load = CheckProfile(fileName);
-    if (load && !LoadInto(Image, fileName)) {
-        // changed between the check and the load: whatever the store read stays
-        load.outcome = ProfileLoad::kDamaged;
-        load.reason = "it changed while it was read";
-    }
-    if (load && fileName == kWorkingFile) WorkingAsKnown = Image;
     return load;
 }
 

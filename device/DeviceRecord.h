@@ -97,6 +97,9 @@ private:
     DeviceRecord() = default;
     void LoadDescription();
     bool LoadInto(std::vector<uint8_t>& image, std::u16string_view fileName);
+    // What the store finds of a profile file of the device folder; a sound file
+    // is loaded into `image` from the same reading when `image` is given.
+    ProfileLoad JudgeProfile(std::u16string_view fileName, uint8_t* image) const;
 
     std::vector<uint8_t> m_description = std::vector<uint8_t>(sizeof(DeviceDescription));
     int m_profileNum = 0;

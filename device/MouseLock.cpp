@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "ConfigurationNodes.h"
+#include "FlockBy.h"
 #include "FlockHolder.h"
 #include "PrintableText.h"
 #include "SharedLockFile.h"
@@ -312,16 +313,9 @@ std::optional<MouseLock> MouseLock::AcquireFile(const std::filesystem::path& fil
         Forget(key);
         return std::nullopt;
     }
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (flock(opened.fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            whyNot = "cannot lock " + key + ": " + std::strerror(errno);
-        } else if (std::chrono::steady_clock::now() >= deadline) {
-            whyNot = Busy(FileHolderText(opened.fd));
-        } else {
-            std::this_thread::sleep_for(kRetryEvery);
-            continue;
-        }
+    if (const int taken = TakeFlockBy(opened.fd, std::chrono::steady_clock::now() + wait); taken != 0) {
+        whyNot = taken == EWOULDBLOCK ? Busy(FileHolderText(opened.fd))
+                                      : "cannot lock " + key + ": " + std::strerror(taken);
         close(opened.fd);
         Forget(key);
         return std::nullopt;

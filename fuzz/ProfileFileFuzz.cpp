@@ -1,6 +1,6 @@
-// Profile files: the fuzzed bytes are both the file that CheckPelmarProfile judges
-// and LoadPelmarProfile reads, and the template that SavePelmarProfile fills, for
-// images of several shapes.
+// Profile files: the fuzzed bytes are both the file that CheckPelmarProfile judges,
+// LoadPelmarProfile reads and LoadSoundPelmarProfile judges and reads, and the
+// template that SavePelmarProfile fills, for images of several shapes.
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -48,6 +48,12 @@ void LoadAndSave(Pelmar& store, const Shape& shape, bool wellFormed) {
     const int loaded = store.LoadPelmarProfile(&description, image.data(), u"fuzzed.xml");
     if (loaded != 0 && loaded != 1) Fail("load result is neither 0 nor 1");
     if (!wellFormed && (loaded != 0 || image != PatternImage(shape))) Fail("a malformed file changed the image");
+
+    // the load of a sound file is the plain load; any other file leaves the image alone
+    std::vector<uint8_t> judged = PatternImage(shape);
+    const int loadedSound = store.LoadSoundPelmarProfile(&description, judged.data(), u"fuzzed.xml", reason, 63);
+    if (loadedSound != sound) Fail("the judged load and the check disagree");
+    if (judged != (sound ? image : PatternImage(shape))) Fail("the judged load differs from the load");
 
     // the save must go to the workspace's folder whatever the file named
     DeviceHeaderOf(image.data())->VendorID = fuzz::kVendor;

@@ -74,8 +74,8 @@ int CaspelPelmar::SavePelmarProfile(const orvane::DeviceDescription* description
     });
 }
 
-int CaspelPelmar::CheckPelmarProfile(const orvane::DeviceDescription* description, const char16_t* fileName,
-                                     char16_t* reason, int capacity) {
+std::string CaspelPelmar::LoadJudgedProfile(const orvane::DeviceDescription* description,
+                                            const char16_t* fileName) {
     std::string damage = "the store could not check it";
     Guarded([&] {
         const auto path = DeviceFilePath(Library().vendorId, Library().productId, fileName);
@@ -87,6 +87,23 @@ int CaspelPelmar::CheckPelmarProfile(const orvane::DeviceDescription* descriptio
             damage = ProfileFileDamage(m_document, *path, *description);
         return 0;
     });
+    return damage;
+}
+
+int CaspelPelmar::CheckPelmarProfile(const orvane::DeviceDescription* description, const char16_t* fileName,
+                                     char16_t* reason, int capacity) {
+    const std::string damage = LoadJudgedProfile(description, fileName);
+    CopyReason(damage, reason, capacity);
+    return damage.empty() ? 1 : 0;
+}
+
+int CaspelPelmar::LoadSoundPelmarProfile(const orvane::DeviceDescription* description, uint8_t* image,
+                                         const char16_t* fileName, char16_t* reason, int capacity) {
+    std::string damage = image ? LoadJudgedProfile(description, fileName) : "no image was given";
+    // the document judged sound is the one read: the file is read once
+    if (damage.empty() &&
+        !Guarded([&] { return ReadProfile(m_document.RootElement(), *description, image); }))
+        damage = "the store could not read it";
     CopyReason(damage, reason, capacity);
     return damage.empty() ? 1 : 0;
 }

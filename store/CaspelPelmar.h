@@ -6,6 +6,8 @@
 // No exception leaves an operation: an unexpected failure gives result 0.
 #pragma once
 
+#include <string>
+
 #include "CXmlDocumentWrapper.h"
 #include "OrvaneRecords.h"
 
@@ -25,8 +27,13 @@ public:
     int WriteProductInfo(const orvane::ProductInfo* info) override;
     int CheckPelmarProfile(const orvane::DeviceDescription* description, const char16_t* fileName,
                            char16_t* reason, int capacity) override;
+    int LoadSoundPelmarProfile(const orvane::DeviceDescription* description, uint8_t* image,
+                               const char16_t* fileName, char16_t* reason, int capacity) override;
 
 private:
+    // Loads the profile file into the working document and judges it: empty
+    // when it is a whole configuration of the model, else why not.
+    std::string LoadJudgedProfile(const orvane::DeviceDescription* description, const char16_t* fileName);
     int ListDeviceFolder(const uint8_t* image, const char* extension, char16_t* names, int slots);
 
     CXmlDocumentWrapper m_document;

@@ -52,8 +52,11 @@ int ProfileSlotOf(const CXmlNodeWrapper& child, int position, int profiles) {
 int LoadProfile(CXmlDocumentWrapper& document, const std::string& path,
                 const orvane::DeviceDescription& description, uint8_t* image) {
     if (!document.LoadDocument(path)) return 0;
+    return ReadProfile(document.RootElement(), description, image);
+}
+
+int ReadProfile(const CXmlNodeWrapper& root, const orvane::DeviceDescription& description, uint8_t* image) {
     const ImageShape shape = ShapeOf(description);
-    const CXmlNodeWrapper root = document.RootElement();
     const int count = root.ChildCount();
 
     int headerPosition = 0;

@@ -24,5 +24,7 @@ int ProfileSlotOf(const CXmlNodeWrapper& child, int position, int profiles);
 // "HardWareDesc" or "Buttons" (what came before stays loaded); otherwise 1.
 int LoadProfile(CXmlDocumentWrapper& document, const std::string& path,
                 const orvane::DeviceDescription& description, uint8_t* image);
+// The same for the root of a document already loaded.
+int ReadProfile(const CXmlNodeWrapper& root, const orvane::DeviceDescription& description, uint8_t* image);
 
 }  // namespace caspel

@@ -30,19 +30,23 @@ bool ParseHex(std::string_view text, uint64_t& value) {
     return true;
 }
 
-template <const auto& Fields>
-std::string NumberDamage(const CXmlNodeWrapper& node, const std::string& where) {
+// `where` names the node for a message; it is called only for a damaged number,
+// since a sound file's thousands of attributes need none.
+template <const auto& Fields, class Where>
+std::string NumberDamage(const CXmlNodeWrapper& node, const Where& where) {
     static constexpr auto kNames = AttributeNames(Fields);
     std::string damage;
     node.ForEachNamedAttribute(kNames, [&](size_t i, const char* text) {
         const ProfileField& field = Fields[i];
         if (field.format == FieldFormat::Bytes || !damage.empty()) return;
         uint64_t value = 0;
-        const std::string shown = std::string(field.attribute) + "=\"" + text + "\"";
+        const auto shown = [&] {
+            return where() + ": " + std::string(field.attribute) + "=\"" + text + "\"";
+        };
         if (!ParseHex(text, value))
-            damage = where + ": " + shown + " is not a hexadecimal number";
+            damage = shown() + " is not a hexadecimal number";
         else if (value >> (8 * field.width) != 0)
-            damage = where + ": " + shown + " does not fit " + (field.width == 1 ? "one byte" : "two bytes");
+            damage = shown() + " does not fit " + (field.width == 1 ? "one byte" : "two bytes");
     });
     return damage;
 }
@@ -55,14 +59,14 @@ std::string ButtonsDamage(const CXmlNodeWrapper& list, const std::string& profil
     if (level == SoundnessLevel::Template) return {};
     CXmlNodeWrapper button = list.FirstChild();
     for (int b = 0; b < buttons && button.IsValid(); ++b, button = button.NextSibling()) {
-        const std::string where = profile + ", button " + std::to_string(b + 1);
+        const auto where = [&] { return profile + ", button " + std::to_string(b + 1); };
         if (std::string damage = NumberDamage<kButtonFields>(button, where); !damage.empty()) return damage;
         CXmlNodeWrapper step = button.FirstChild();
-        for (int u = 0; u < orvane::kStepsPerButton && step.IsValid(); ++u, step = step.NextSibling())
-            if (std::string damage =
-                    NumberDamage<kStepFields>(step, where + ", step " + std::to_string(u + 1));
-                !damage.empty())
+        for (int u = 0; u < orvane::kStepsPerButton && step.IsValid(); ++u, step = step.NextSibling()) {
+            const auto stepWhere = [&] { return where() + ", step " + std::to_string(u + 1); };
+            if (std::string damage = NumberDamage<kStepFields>(step, stepWhere); !damage.empty())
                 return damage;
+        }
     }
     return {};
 }
@@ -79,8 +83,8 @@ std::string ProfileDamage(const CXmlNodeWrapper& root, int profiles, int buttons
     if (headerPosition < 0)
         return "the root element <" + root.LocalName() + "> holds no DeviceHeader element";
     if (level == SoundnessLevel::WholeConfiguration)
-        if (std::string damage =
-                NumberDamage<kDeviceHeaderFields>(root.ChildAt(headerPosition), "DeviceHeader");
+        if (std::string damage = NumberDamage<kDeviceHeaderFields>(
+                root.ChildAt(headerPosition), [] { return std::string("DeviceHeader"); });
             !damage.empty())
             return damage;
 
@@ -95,7 +99,8 @@ std::string ProfileDamage(const CXmlNodeWrapper& root, int profiles, int buttons
         if (hardware.LocalName() != kProfileHeaderElement)
             return name + " does not begin with a HardWareDesc element";
         if (level == SoundnessLevel::WholeConfiguration)
-            if (std::string damage = NumberDamage<kProfileHeaderFields>(hardware, name + " HardWareDesc");
+            if (std::string damage =
+                    NumberDamage<kProfileHeaderFields>(hardware, [&] { return name + " HardWareDesc"; });
                 !damage.empty())
                 return damage;
         const CXmlNodeWrapper list = profile.ChildAt(1);

@@ -48,19 +48,21 @@ bool Fill(const Json& mouseFacts, VirtualMouse& mouse, std::string& error) {
     identity.hardwareVersion = Version(versions, "hardware").value_or(identity.hardwareVersion);
     identity.firmwareVersion = Version(versions, "firmware").value_or(identity.firmwareVersion);
     mouse.SetIdentity(identity);
+    // read in 64 bits, where 2^32 + 2 cut to an int would be profile 2
     const Json active = mouseFacts.value("active_profile", Json());
-    if (active.is_number_integer() && active.get<int>() >= 1 && active.get<int>() <= 256)
-        mouse.SetActiveProfile(active.get<int>() - 1);
+    if (active.is_number_integer() && active.get<int64_t>() >= 1 && active.get<int64_t>() <= 256)
+        mouse.SetActiveProfile(int(active.get<int64_t>()) - 1);
     for (const Json& page : mouseFacts["pages"]) {
         VirtualMouse::Page bytes{};
-        const Json number = page.value("page", Json());
-        const Json hex = page.value("bytes", Json());
-        if (!number.is_number_integer() || number.get<int>() < 0 || number.get<int>() > 255 ||
+        // value() throws for anything but an object
+        const Json number = page.is_object() ? page.value("page", Json()) : Json();
+        const Json hex = page.is_object() ? page.value("bytes", Json()) : Json();
+        if (!number.is_number_integer() || number.get<int64_t>() < 0 || number.get<int64_t>() > 255 ||
             !hex.is_string() || !FromHex(hex.get<std::string>(), bytes.data(), bytes.size())) {
             error = "a page of the report is not a page number and 512 bytes in hex";
             return false;
         }
-        mouse.StorePage(number.get<int>(), bytes);
+        mouse.StorePage(int(number.get<int64_t>()), bytes);
     }
     return true;
 }

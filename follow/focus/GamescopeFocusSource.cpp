@@ -34,19 +34,13 @@ std::unique_ptr<GamescopeFocusSource> GamescopeFocusSource::Open(const std::stri
             ")";
         return nullptr;
     }
-    // gamescope rewrites the root's properties at each of its rechecks: their
-    // PropertyNotify is what wakes us
-    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(c, source->m_root, XCB_CW_EVENT_MASK, &events);
-    source->ReadFocused();
-    xcb_flush(c);
+    // gamescope rewrites the root's properties at each of its rechecks
+    source->WatchRoot();
     return source;
 }
 
 GamescopeFocusSource::GamescopeFocusSource(xcb_connection_t* connection, xcb_window_t root, Atoms atoms)
-    : m_connection(connection), m_root(root), m_atoms(atoms) {}
-
-GamescopeFocusSource::~GamescopeFocusSource() { xcb_disconnect(m_connection); }
+    : XcbRootFocusSource(connection, root), m_atoms(atoms) {}
 
 std::optional<std::string> GamescopeFocusSource::WindowManagerName() {
     const auto check = WindowProperty(m_connection, m_root, m_atoms.supportingWmCheck);
@@ -56,21 +50,10 @@ std::optional<std::string> GamescopeFocusSource::WindowManagerName() {
     return std::string();
 }
 
-int GamescopeFocusSource::Fd() const { return xcb_get_file_descriptor(m_connection); }
-
 bool GamescopeFocusSource::Names(xcb_atom_t property) const {
     return property != XCB_ATOM_NONE &&
            (property == m_atoms.focusedWindow || property == m_atoms.focusedApp ||
             property == m_atoms.focusedAppOnScreen || property == m_atoms.focusableWindows);
-}
-
-FocusDrain GamescopeFocusSource::Drain() {
-    const FocusIds before = m_focused;
-    if (!TakePropertyChanges(
-            m_connection, [this](xcb_atom_t property) { return Names(property); }, [this] { ReadFocused(); }))
-        return FocusDrain::Disconnected;
-    // the properties rewritten with the same app are no change
-    return m_focused == before ? FocusDrain::Unchanged : FocusDrain::Changed;
 }
 
 void GamescopeFocusSource::ReadFocused() {

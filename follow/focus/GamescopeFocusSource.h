@@ -12,27 +12,20 @@
 #include <memory>
 #include <string>
 
-#include "FocusSource.h"
+#include "XcbRootFocusSource.h"
 
 namespace orvane {
 
 // For messages and the follower's FocusSource property.
 inline constexpr const char* kGamescopeSourceName = "gamescope: GAMESCOPE_FOCUSED_APP_GFX";
 
-class GamescopeFocusSource : public FocusSource {
+class GamescopeFocusSource : public XcbRootFocusSource {
 public:
     // Connects to `display` (DISPLAY when empty) and checks that gamescope's
     // compositor runs there: the root's _NET_SUPPORTING_WM_CHECK window names
     // itself "steamcompmgr". None with `error` saying what is there instead.
     static std::unique_ptr<GamescopeFocusSource> Open(const std::string& display, std::string& error);
-    ~GamescopeFocusSource() override;
 
-    GamescopeFocusSource(const GamescopeFocusSource&) = delete;
-    GamescopeFocusSource& operator=(const GamescopeFocusSource&) = delete;
-
-    int Fd() const override;
-    FocusDrain Drain() override;
-    const FocusIds& Focused() const override { return m_focused; }
     const char* Kind() const override { return "gamescope"; }
 
 private:
@@ -44,18 +37,14 @@ private:
     GamescopeFocusSource(xcb_connection_t* connection, xcb_window_t root, Atoms atoms);
     // The window manager's name; none without a check window.
     std::optional<std::string> WindowManagerName();
-    // Whether a property that names the focus changed.
-    bool Names(xcb_atom_t property) const;
-    void ReadFocused();
+    bool Names(xcb_atom_t property) const override;
+    void ReadFocused() override;
     // The window that shows `app`: the focused one when its STEAM_GAME is the
     // app, else the first of GAMESCOPE_FOCUSABLE_WINDOWS that is the app's,
     // else the focused one when GAMESCOPE_FOCUSED_APP is the app.
     xcb_window_t WindowOf(uint32_t app, xcb_window_t focused);
 
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root;
     Atoms m_atoms;
-    FocusIds m_focused;
 };
 
 }  // namespace orvane

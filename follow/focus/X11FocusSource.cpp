@@ -24,18 +24,13 @@ std::unique_ptr<X11FocusSource> X11FocusSource::Open(const std::string& display,
         error = "the X display " + shown + " " + missing;
         return nullptr;
     }
-    // the window manager changes the property; its PropertyNotify is what wakes us
-    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection, source->m_root, XCB_CW_EVENT_MASK, &events);
-    source->ReadFocused();
-    xcb_flush(connection);
+    // the window manager changes the property as the focus moves
+    source->WatchRoot();
     return source;
 }
 
 X11FocusSource::X11FocusSource(xcb_connection_t* connection, xcb_window_t root, Atoms atoms)
-    : m_connection(connection), m_root(root), m_atoms(atoms) {}
-
-X11FocusSource::~X11FocusSource() { xcb_disconnect(m_connection); }
+    : XcbRootFocusSource(connection, root), m_atoms(atoms) {}
 
 std::string X11FocusSource::MissingWindowManager() {
     const char* none = "has no EWMH window manager (_NET_SUPPORTING_WM_CHECK is not set on its root window)";
@@ -56,16 +51,7 @@ std::string X11FocusSource::MissingWindowManager() {
            "_NET_SUPPORTED)";
 }
 
-int X11FocusSource::Fd() const { return xcb_get_file_descriptor(m_connection); }
-
-FocusDrain X11FocusSource::Drain() {
-    const FocusIds before = m_focused;
-    if (!TakePropertyChanges(
-            m_connection, [this](xcb_atom_t property) { return property == m_atoms.activeWindow; },
-            [this] { ReadFocused(); }))
-        return FocusDrain::Disconnected;
-    return m_focused == before ? FocusDrain::Unchanged : FocusDrain::Changed;
-}
+bool X11FocusSource::Names(xcb_atom_t property) const { return property == m_atoms.activeWindow; }
 
 void X11FocusSource::ReadFocused() {
     const auto active = WindowProperty(m_connection, m_root, m_atoms.activeWindow);

@@ -10,24 +10,17 @@
 #include <optional>
 #include <string>
 
-#include "FocusSource.h"
+#include "XcbRootFocusSource.h"
 
 namespace orvane {
 
-class X11FocusSource : public FocusSource {
+class X11FocusSource : public XcbRootFocusSource {
 public:
     // Connects to `display` (DISPLAY when empty) and checks that an EWMH window
     // manager runs and publishes the active window; none with `error` saying
     // what is missing.
     static std::unique_ptr<X11FocusSource> Open(const std::string& display, std::string& error);
-    ~X11FocusSource() override;
 
-    X11FocusSource(const X11FocusSource&) = delete;
-    X11FocusSource& operator=(const X11FocusSource&) = delete;
-
-    int Fd() const override;
-    FocusDrain Drain() override;
-    const FocusIds& Focused() const override { return m_focused; }
     const char* Kind() const override { return "X11"; }
     // The focused window's _NET_WM_PID.
     std::optional<int> FocusedProcess() const override { return m_process; }
@@ -43,12 +36,10 @@ private:
     X11FocusSource(xcb_connection_t* connection, xcb_window_t root, Atoms atoms);
     // Empty when the window manager's check fails; else what is missing.
     std::string MissingWindowManager();
-    void ReadFocused();
+    bool Names(xcb_atom_t property) const override;
+    void ReadFocused() override;
 
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root;
     Atoms m_atoms;
-    FocusIds m_focused;
     std::optional<int> m_process;
 };
 

@@ -42,6 +42,7 @@ TEST_F(HidrawFactsTest, ListsOurVendorsNodesWithModeTagsAndDescriptorAndNamesWha
     Node("hidraw0", "0003:0000046D:0000C52B", "241:0", true);  // another vendor's
     Node("hidraw1", "0003:00001209:00000001", "241:1", true);
     Node("hidraw2", "0003:00001209:00000002", "241:2", false);
+    Node("hidraw3", "0003:10001209:00000001", "241:3", true);  // no 16-bit vendor: not ours
     std::ofstream(places.udevData / "c241:1") << "I:123\nG:uaccess\nQ:uaccess\nG:seat\nE:ID_INPUT=1\n";
     fs::permissions(places.devices / "hidraw1", fs::perms(0640));
 

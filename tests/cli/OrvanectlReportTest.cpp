@@ -87,6 +87,18 @@ TEST_F(OrvanectlReport, WithoutAMouseSaysWhatItCouldNotReadAndStillWritesTheRest
     EXPECT_NE(lastErr.find("not read: mouse: the mouse is not attached"), std::string::npos) << lastErr;
 }
 
+TEST_F(OrvanectlReport, GivesNoChecksumsOfADamagedWorkingFile) {
+    StartInProgramFolder();
+    std::ofstream(working, std::ios::trunc) << "<Foo/>";
+    const auto report = Report(mouse.folder / "report.json");
+    EXPECT_FALSE(report["working_file"].contains("checksums")) << "they would be those of zeros";
+    ASSERT_TRUE(report["working_file"].contains("not_read"));
+    const std::string why = report["working_file"]["not_read"][0];
+    EXPECT_NE(why.find("__working.xml is damaged: "), std::string::npos) << why;
+    EXPECT_NE(lastErr.find("not read: working_file: "), std::string::npos) << lastErr;
+    EXPECT_EQ(report["mouse"]["pages"].size(), size_t(kSamplePageCount)) << "the mouse is read all the same";
+}
+
 TEST_F(OrvanectlReport, CarriesTheLastRecording) {
     StartInProgramFolder();
     const fs::path recording = mouse.folder / "status.rec";
@@ -101,6 +113,16 @@ TEST_F(OrvanectlReport, CarriesTheLastRecording) {
     size_t i = 0;
     while (std::getline(in, line)) EXPECT_EQ(lines[i++], line);
     EXPECT_EQ(i, lines.size());
+}
+
+// a file name is any bytes, and a report is UTF-8: a byte that is none becomes U+FFFD
+TEST_F(OrvanectlReport, CarriesARecordingWhoseNameIsNoUtf8) {
+    StartInProgramFolder();
+    const fs::path recording = mouse.folder / "status-\xff.rec";
+    ASSERT_EQ(RunCtl({"--record", recording.string(), "status"}).status, 0);
+    const auto report = Report(mouse.folder / "report.json");
+    EXPECT_EQ(report["last_recording"]["path"], (mouse.folder / "status-\xEF\xBF\xBD.rec").string());
+    EXPECT_EQ(report["last_recording"]["lines"][0], "orvane-recording 1");
 }
 
 TEST_F(OrvanectlReport, VmouseRefusesAFileThatIsNoReport) {

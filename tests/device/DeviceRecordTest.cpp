@@ -24,6 +24,8 @@ TEST(DeviceRecord, CreationReadsTheDescriptionTwiceAndTheWorkingFile) {
     EXPECT_EQ(record->PageCount, 11);
     EXPECT_EQ(record->ChangeFlags.size(), 11u);
     EXPECT_EQ(record->Image, files.images[u"__working.xml"]);
+    EXPECT_EQ(files.reads, std::vector<std::u16string>{u"__working.xml"})
+        << "the working file is judged and loaded from one reading";
     EXPECT_EQ(record->DeviceID.Get(), (DeviceAddress{0x1209, 0x0001}));
     EXPECT_EQ(record->LoaderVendorID, 0x1209);
     EXPECT_EQ(record->LoaderProductID, 0x0002);

@@ -1,4 +1,4 @@
-// CheckPelmarProfile: a profile file that would load as zeros where settings
+// CheckPelmarProfile and LoadSoundPelmarProfile: a profile file that would load as zeros where settings
 // belong (empty, cut short, random bytes, a foreign root, a profile or button
 // left out, a number that is none) is told from a whole configuration, with a
 // reason; every file the store itself writes, and every shipped one, is sound.
@@ -43,7 +43,23 @@ protected:
         char16_t reason[256];
         std::fill(std::begin(reason), std::end(reason), u'#');
         const int sound = store->CheckPelmarProfile(&shape, name, reason, 256);
+        ExpectLoadGivesTheSameVerdict(name, sound, Narrow(reason));
         return {sound, Narrow(reason)};
+    }
+    // LoadSoundPelmarProfile judges as CheckPelmarProfile does; it loads a sound
+    // file as LoadPelmarProfile does and leaves the image alone otherwise.
+    void ExpectLoadGivesTheSameVerdict(const char16_t* name, int checked, const std::string& why) {
+        GuardedImage loaded(kProfiles, kButtons, 0x5A);
+        GuardedImage expected(kProfiles, kButtons, 0x5A);
+        char16_t reason[256];
+        std::fill(std::begin(reason), std::end(reason), u'#');
+        EXPECT_EQ(store->LoadSoundPelmarProfile(&shape, loaded.Data(), name, reason, 256), checked) << why;
+        EXPECT_EQ(Narrow(reason), why);
+        if (checked) {
+            EXPECT_EQ(store->LoadPelmarProfile(&shape, expected.Data(), name), 1) << why;
+        }
+        EXPECT_TRUE(loaded.SameImageAs(expected)) << why;
+        EXPECT_TRUE(loaded.GuardIntact()) << why;
     }
 
     BaseFolder base;
@@ -73,6 +89,10 @@ TEST_F(ProfileSoundness, DamagedFilesAreToldWithTheirReason) {
         {"an empty number", Replaced(whole, "FunID=\"0x0\"", "FunID=\"\""), "FunID"},
         {"a byte too large", Replaced(whole, "Y_Rate=\"0x8\"", "Y_Rate=\"0x1ff\""), "does not fit one byte"},
         {"a step too large", Replaced(whole, "MiniSec=\"0x00\"", "MiniSec=\"0x10000\""), "two bytes"},
+        {"a step's place", Replaced(whole, "MiniSec=\"0x00\"", "MiniSec=\"0x10000\""),
+         "Profile1, button 1, step 1: MiniSec=\"0x10000\" does not fit two bytes"},
+        {"a header's place", Replaced(whole, "X_Rate=\"0x8\"", "X_Rate=\"0x\""),
+         "Profile1 HardWareDesc: X_Rate=\"0x\" is not a hexadecimal number"},
     };
     for (const auto& c : cases) {
         const auto [sound, reason] = Check(c.text);

@@ -20,6 +20,7 @@ CreatePelmarFn FakePelmar::FactoryFor(Files& files) {
 
 int FakePelmar::LoadPelmarProfile(const DeviceDescription* description, uint8_t* image,
                                   const char16_t* fileName) {
+    m_files.reads.emplace_back(fileName);
     const auto it = m_files.images.find(fileName);
     if (it == m_files.images.end()) return 0;
     const size_t size = ImageSize(m_files.model.profileNum, description->ButtonNum);
@@ -29,6 +30,7 @@ int FakePelmar::LoadPelmarProfile(const DeviceDescription* description, uint8_t*
 
 int FakePelmar::CheckPelmarProfile(const DeviceDescription*, const char16_t* fileName, char16_t* reason,
                                    int capacity) {
+    m_files.reads.emplace_back(fileName);
     std::string why;
     if (const auto it = m_files.damaged.find(fileName); it != m_files.damaged.end())
         why = it->second;
@@ -41,6 +43,15 @@ int FakePelmar::CheckPelmarProfile(const DeviceDescription*, const char16_t* fil
         reason[n] = u'\0';
     }
     return why.empty() ? 1 : 0;
+}
+
+int FakePelmar::LoadSoundPelmarProfile(const DeviceDescription* description, uint8_t* image,
+                                       const char16_t* fileName, char16_t* reason, int capacity) {
+    if (!CheckPelmarProfile(description, fileName, reason, capacity)) return 0;
+    const auto it = m_files.images.find(fileName);
+    const size_t size = ImageSize(m_files.model.profileNum, description->ButtonNum);
+    std::memcpy(image, it->second.data(), std::min(size, it->second.size()));
+    return 1;
 }
 
 int FakePelmar::SavePelmarProfile(const DeviceDescription* description, const uint8_t* image,

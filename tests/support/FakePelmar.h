@@ -27,6 +27,8 @@ public:
         // files that exist but are damaged, with the store's reason
         std::map<std::u16string, std::string> damaged;
         std::vector<int> deviceInfoSizes;
+        // every profile file the object read, once per reading
+        std::vector<std::u16string> reads;
         int saves = 0;
         bool deleted = false;
     };
@@ -46,6 +48,8 @@ public:
     int WriteProductInfo(const ProductInfo*) override { return 0; }
     int CheckPelmarProfile(const DeviceDescription* description, const char16_t* fileName, char16_t* reason,
                            int capacity) override;
+    int LoadSoundPelmarProfile(const DeviceDescription* description, uint8_t* image, const char16_t* fileName,
+                               char16_t* reason, int capacity) override;
 
     // Makes CreatePelmarClassInstance-shaped factories hand out objects over `files`.
     static CreatePelmarFn FactoryFor(Files& files);
