@@ -21,14 +21,18 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/orvane-watch-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        // the watch also sees the folder above the file's, which must not be
+        // /tmp: what other programs make there would wake it
+        root = pattern;
+        folder = root / "data";
+        fs::create_directory(folder);
         file = folder / "Follow.ini";
         Write(file, "[Rules]\n");
         std::string error;
         watcher = FileChangeWatcher::Watch(file, error);
         ASSERT_TRUE(watcher) << error;
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { fs::remove_all(root); }
 
     static void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 
@@ -43,6 +47,7 @@ protected:
         return ::poll(&wait, 1, 0) == 0;
     }
 
+    fs::path root;
     fs::path folder;
     fs::path file;
     std::unique_ptr<FileChangeWatcher> watcher;
