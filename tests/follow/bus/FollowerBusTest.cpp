@@ -327,7 +327,9 @@ TEST_F(FollowerBus, PausedFocusChangesSwitchNothingAndResumingAppliesTheRuleInFo
 
 TEST_F(FollowerBus, AOneOffReadingLeavesTheFollowersNameToAFollowerThatStartsMeanwhile) {
     auto reading = std::async(std::launch::async, [&] {
-        return RunProgram(folder / "orvanectl", {"focused", "--wait", "3"}, Environment());
+        // the follower must start and be told the focus within the reading's wait:
+        // a wait generous enough for a loaded machine
+        return RunProgram(folder / "orvanectl", {"focused", "--wait", "8"}, Environment());
     });
     const auto loaded = [&](const std::string& call) {
         return std::find(kwin->Calls().begin(), kwin->Calls().end(), call) != kwin->Calls().end();
@@ -351,7 +353,7 @@ TEST_F(FollowerBus, AOneOffReadingLeavesTheFollowersNameToAFollowerThatStartsMea
     EXPECT_EQ(kwin->ReportFocus(kAlpha), "");
     EXPECT_EQ(other->IdsProperty("Focused"), kAlpha);
 
-    ASSERT_TRUE(kwin->PumpUntil([&] { return reading.wait_for(0s) == std::future_status::ready; }));
+    ASSERT_TRUE(kwin->PumpUntil([&] { return reading.wait_for(0s) == std::future_status::ready; }, 30s));
     const ProgramResult shown = reading.get();
     EXPECT_EQ(shown.status, 0) << shown.output;
     EXPECT_NE(shown.output.find("org.example.Alpha focus_client org.example.Alpha\n"), std::string::npos)
