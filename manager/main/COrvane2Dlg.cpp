@@ -21,6 +21,7 @@
 #include "CButtonST.h"
 #include "CMessageDlg.h"
 #include "DiagnosticDumps.h"
+#include "HelpPage.h"
 #include "IconPicture.h"
 #include "InstanceMarker.h"
 #include "MouseReconciliation.h"
@@ -462,6 +463,6 @@ void COrvane2Dlg::OnAbout() {
         OpenWithDesktop(m_context.ProgramFolder + QStringLiteral("/Help/about.xml"));
 }
 
-void COrvane2Dlg::OnHelp() { OpenWithDesktop(m_context.ProgramFolder + QStringLiteral("/Help/help.xml")); }
+void COrvane2Dlg::OnHelp() { OpenWithDesktop(HelpPage(m_context.ProgramFolder, m_context.Language)); }
 
 void COrvane2Dlg::OnDump() { DiagnosticDumps(m_context.Dumps()).DumpImage(*Record()); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ProgramFolder.h"
 
@@ -86,6 +88,80 @@ TEST(HelpPages, HelpHasASectionOnApplicationProfilesAndTheTray) {
     for (const char* control : {"Application profiles", "Pick application", "Pause", "Resume", "Start",
                                 "Notifications", "Enable"})
         EXPECT_TRUE(named.count(control)) << control;
+}
+
+std::vector<std::string> Languages() {
+    std::vector<std::string> languages;
+    for (const auto& entry : fs::directory_iterator(ProgramFolder() / "String"))
+        if (entry.is_directory()) languages.push_back(entry.path().filename().string());
+    std::sort(languages.begin(), languages.end());
+    return languages;
+}
+
+std::vector<std::string> SectionIds(const pugi::xml_document& page) {
+    std::vector<std::string> ids;
+    for (pugi::xpath_node section : page.select_nodes("//section"))
+        ids.push_back(section.node().attribute("id").value());
+    return ids;
+}
+
+// Each language's page on application profiles, the tray and the indicator is an
+// XHTML page with the guide's style sheet, tells of the same things as the others,
+// names the controls as the window shows them in that language and leads back to
+// the whole guide.
+TEST(HelpPages, EveryLanguageHasItsApplicationsPage) {
+    pugi::xml_document english;
+    ASSERT_TRUE(english.load_file((HelpFolder() / "English" / "applications.xml").c_str()));
+    const std::vector<std::string> sections = SectionIds(english);
+    EXPECT_EQ(sections,
+              (std::vector<std::string>{"rules", "follower", "notifications", "tray", "indicator"}));
+    const std::vector<std::string> languages = Languages();
+    ASSERT_EQ(languages.size(), 26u);
+    for (const std::string& language : languages) {
+        SCOPED_TRACE(language);
+        const fs::path path = HelpFolder() / language / "applications.xml";
+        pugi::xml_document page;
+        const pugi::xml_parse_result parsed = page.load_file(path.c_str());
+        ASSERT_TRUE(parsed) << path << ": " << parsed.description();
+        const pugi::xml_node html = page.document_element();
+        EXPECT_STREQ(html.name(), "html");
+        EXPECT_STREQ(html.attribute("xmlns").value(), "http://www.w3.org/1999/xhtml");
+        EXPECT_STRNE(html.attribute("lang").value(), "");
+        const std::string css = page.select_node("//link[@rel='stylesheet']/@href").attribute().value();
+        EXPECT_TRUE(fs::is_regular_file(path.parent_path() / css)) << css;
+        EXPECT_TRUE(page.select_node("//a[@href='../help.xml']"));
+        EXPECT_EQ(SectionIds(page), sections);
+        for (const std::string& id : sections)
+            EXPECT_TRUE(page.select_node(("//nav//a[@href='#" + id + "']").c_str()))
+                << id << " not in the contents";
+
+        pugi::xml_document strings;
+        ASSERT_TRUE(strings.load_file((ProgramFolder() / "String" / language / "gPelmarCenter.xml").c_str()));
+        std::set<std::string> named;
+        for (pugi::xpath_node ui : page.select_nodes("//span[@class='ui']"))
+            named.insert(ui.node().text().get());
+        for (const char* control :
+             {"Str_ApplicationProfiles", "Str_PickApplication", "Str_FollowerPause", "Str_FollowerResume",
+              "Str_FollowerStart", "Str_Notifications", "Str_TrayFollowing", "Str_TrayRules", "Str_TrayOpen",
+              "Str_GnomeExtensionEnable"}) {
+            const std::string text =
+                strings.select_node(("//String[@id='" + std::string(control) + "']").c_str())
+                    .node()
+                    .text()
+                    .get();
+            ASSERT_FALSE(text.empty()) << control;
+            EXPECT_TRUE(named.count(text)) << control << " (" << text << ") not named";
+        }
+    }
+}
+
+TEST(HelpPages, HelpLeadsToEveryLanguagesApplicationsPage) {
+    pugi::xml_document help;
+    ASSERT_TRUE(help.load_file((HelpFolder() / "help.xml").c_str()));
+    for (const std::string& language : Languages())
+        EXPECT_TRUE(help.select_node(
+            ("//section[@id='applications']//a[@href='" + language + "/applications.xml']").c_str()))
+            << language;
 }
 
 TEST(HelpPages, AboutPageNamesAStylesheetBesideIt) {

@@ -637,6 +637,32 @@ TEST_F(MainWindow, AboutWritesTheProductInformationAndOpensTheAboutPage) {
         EXPECT_TRUE(html.contains(value)) << value << " in " << html.toStdString();
 }
 
+// H opens the guide's page in the window's language where the program folder has
+// one, and the whole guide, which is English, for English and for a language without one.
+TEST_F(MainWindow, HelpOpensThePageOfTheWindowsLanguage) {
+    MouseHoldsWorkingFile();
+    for (const char* language : {"German", "English"}) {
+        QDir(Folder()).mkpath(QStringLiteral("Help/") + language);
+        QFile page(Folder() + QStringLiteral("/Help/") + language + QStringLiteral("/applications.xml"));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* language;
+        const char* page;
+    } cases[] = {{"German", "/Help/German/applications.xml"},
+                 {"English", "/Help/help.xml"},
+                 {"Klingon", "/Help/help.xml"}};
+    for (const auto& c : cases) {
+        StartupContext::Current().Language = QString::fromLatin1(c.language);
+        OpenedPages pages;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &pages, "open");
+        OpenMainWindow().button(COrvane2Dlg::kHelp)->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        EXPECT_EQ(pages.paths, QStringList{StartupContext::Current().ProgramFolder + QLatin1String(c.page)})
+            << c.language;
+    }
+}
+
 // The page is rendered by a module loaded when About is pressed; without it
 // the unrendered page opens.
 TEST_F(MainWindow, AboutWithoutItsRendererModuleOpensThePlainPage) {
