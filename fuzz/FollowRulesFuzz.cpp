@@ -32,11 +32,20 @@ Read Parse(std::string_view text, int profiles) {
     return read;
 }
 
+// A rule's value as the file gives it: a profile, or a library profile's name.
+std::string Target(const FollowRules::Rule& rule) {
+    return rule.library.empty() ? std::to_string(rule.profile) : rule.library;
+}
+
 std::vector<std::string> Listed(const FollowRules& rules) {
     std::vector<std::string> listed;
-    for (const auto& rule : rules.Rules())
-        listed.push_back(rule.pattern + "=" + std::to_string(rule.profile));
+    for (const auto& rule : rules.Rules()) listed.push_back(rule.pattern + "=" + Target(rule));
     return listed;
+}
+
+// A profile of the model, or 0 beside a library profile's name.
+bool NamesProfile(int profile, const std::string& library, int profiles) {
+    return library.empty() ? profile >= 1 && profile <= profiles : profile == 0;
 }
 
 // The line number a message names, or 0 when it names none of the file's.
@@ -63,13 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (line < 1 || line > lines) Fail("a message names no line of the file");
     }
     const auto otherwise = before.rules.Otherwise();
-    if (otherwise && (*otherwise < 1 || *otherwise > profiles)) Fail("Otherwise is no profile of the model");
+    if (otherwise && !NamesProfile(*otherwise, before.rules.OtherwiseLibrary(), profiles))
+        Fail("Otherwise is no profile of the model");
     for (const auto& rule : before.rules.Rules()) {
-        if (rule.profile < 1 || rule.profile > profiles) Fail("a rule's profile is no profile of the model");
+        if (!NamesProfile(rule.profile, rule.library, profiles)) Fail("a rule's profile is no profile of the model");
         if (!orvane::RulePatternProblem(rule.pattern).empty())
             Fail("a rule read has a pattern the commands refuse");
-        const auto chosen = before.rules.ProfileFor({rule.pattern, std::string(text.substr(0, 64))});
-        if (chosen && (*chosen < 1 || *chosen > profiles)) Fail("a match chose no profile of the model");
+        const auto chosen = before.rules.ChoiceFor({rule.pattern, std::string(text.substr(0, 64))});
+        if (chosen && !NamesProfile(chosen->profile, chosen->library, profiles))
+            Fail("a match chose no profile of the model");
     }
     if (before.rules.Rules().empty()) return 0;
 
@@ -85,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> others;
     for (const auto& rule : before.rules.Rules()) {
         if (!orvane::ini::sameName(rule.pattern, pattern))
-            others.push_back(rule.pattern + "=" + std::to_string(rule.profile));
+            others.push_back(rule.pattern + "=" + Target(rule));
     }
     const Read removed = Parse(editor.withoutKey(text), profiles);
     if (Listed(removed.rules) != others) Fail("removing a rule changed the others");
