@@ -27,8 +27,8 @@
 #include "ProfileLibrary.h"
 #include "PutLibraryProfile.h"
 #include "SessionBus.h"
-#include "WideText.h"
 #include "SwitchNotifier.h"
+#include "WideText.h"
 
 namespace orvane {
 
@@ -78,6 +78,7 @@ public:
     int Run();
 
     Selection SelectProfile(unsigned profile) override;
+    Selection SelectLibraryProfile(const std::string& name) override;
     void SetFollowing(bool following) override;
     // the desktop's reports never end the follower: their source does not disconnect
     void FocusReported() override { TakeFocus(); }
@@ -105,6 +106,17 @@ private:
     // slot and sends that; the caller holds the lock.
     void Switch(const RuleTarget& target);
     void SwitchLibrary(const std::string& name);
+    // The outcome of putting a library profile into a library slot: the slot
+    // and what the line printed calls it, or why it was not put there.
+    struct LibraryPut {
+        Selection outcome;
+        int slot = 0;
+        std::string shown;
+        std::string why;
+    };
+    // Puts library profile `name` into the library slot that holds it or was
+    // filled longest ago, by its changed pages; the caller holds the lock.
+    LibraryPut PutLibrary(const std::string& name);
     // Selects `profile` for the due rule; `what` names it in the line printed.
     void Select(int profile, const std::string& what);
     // Starts the retry timer, repeating every `after`, or stops it (zero).
@@ -183,20 +195,27 @@ void Follower::Switch(const RuleTarget& target) {
 }
 
 void Follower::SwitchLibrary(const std::string& name) {
-    const std::string id = Printable(m_decide.Application().front());
+    const LibraryPut put = PutLibrary(name);
+    if (put.outcome == Selection::Selected) return Select(put.slot, put.shown);
+    if (put.outcome == Selection::NoMouse) {
+        m_attached = false;
+        m_decide.ForgetMouse();
+        return;
+    }
+    m_err << "orvanectl: " << Printable(m_decide.Application().front()) << ": " << put.why << std::endl;
+    m_decide.Abandon();
+}
+
+Follower::LibraryPut Follower::PutLibrary(const std::string& name) {
     const std::string what = "library profile " + PrintableQuoted(name);
     DeviceRecord& record = m_setup.record;
-    const ProfileLibrary library = ProfileLibrary::InDataFolder(m_setup.rulesFile.parent_path(), record.VendorID,
-                                                                record.ProductID, record.ButtonNum());
+    const ProfileLibrary library = ProfileLibrary::InDataFolder(
+        m_setup.rulesFile.parent_path(), record.VendorID, record.ProductID, record.ButtonNum());
     const ProfileLibrary::Listing listing = library.List();
     for (const std::string& problem : listing.problems) m_err << "orvanectl: " << problem << std::endl;
     const ProfileLibrary::Entry* entry = listing.Find(name);
-    if (!entry || !m_setup.transfer) {
-        m_err << "orvanectl: " << id << ": " << (entry ? "cannot write " + what : "there is no " + what)
-              << std::endl;
-        m_decide.Abandon();
-        return;
-    }
+    if (!entry) return {Selection::NoSuchProfile, 0, {}, "there is no " + what};
+    if (!m_setup.transfer) return {Selection::Failed, 0, {}, "cannot write " + what};
     record.DiscardReferenceImage();
     record.EnsureReferenceImage();
     const std::vector<uint8_t> working = *record.ReferenceImage;
@@ -206,22 +225,19 @@ void Follower::SwitchLibrary(const std::string& name) {
     const LibraryWrite write =
         PutLibraryProfile(record, *m_setup.transfer, m_setup.commands, slot - 1, entry->profile.record);
     if (!write.done) {
-        if (!m_setup.commands.Attached(record)) {
-            m_attached = false;
-            m_decide.ForgetMouse();
-            return;
-        }
-        m_err << "orvanectl: " << id << ": putting " << what << " into profile " << slot
-              << " failed: " << write.why << std::endl;
-        m_decide.Abandon();
-        return;
+        if (!m_setup.commands.Attached(record))
+            return {Selection::NoMouse, slot, {}, "no mouse is connected"};
+        return {Selection::Failed,
+                slot,
+                {},
+                "putting " + what + " into profile " + std::to_string(slot) + " failed: " + write.why};
     }
     m_slots.Used(slot);
     std::string shown = what + " in profile " + std::to_string(slot);
     if (write.pagesWritten > 0)
-        shown += " (wrote " + std::to_string(write.pagesWritten) + " page" + (write.pagesWritten == 1 ? "" : "s") +
-                 ")";
-    Select(slot, shown);
+        shown += " (wrote " + std::to_string(write.pagesWritten) + " page" +
+                 (write.pagesWritten == 1 ? "" : "s") + ")";
+    return {Selection::Selected, slot, shown, {}};
 }
 
 void Follower::Select(int profile, const std::string& what) {
@@ -257,6 +273,25 @@ FollowerControl::Selection Follower::SelectProfile(unsigned profile) {
         return m_setup.commands.Attached(m_setup.record) ? Selection::Failed : Selection::NoMouse;
     m_decide.UserChose(int(profile));
     m_out << "profile " << profile << " selected over the session bus" << std::endl;
+    return Selection::Selected;
+}
+
+FollowerControl::Selection Follower::SelectLibraryProfile(const std::string& name) {
+    if (!m_setup.commands.Attached(m_setup.record)) return Selection::NoMouse;
+    // as SelectProfile, a bus call never waits for the mouse
+    std::string whyNot;
+    const auto lock = TakeMouse(m_setup.hid, m_setup.record.Model(), "orvanectl follow",
+                                std::chrono::milliseconds(0), whyNot);
+    if (!lock) return Selection::Busy;
+    const LibraryPut put = PutLibrary(name);
+    if (put.outcome != Selection::Selected) {
+        if (put.outcome == Selection::Failed) m_err << "orvanectl: " << put.why << std::endl;
+        return put.outcome;
+    }
+    if (!m_setup.commands.SetActiveProfile(m_setup.record, put.slot - 1))
+        return m_setup.commands.Attached(m_setup.record) ? Selection::Failed : Selection::NoMouse;
+    m_decide.UserChose(put.slot);
+    m_out << put.shown << " selected over the session bus" << std::endl;
     return Selection::Selected;
 }
 

@@ -126,6 +126,10 @@ void FollowerClient::SelectProfile(int profile) {
     Call(QStringLiteral("SelectProfile"), QVariant::fromValue(uint(profile)));
 }
 
+void FollowerClient::SelectLibraryProfile(const QString& name) {
+    Call(QStringLiteral("SelectLibraryProfile"), name);
+}
+
 void FollowerClient::SetFollowing(bool following) { Call(QStringLiteral("SetFollowing"), following); }
 
 void FollowerClient::Call(const QString& method, const QVariant& argument) {

@@ -35,6 +35,8 @@ public:
 
     // Sent without waiting for the answer; a refusal comes as Failed.
     void SelectProfile(int profile);
+    // Has the follower put library profile `name` into a library slot and select it.
+    void SelectLibraryProfile(const QString& name);
     void SetFollowing(bool following);
 
 signals:

@@ -8,6 +8,7 @@
 #include "DeviceRecord.h"
 #include "DirectMouse.h"
 #include "FollowMarker.h"
+#include "ProfileLibrary.h"
 #include "TrayIconPicture.h"
 #include "TrayToolTip.h"
 
@@ -26,9 +27,12 @@ TrayItem::TrayItem(const TraySetup& setup, QDBusConnection bus)
       m_extension(m_follower.Bus()),
       m_menu(setup.texts) {
     connect(&m_menu, &TrayMenu::ProfileChosen, this, &TrayItem::ChooseProfile);
+    connect(&m_menu, &TrayMenu::LibraryProfileChosen, this, &TrayItem::ChooseLibraryProfile);
     connect(&m_menu, &TrayMenu::FollowingChosen, this, &TrayItem::ToggleFollowing);
     connect(&m_menu, &TrayMenu::NotifyingChosen, this, &TrayItem::ToggleNotifying);
-    // another program may have changed the marker: the menu shows it as it is
+    // another program may have changed the marker or the library: the menu shows them as they are
+    m_menu.ShowLibrary(LibraryNames());
+    connect(m_menu.Menu(), &QMenu::aboutToShow, this, [this] { m_menu.ShowLibrary(LibraryNames()); });
     connect(m_menu.Menu(), &QMenu::aboutToShow, this, &TrayItem::Refresh);
     connect(&m_menu, &TrayMenu::ExtensionWanted, this, [this] {
         m_startWhenEnabled = true;
@@ -136,6 +140,23 @@ void TrayItem::ChooseProfile(int profile) {
         m_direct->SelectProfile(profile);
     // the check follows the mouse, not the click
     Refresh();
+}
+
+void TrayItem::ChooseLibraryProfile(const QString& name) {
+    if (m_follower.Running()) m_follower.SelectLibraryProfile(name);
+}
+
+QStringList TrayItem::LibraryNames() const {
+    const DeviceRecord& record = m_setup.record;
+    QStringList names;
+    // a damaged file is left out here; orvanectl library names it
+    for (const ProfileLibrary::Entry& entry :
+         ProfileLibrary::InDataFolder(m_setup.dataFolder, record.VendorID, record.ProductID,
+                                      record.ButtonNum())
+             .List()
+             .profiles)
+        names << QString::fromStdString(entry.profile.name);
+    return names;
 }
 
 void TrayItem::ToggleFollowing(bool following) {

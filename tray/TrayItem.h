@@ -46,6 +46,10 @@ private:
     void Refresh();
     void UseFollower();
     void ChooseProfile(int profile);
+    // Through the follower alone, which puts it into a library slot.
+    void ChooseLibraryProfile(const QString& name);
+    // The names of the model's library profiles, in the library's order.
+    QStringList LibraryNames() const;
     void ToggleFollowing(bool following);
     void ToggleNotifying(bool notifying);
     // Starts the manager of the program folder, without a shell, not waited for.

@@ -20,11 +20,13 @@ struct TrayTexts {
     QString rules;          // opens the manager at its rules dialog
     QString openManager;
     QString quit;
-    QString cannotFollow;        // "Cannot follow applications: %s", the follower's reason
-    QString extensionOff;        // the tooltip while GNOME Shell's extension is off
-    QString extensionNextLogin;  // the tooltip once it is enabled for the next login
-    QString enableExtension;     // the menu item that enables it
-    QString notify;              // the check item of notifications of a rule's switch
+    QString cannotFollow;          // "Cannot follow applications: %s", the follower's reason
+    QString extensionOff;          // the tooltip while GNOME Shell's extension is off
+    QString extensionNextLogin;    // the tooltip once it is enabled for the next login
+    QString enableExtension;       // the menu item that enables it
+    QString notify;                // the check item of notifications of a rule's switch
+    QString libraryNeedsFollower;  // "... choose %s": why the library is greyed without a follower, %s the
+                                   // check item
 
     // The texts of `strings` (empty where a key is missing, as the window's).
     static TrayTexts Read(const StringTexts& strings);

@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kBusyError = "org.orvane.Orvane2.Error.Busy";
 constexpr const char* kNoMouseError = "org.orvane.Orvane2.Error.NoMouse";
 constexpr const char* kFailedError = "org.orvane.Orvane2.Error.Failed";
+constexpr const char* kNoSuchProfileError = "org.orvane.Orvane2.Error.NoSuchProfile";
 
 FollowerService& Of(void* self) { return *static_cast<FollowerService*>(self); }
 
@@ -47,6 +48,7 @@ const sd_bus_vtable* FollowerService::Vtable() {
         SD_BUS_VTABLE_START(0),
         SD_BUS_METHOD("ReportFocus", "as", "", OnReportFocus, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("SelectProfile", "u", "", OnSelectProfile, SD_BUS_VTABLE_UNPRIVILEGED),
+        SD_BUS_METHOD("SelectLibraryProfile", "s", "", OnSelectLibraryProfile, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("SetFollowing", "b", "", OnSetFollowing, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_PROPERTY("ActiveProfile", "u", OnProperty, 0, kChanges),
         SD_BUS_PROPERTY("ProfileCount", "u", OnProperty, 0, kChanges),
@@ -80,7 +82,7 @@ std::unique_ptr<FollowerService> FollowerService::Serve(SessionBus& bus, FocusRe
             return service;
         case SessionBus::Taking::Held:
             error = (std::strcmp(name, kName) == 0 ? "a follower runs in this session already: "
-                                                    : "another program reads the focus now: ") +
+                                                   : "another program reads the focus now: ") +
                     who + " has " + name;
             return nullptr;
         case SessionBus::Taking::Refused:
@@ -172,13 +174,30 @@ int FollowerService::OnSelectProfile(sd_bus_message* message, void* self, sd_bus
         return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "SelectProfile takes a profile number");
     const auto selection =
         service.m_control ? service.m_control->SelectProfile(profile) : FollowerControl::Selection::NoMouse;
-    if (service.m_control) service.Update(service.m_control->State());
+    return service.Answer(message, selection, error);
+}
+
+int FollowerService::OnSelectLibraryProfile(sd_bus_message* message, void* self, sd_bus_error* error) {
+    FollowerService& service = Of(self);
+    const char* name = nullptr;
+    if (sd_bus_message_read(message, "s", &name) < 0)
+        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "SelectLibraryProfile takes a name");
+    const auto selection = service.m_control ? service.m_control->SelectLibraryProfile(name)
+                                             : FollowerControl::Selection::NoMouse;
+    return service.Answer(message, selection, error);
+}
+
+int FollowerService::Answer(sd_bus_message* message, FollowerControl::Selection selection,
+                            sd_bus_error* error) {
+    if (m_control) Update(m_control->State());
     switch (selection) {
         case FollowerControl::Selection::Selected:
             return sd_bus_reply_method_return(message, "");
         case FollowerControl::Selection::OutOfRange:
             return sd_bus_error_setf(error, SD_BUS_ERROR_INVALID_ARGS, "the mouse has profiles 1 to %u",
-                                     service.m_state.profileCount);
+                                     m_state.profileCount);
+        case FollowerControl::Selection::NoSuchProfile:
+            return sd_bus_error_set(error, kNoSuchProfileError, "the library has no profile of that name");
         case FollowerControl::Selection::Busy:
             return sd_bus_error_set(error, kBusyError, "another program is using the mouse");
         case FollowerControl::Selection::NoMouse:

@@ -6,7 +6,7 @@
 //   ReportFocus(as ids)      only from the owner of the chosen source's name
 //                            (TakeReportsFrom); at most kMaxIds ids, of which
 //                            one over kMaxIdBytes bytes counts as none
-//   SelectProfile(u), SetFollowing(b)
+//   SelectProfile(u), SelectLibraryProfile(s), SetFollowing(b)
 //   properties ActiveProfile u, ProfileCount u, MouseConnected b, Application s,
 //              Rule s, Following b, Focused as, FocusSource s
 #pragma once
@@ -63,6 +63,9 @@ private:
     static int OnReportFocus(sd_bus_message* message, void* self, sd_bus_error* error);
     static int OnReportFocusAsVariants(sd_bus_message* message, void* self, sd_bus_error* error);
     static int OnSelectProfile(sd_bus_message* message, void* self, sd_bus_error* error);
+    static int OnSelectLibraryProfile(sd_bus_message* message, void* self, sd_bus_error* error);
+    // The answer to a selection that `selection` ended.
+    int Answer(sd_bus_message* message, FollowerControl::Selection selection, sd_bus_error* error);
     static int OnSetFollowing(sd_bus_message* message, void* self, sd_bus_error* error);
     static int OnProperty(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply,
                           void* self, sd_bus_error* error);

@@ -27,11 +27,15 @@ struct FollowerState {
 // What the bus face asks of the follower on its callers' behalf.
 class FollowerControl {
 public:
-    enum class Selection { Selected, OutOfRange, Busy, NoMouse, Failed };
+    enum class Selection { Selected, OutOfRange, NoSuchProfile, Busy, NoMouse, Failed };
 
     virtual ~FollowerControl() = default;
     // Selects `profile` (from 1) on the mouse as the user's own choice.
     virtual Selection SelectProfile(unsigned profile) = 0;
+    // Puts the library profile `name` into a library slot, as a rule naming it
+    // would, and selects that slot as the user's own choice; NoSuchProfile when
+    // the library has none of that name.
+    virtual Selection SelectLibraryProfile(const std::string& name) = 0;
     // Pauses (false) or resumes (true) following the focus.
     virtual void SetFollowing(bool following) = 0;
     // A report of the desktop went to the FocusReports: it is to be taken now.

@@ -1,5 +1,6 @@
 #include "CApplicationRulesDlg.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QSocketNotifier>
@@ -11,27 +12,27 @@
 #include "CButtonST.h"
 #include "CEditTrans.h"
 #include "CMessageDlg.h"
+#include "CSteamGameDlg.h"
 #include "CTransparentListBox.h"
 #include "DeviceRecord.h"
 #include "FocusedApplication.h"
 #include "FollowMarker.h"
 #include "ManagerWindow.h"
 #include "RuleListText.h"
+#include "RulesDialogSkin.h"
 #include "Selection.h"
 #include "SetupSkinButton.h"
 #include "SkinColours.h"
 #include "SkinText.h"
 #include "StartupContext.h"
+#include "SteamGames.h"
 
 using namespace orvane;
 
+using namespace orvane::rules_skin;
+
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kSelectedText = 0xFFFF00;
-const QString kCommandLit = QStringLiteral("/central/rules_01_03.png");
-const QString kCommandResting = QStringLiteral("/central/rules_02_03.png");
 const QString kNumberLit = QStringLiteral("/central/rules_01_05.png");
 const QString kNumberResting = QStringLiteral("/central/rules_02_05.png");
 const QString kKeepLit = QStringLiteral("/central/rules_01_06.png");
@@ -116,10 +117,10 @@ void CApplicationRulesDlg::SetupControls() {
         int x, y;
     };
     const Command commands[] = {
-        {kMoveUp, "Str_MoveUp", 322, 44},       {kMoveDown, "Str_MoveDown", 322, 70},
-        {kRemove, "Str_RemoveRule", 322, 96},   {kPick, "Str_PickApplication", 322, 240},
-        {kAdd, "Str_AddRule", 322, 272},        {kChange, "Str_ChangeRule", 322, 298},
-        {kFollowerAction, "Str_FollowerStart", 322, 362},
+        {kMoveUp, "Str_MoveUp", 322, 44},         {kMoveDown, "Str_MoveDown", 322, 70},
+        {kRemove, "Str_RemoveRule", 322, 96},     {kSteamGames, "Str_SteamGames", 322, 122},
+        {kPick, "Str_PickApplication", 322, 240}, {kAdd, "Str_AddRule", 322, 272},
+        {kChange, "Str_ChangeRule", 322, 298},    {kFollowerAction, "Str_FollowerStart", 322, 362},
         {kClose, "Str_OK", (w - 124) / 2, 392},
     };
     for (const Command& c : commands) {
@@ -167,6 +168,7 @@ void CApplicationRulesDlg::SetupControls() {
     OnCommand(kMoveUp, [this] { Report(m_model->MoveSelected(-1)); });
     OnCommand(kMoveDown, [this] { Report(m_model->MoveSelected(1)); });
     OnCommand(kPick, [this] { OnPick(); });
+    OnCommand(kSteamGames, [this] { OnSteamGames(); });
     OnCommand(kFollowerAction, [this] { m_follower.Act(); });
     OnCommand(kClose, [this] { reject(); });
 }
@@ -309,6 +311,21 @@ void CApplicationRulesDlg::OnPickTick() {
         return;
     }
     edit(kPattern)->setText(QString::fromStdString(RulePatternFor(ids.front())));
+}
+
+void CApplicationRulesDlg::OnSteamGames() {
+    const std::filesystem::path home = QFile::encodeName(QDir::homePath()).toStdString();
+    std::vector<SteamGame> games = SteamGames::Installed(
+        SteamGames::InstallationsBelow(home),
+        [](const std::string& warning) { std::cerr << "Orvane2: " << warning << std::endl; });
+    if (games.empty()) {
+        CMessageDlg::Show(this, 0, QStringLiteral("Str_SteamNoGames"));
+        return;
+    }
+    CSteamGameDlg chooser(this, std::move(games));
+    if (chooser.DoModal() != QDialog::Accepted || !chooser.Chosen()) return;
+    edit(kPattern)->setText(QString::fromStdString(chooser.Chosen()->WindowId()));
+    OnTypedRule(true);
 }
 
 void CApplicationRulesDlg::ShowFollower() {

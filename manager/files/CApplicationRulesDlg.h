@@ -6,6 +6,7 @@
 // them, and the list follows changes made to the file by other programs.
 // One line says whether the follower runs, with the action that changes it;
 // a toggle turns the desktop's notifications of a rule's switch on and off.
+// Steam's installed games are offered by name for a rule of their own.
 #pragma once
 
 #include <QTimer>
@@ -44,6 +45,7 @@ public:
         kFollowerState = 1230,
         kFollowerAction = 1231,
         kNotify = 1232,  // notifications of a rule's switch, on or off
+        kSteamGames = 1233,
     };
     static constexpr int kPickSeconds = 5;
 
@@ -55,6 +57,8 @@ public:
     orvane::ApplicationRulesModel& Model() { return *m_model; }
 
     void OnPick();
+    // Offers the games Steam has installed and adds the rule for the one chosen.
+    void OnSteamGames();
 
 private:
     void OnEscape() override { reject(); }

@@ -43,6 +43,10 @@ void FakeFollower::SelectProfile(uint profile) {
     if (!refuseWith.isEmpty()) sendErrorReply(refuseWith, QStringLiteral("the mouse is busy"));
 }
 
+void FakeFollower::SelectLibraryProfile(const QString& name) {
+    commands << QStringLiteral("SelectLibraryProfile ") + name;
+}
+
 void FakeFollower::SetFollowing(bool following) {
     commands << QStringLiteral("SetFollowing %1")
                     .arg(following ? QStringLiteral("true") : QStringLiteral("false"));

@@ -41,13 +41,15 @@ public:
     QString Rule() const { return m_properties.value(QStringLiteral("Rule")).toString(); }
     bool Following() const { return m_properties.value(QStringLiteral("Following")).toBool(); }
 
-    // The commands in the order they came: "SelectProfile 3", "SetFollowing false".
+    // The commands in the order they came: "SelectProfile 3", "SelectLibraryProfile Quake",
+    // "SetFollowing false".
     QStringList commands;
     // When not empty, SelectProfile answers with this error name.
     QString refuseWith;
 
 public slots:
     void SelectProfile(uint profile);
+    void SelectLibraryProfile(const QString& name);
     void SetFollowing(bool following);
 
 private:

@@ -139,10 +139,12 @@ TEST_F(FollowerClientTest, CommandsReachTheFollowerAndARefusalIsReported) {
     QStringList failures;
     QObject::connect(&client, &FollowerClient::Failed, [&](const QString& message) { failures << message; });
     client.SelectProfile(3);
+    client.SelectLibraryProfile(QStringLiteral("Half-Life 2"));
     client.SetFollowing(false);
-    ASSERT_TRUE(Eventually([&] { return m_follower.commands.size() == 2; }));
-    EXPECT_EQ(m_follower.commands,
-              QStringList({QStringLiteral("SelectProfile 3"), QStringLiteral("SetFollowing false")}));
+    ASSERT_TRUE(Eventually([&] { return m_follower.commands.size() == 3; }));
+    EXPECT_EQ(m_follower.commands, QStringList({QStringLiteral("SelectProfile 3"),
+                                                QStringLiteral("SelectLibraryProfile Half-Life 2"),
+                                                QStringLiteral("SetFollowing false")}));
     EXPECT_TRUE(failures.isEmpty());
 
     m_follower.refuseWith = QStringLiteral("org.orvane.Orvane2.Error.Busy");

@@ -2,7 +2,6 @@
 // test's own on a private session bus, under a real X server, against the
 // strict virtual mouse.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <QCoreApplication>
@@ -273,6 +272,41 @@ TEST_F(TrayEndToEnd, FollowsAndSteersAFollowerAndTakesOverWhenItEnds) {
     EXPECT_EQ(counters, "ok reports=2 sets=1 gets=1 early=0 refused=0 failed=0") << log;
 }
 
+// The library's profiles are listed below the five: through a follower one is
+// put into a library slot by name; without one they are greyed with the reason.
+TEST_F(TrayEndToEnd, ListsTheLibraryAndChoosesItsProfilesThroughTheFollower) {
+    const std::filesystem::path folder = CopyProgramFolder("tray", {"orvane2-tray", "orvanectl"});
+    QProcess save;
+    save.setProcessEnvironment(Environment());
+    save.start(
+        QString::fromStdString((folder / "orvanectl").string()),
+        {QStringLiteral("library"), QStringLiteral("save"), QStringLiteral("Quake"), QStringLiteral("2")});
+    ASSERT_TRUE(save.waitForFinished(10000) && save.exitCode() == 0)
+        << save.readAllStandardError().toStdString();
+    StartTray(folder);
+    ASSERT_TRUE(m_item);
+    ASSERT_TRUE(Eventually([&] { return Entry(QStringLiteral("Quake")).has_value(); }));
+    EXPECT_FALSE(Entry(QStringLiteral("Quake"))->Enabled()) << "no follower runs";
+    const QString because = QStringLiteral("Library profiles need the follower: choose Follow applications");
+    const auto shown = [&](const QString& label) {
+        const auto entry = Entry(label);
+        return entry && entry->properties.value(QStringLiteral("visible"), true).toBool();
+    };
+    ASSERT_TRUE(shown(because));
+    EXPECT_FALSE(Entry(because)->Enabled());
+
+    FakeFollower follower({{QStringLiteral("ActiveProfile"), 1u},
+                           {QStringLiteral("ProfileCount"), 5u},
+                           {QStringLiteral("MouseConnected"), true},
+                           {QStringLiteral("Following"), true}});
+    ASSERT_TRUE(follower.Serve(m_bus.Connect(QStringLiteral("follower"))));
+    ASSERT_TRUE(Eventually([&] { return Entry(QStringLiteral("Quake"))->Enabled(); }));
+    EXPECT_FALSE(shown(because)) << "the reason goes with the follower's start";
+    m_item->Click(Entry(QStringLiteral("Quake"))->id);
+    ASSERT_TRUE(Eventually([&] { return !follower.commands.isEmpty(); }));
+    EXPECT_EQ(follower.commands, QStringList({QStringLiteral("SelectLibraryProfile Quake")}));
+}
+
 // Without a follower, "Follow applications" starts the program folder's; it
 // follows even when it was paused at the last login, since the user asked.
 TEST_F(TrayEndToEnd, FollowApplicationsStartsAFollowerWhenNoneRuns) {
@@ -284,10 +318,13 @@ TEST_F(TrayEndToEnd, FollowApplicationsStartsAFollowerWhenNoneRuns) {
     ASSERT_TRUE(m_item);
     EXPECT_TRUE(ShowsProfile(1)) << m_item->ToolTip().toStdString();
     m_item->Click(Entry(QStringLiteral("Follow applications"))->id);
-    EXPECT_TRUE(Eventually([&] {
-        return m_item->ToolTip() == QStringLiteral("alpha — rule alpha — profile 2") &&
-               Entry(QStringLiteral("Follow applications"))->ToggleState() == 1;
-    }, 10000)) << m_item->ToolTip().toStdString();
+    EXPECT_TRUE(Eventually(
+        [&] {
+            return m_item->ToolTip() == QStringLiteral("alpha — rule alpha — profile 2") &&
+                   Entry(QStringLiteral("Follow applications"))->ToggleState() == 1;
+        },
+        10000))
+        << m_item->ToolTip().toStdString();
     LineClient mouse(m_mouse.Socket());
     EXPECT_TRUE(Eventually([&] { return mouse.Ask("state").find(" active=1 ") != std::string::npos; }));
     EXPECT_FALSE(std::filesystem::exists(folder / "Follow.paused"));

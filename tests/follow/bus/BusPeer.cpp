@@ -162,6 +162,14 @@ std::string BusPeer::SelectProfile(unsigned profile) {
     return Finish(status, error, reply);
 }
 
+std::string BusPeer::SelectLibraryProfile(const std::string& name) {
+    sd_bus_error error{};
+    sd_bus_message* reply = nullptr;
+    const int status = sd_bus_call_method(m_bus, kFollower, kPath, kFollower, "SelectLibraryProfile", &error,
+                                          &reply, "s", name.c_str());
+    return Finish(status, error, reply);
+}
+
 std::string BusPeer::SetFollowing(bool following) {
     sd_bus_error error{};
     sd_bus_message* reply = nullptr;

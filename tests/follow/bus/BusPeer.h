@@ -44,6 +44,7 @@ public:
     // As KWin's scripts send a list: variants holding strings (or `notText`, a number).
     std::string ReportFocusAsVariants(const std::vector<std::string>& ids, bool notText = false);
     std::string SelectProfile(unsigned profile);
+    std::string SelectLibraryProfile(const std::string& name);
     std::string SetFollowing(bool following);
     // Sends SelectProfile without waiting; its answer joins Answers() ("" or the error's name).
     void SendSelectProfile(unsigned profile);

@@ -115,16 +115,32 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // The profile indexes the mouse took ("01 02 "), in order.
-    std::string Switches() {
-        std::string taken;
+    // The reports set since the last clear-log, each as hex.
+    std::vector<std::string> SetReports() {
+        std::vector<std::string> sets;
         const int count = std::atoi(Mouse("log").c_str() + 3);
         for (int i = 0; i < count; ++i) {
             std::istringstream line(control->ReadLine().value_or(""));
             std::string time, kind, report;
             line >> time >> kind >> report;
-            if (kind == "set" && report.starts_with("0509fe")) taken += report.substr(6, 2) + " ";
+            if (kind == "set") sets.push_back(report);
         }
+        return sets;
+    }
+    // The set reports that were neither a selection (0509fe) nor the reading
+    // of a page's checksum (0509fc): the pages written.
+    long PagesWritten() {
+        const std::vector<std::string> sets = SetReports();
+        return std::count_if(sets.begin(), sets.end(), [](const std::string& report) {
+            return !report.starts_with("0509fe") && !report.starts_with("0509fc");
+        });
+    }
+
+    // The profile indexes the mouse took ("01 02 "), in order.
+    std::string Switches() {
+        std::string taken;
+        for (const std::string& report : SetReports())
+            if (report.starts_with("0509fe")) taken += report.substr(6, 2) + " ";
         return taken;
     }
     bool AwaitSwitches(const std::string& expected) {
@@ -274,6 +290,32 @@ TEST_F(FollowerBus, SelectProfileIsTheUsersOwnChoiceOnTheMouse) {
     EXPECT_EQ(Switches(), "03 ");
 }
 
+// A library profile chosen over the bus goes into the library slot as a rule's
+// would and is selected as the user's own choice; a second choice finds it there.
+TEST_F(FollowerBus, SelectLibraryProfilePutsItIntoTheLibrarySlotAndSelectsIt) {
+    const CtlRun saved = RunCtl({"library", "save", "Quake", "2"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    StartFollower();
+    EXPECT_EQ(other->SelectLibraryProfile("Doom"), "org.orvane.Orvane2.Error.NoSuchProfile");
+    HoldMouse();
+    EXPECT_EQ(other->SelectLibraryProfile("Quake"), "org.orvane.Orvane2.Error.Busy");
+    ReleaseMouse();
+    EXPECT_EQ(Switches(), "");
+    ASSERT_EQ(Mouse("clear-log"), "ok");
+    EXPECT_EQ(other->SelectLibraryProfile("quake"), "") << "names in any letter case";
+    EXPECT_EQ(other->UnsignedProperty("ActiveProfile"), 5u);
+    EXPECT_EQ(other->StringProperty("Rule"), "");
+    EXPECT_GT(PagesWritten(), 0);
+    EXPECT_EQ(Switches(), "04 ");
+    ASSERT_EQ(Mouse("clear-log"), "ok");
+    EXPECT_EQ(other->SelectProfile(1), "");
+    EXPECT_EQ(other->SelectLibraryProfile("Quake"), "");
+    EXPECT_EQ(Switches(), "00 04 ") << "profile 5 holds it: no page is written again";
+    EXPECT_EQ(PagesWritten(), 0);
+    const CtlRun status = RunCtl({"status"});
+    EXPECT_EQ(status.status, 0) << status.out << status.err;
+}
+
 TEST_F(FollowerBus, SelectProfileNeverWaitsForTheMouseSoSigtermEndsTheFollowerBesideABusyMouse) {
     StartFollower();
     HoldMouse();
@@ -284,8 +326,10 @@ TEST_F(FollowerBus, SelectProfileNeverWaitsForTheMouseSoSigtermEndsTheFollowerBe
     kill(Follower(), SIGTERM);
     int status = -1;
     // generous: a follower that waits in its bus calls takes 500 ms a call
-    const bool ended = kwin->PumpUntil([&] { return waitpid(Follower(), &status, WNOHANG) == Follower(); }, 8s);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    const bool ended =
+        kwin->PumpUntil([&] { return waitpid(Follower(), &status, WNOHANG) == Follower(); }, 8s);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
     RecordProperty("sigterm_to_exit_ms", std::to_string(took.count()));
     ASSERT_TRUE(ended) << "the follower did not end on SIGTERM while " << kCalls << " calls met a busy mouse";
     Forget();
@@ -335,9 +379,8 @@ TEST_F(FollowerBus, AOneOffReadingLeavesTheFollowersNameToAFollowerThatStartsMea
         return std::find(kwin->Calls().begin(), kwin->Calls().end(), call) != kwin->Calls().end();
     };
     ASSERT_TRUE(kwin->PumpUntil([&] {
-        return std::any_of(kwin->Calls().begin(), kwin->Calls().end(), [](const std::string& call) {
-            return call.starts_with("run ");
-        });
+        return std::any_of(kwin->Calls().begin(), kwin->Calls().end(),
+                           [](const std::string& call) { return call.starts_with("run "); });
     })) << "orvanectl focused loaded no script";
     EXPECT_FALSE(other->HasOwner(kFollowerName)) << "the reading took the follower's name";
     const std::string readersScript = kwin->Calls()[1].substr(kwin->Calls()[1].rfind(' ') + 1);
@@ -451,7 +494,8 @@ TEST_F(FollowerBus, CommandLineTestsKeepOffTheCallersDisplayAndItsFollower) {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     unsetenv("DISPLAY");
     EXPECT_EQ(run.status, 4);
-    EXPECT_EQ(run.err, "orvanectl: no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set\n");
+    EXPECT_EQ(run.err,
+              "orvanectl: no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set\n");
 }
 
 }  // namespace

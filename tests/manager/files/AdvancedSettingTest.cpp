@@ -1,5 +1,8 @@
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <optional>
 
 #include "CAdvancedSettingDlg.h"
@@ -9,6 +12,7 @@
 #include "CEditTrans.h"
 #include "CFileDlg.h"
 #include "CLanguageDlg.h"
+#include "CSteamGameDlg.h"
 #include "CTransparentListBox.h"
 #include "DeviceRecord.h"
 #include "Eventually.h"
@@ -156,6 +160,64 @@ TEST_F(AdvancedSettings, ApplicationProfilesWriteFollowIniAndRefuseABadPatternWi
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.endsWith("[Follow]\nOtherwise=1\n[Rules]\nsteam_app_*=3\n")) << text.toStdString();
+}
+
+// Steam's installed games are offered by name, and the one chosen gets a rule
+// for the id Proton gives its windows, with the profile chosen; without a game
+// the user is told so, and Cancel adds nothing.
+TEST_F(AdvancedSettings, ApplicationProfilesOfferSteamGamesByNameAndWriteTheirRule) {
+    Open();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", realHome); });
+    CApplicationRulesDlg rules(m_window);
+    const QString followIni = Folder() + QStringLiteral("/Follow.ini");
+    EXPECT_EQ(rules.button(CApplicationRulesDlg::kSteamGames)->accessibleName(),
+              QStringLiteral("Steam games"));
+    rules.button(CApplicationRulesDlg::kSteamGames)->click();
+    EXPECT_EQ(Boxes(), "Str_SteamNoGames");
+
+    const QString steamapps = home.path() + QStringLiteral("/.local/share/Steam/steamapps");
+    ASSERT_TRUE(QDir().mkpath(steamapps));
+    const auto manifest = [&](int appid, const char* name) {
+        QFile file(steamapps + QStringLiteral("/appmanifest_%1.acf").arg(appid));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("\"AppState\"\n{\n\t\"appid\"\t\t\"%1\"\n\t\"name\"\t\t\"%2\"\n}\n")
+                       .arg(appid)
+                       .arg(QString::fromUtf8(name))
+                       .toUtf8());
+    };
+    manifest(570, "Dota 2");
+    manifest(1091500, "Cyberpunk 2077");
+    QStringList offered;
+    const auto choose = [&](int row, CSteamGameDlg::Control command) {
+        dialogSteps.push_back([&offered, row, command](QWidget* modal) {
+            auto* chooser = qobject_cast<CSteamGameDlg*>(modal);
+            ASSERT_TRUE(chooser);
+            CTransparentListBox* games = chooser->list(CSteamGameDlg::kList);
+            offered.clear();
+            for (int i = 0; i < games->GetCount(); ++i) offered << games->GetText(i);
+            games->SelectByUser(row);
+            chooser->button(command)->click();
+        });
+    };
+    choose(0, CSteamGameDlg::kCancel);
+    rules.button(CApplicationRulesDlg::kSteamGames)->click();
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Cyberpunk 2077"), QStringLiteral("Dota 2")}));
+    EXPECT_FALSE(QFile::exists(followIni)) << "Cancel added a rule";
+
+    rules.button(CApplicationRulesDlg::kFirstProfile + 2)->click();
+    choose(1, CSteamGameDlg::kChoose);
+    rules.button(CApplicationRulesDlg::kSteamGames)->click();
+    EXPECT_EQ(Boxes(), "Str_SteamNoGames") << "a message beside the first one, without games";
+    ASSERT_EQ(rules.list(CApplicationRulesDlg::kList)->GetCount(), 1);
+    EXPECT_EQ(rules.list(CApplicationRulesDlg::kList)->GetText(0),
+              QStringLiteral("steam_app_570\tProfile 3"));
+    QFile file(followIni);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().endsWith("[Rules]\nsteam_app_570=3\n"));
 }
 
 // Lines the follower skips are shown as orvanectl rules names them, an
