@@ -26,7 +26,8 @@ void ApplicationRulesModel::Reload() {
         m_skipped.push_back({named, message});
     });
     m_rows.clear();
-    for (const FollowRules::Rule& rule : rules.Rules()) m_rows.push_back({rule.pattern, rule.profile, rule.library});
+    for (const FollowRules::Rule& rule : rules.Rules())
+        m_rows.push_back({rule.pattern, rule.profile, rule.library});
     m_otherwise = rules.Otherwise();
     m_otherwiseUnreadable = rules.OtherwiseUnreadable();
     m_selected = selected.empty() ? -1 : RowOf(selected);
@@ -56,6 +57,15 @@ std::string ApplicationRulesModel::Add(const std::string& pattern, int profile) 
 std::string ApplicationRulesModel::ChangeSelected(const std::string& pattern, int profile) {
     if (m_selected < 0) return kNothingSelected;
     return Finish(m_file.ChangeRule(m_rows[size_t(m_selected)].pattern, pattern, profile), pattern);
+}
+
+std::string ApplicationRulesModel::Add(const std::string& pattern, const RuleTarget& target) {
+    return Finish(m_file.SetRule(pattern, target), pattern);
+}
+
+std::string ApplicationRulesModel::ChangeSelected(const std::string& pattern, const RuleTarget& target) {
+    if (m_selected < 0) return kNothingSelected;
+    return Finish(m_file.ChangeRule(m_rows[size_t(m_selected)].pattern, pattern, target), pattern);
 }
 
 std::string ApplicationRulesModel::RemoveSelected() {

@@ -11,6 +11,7 @@
 #include "CButtonST.h"
 #include "CEditTrans.h"
 #include "CMessageDlg.h"
+#include "CProfileLibraryDlg.h"
 #include "CTransparentListBox.h"
 #include "DeviceRecord.h"
 #include "FocusedApplication.h"
@@ -116,9 +117,12 @@ void CApplicationRulesDlg::SetupControls() {
         int x, y;
     };
     const Command commands[] = {
-        {kMoveUp, "Str_MoveUp", 322, 44},       {kMoveDown, "Str_MoveDown", 322, 70},
-        {kRemove, "Str_RemoveRule", 322, 96},   {kPick, "Str_PickApplication", 322, 240},
-        {kAdd, "Str_AddRule", 322, 272},        {kChange, "Str_ChangeRule", 322, 298},
+        {kMoveUp, "Str_MoveUp", 322, 44},
+        {kMoveDown, "Str_MoveDown", 322, 70},
+        {kRemove, "Str_RemoveRule", 322, 96},
+        {kPick, "Str_PickApplication", 322, 240},
+        {kAdd, "Str_AddRule", 322, 272},
+        {kChange, "Str_ChangeRule", 322, 298},
         {kFollowerAction, "Str_FollowerStart", 322, 362},
         {kClose, "Str_OK", (w - 124) / 2, 392},
     };
@@ -154,6 +158,14 @@ void CApplicationRulesDlg::SetupControls() {
     notify->setAccessibleName(SkinText(QStringLiteral("Str_TrayNotify")));
     notify->SetCheck(FollowMarker(DataFolder() / kFollowNotifyFileName).Present());
     OnCommand(kNotify, [this] { ToggleNotify(); });
+
+    CButtonST* library = AddButton(kLibraryProfile, true);
+    SetupSkinButton(this, library, QStringLiteral("Str_LibraryProfile"), kKeepLit, kKeepResting, kWhite,
+                    kRestingText, kRestingText, CButtonST::kTextCentre, 108, 304, 0, 0);
+    library->setAccessibleName(profileName + QLatin1String(": ") +
+                               SkinText(QStringLiteral("Str_ProfileLibrary")));
+    library->setVisible(Selection::Current().Record() != nullptr);
+    OnCommand(kLibraryProfile, [this] { OnLibrary(); });
 
     CButtonST* keep = AddButton(kKeep, true);
     SetupSkinButton(this, keep, QStringLiteral("Str_Keep"), kKeepLit, kKeepResting, kWhite, kRestingText,
@@ -247,12 +259,36 @@ void CApplicationRulesDlg::ShowOtherwise() {
 
 void CApplicationRulesDlg::CheckProfile(int profile) {
     for (int p = 1; p <= m_model->ProfileCount(); ++p) button(kFirstProfile + p - 1)->SetCheck(p == profile);
+    button(kLibraryProfile)->SetCheck(false);
 }
 
-int CApplicationRulesDlg::ChosenProfile() const {
+void CApplicationRulesDlg::CheckLibrary(const QString& name) {
+    CheckProfile(0);
+    m_library = name;
+    CButtonST* library = button(kLibraryProfile);
+    library->setText(library->fontMetrics().elidedText(name, Qt::ElideRight, library->width() - 8));
+    library->setToolTip(name);
+    library->setAccessibleName(SkinText(QStringLiteral("Str_Profile")) + QLatin1String(": ") + name);
+    library->SetCheck(true);
+}
+
+RuleTarget CApplicationRulesDlg::ChosenProfile() const {
+    if (button(kLibraryProfile)->GetCheck()) return {0, m_library.toStdString()};
     for (int p = 1; p <= m_model->ProfileCount(); ++p)
-        if (button(kFirstProfile + p - 1)->GetCheck()) return p;
-    return 0;
+        if (button(kFirstProfile + p - 1)->GetCheck()) return {p, {}};
+    return {};
+}
+
+void CApplicationRulesDlg::OnLibrary() {
+    // the choice stays as it was unless a library profile is chosen
+    bool numberChosen = false;
+    for (int p = 1; p <= m_model->ProfileCount(); ++p)
+        numberChosen |= button(kFirstProfile + p - 1)->GetCheck();
+    button(kLibraryProfile)->SetCheck(!numberChosen && !m_library.isEmpty());
+    DeviceRecord* record = Selection::Current().Record();
+    if (!record) return;
+    CProfileLibraryDlg library(this, *record, true);
+    if (library.DoModal() == QDialog::Accepted) CheckLibrary(library.ChosenName());
 }
 
 void CApplicationRulesDlg::OnSelect() {
@@ -260,7 +296,10 @@ void CApplicationRulesDlg::OnSelect() {
     if (m_model->Selected() < 0) return;
     const ApplicationRulesModel::Row& row = m_model->Rows()[size_t(m_model->Selected())];
     edit(kPattern)->setText(QString::fromStdString(row.pattern));
-    CheckProfile(row.profile);
+    if (row.library.empty())
+        CheckProfile(row.profile);
+    else
+        CheckLibrary(QString::fromStdString(row.library));
 }
 
 void CApplicationRulesDlg::OnTypedRule(bool add) {

@@ -43,7 +43,8 @@ public:
         kFirstOtherwise = 1221,  // one per profile
         kFollowerState = 1230,
         kFollowerAction = 1231,
-        kNotify = 1232,  // notifications of a rule's switch, on or off
+        kNotify = 1232,          // notifications of a rule's switch, on or off
+        kLibraryProfile = 1233,  // a rule's profile from the profile library
     };
     static constexpr int kPickSeconds = 5;
 
@@ -67,7 +68,10 @@ private:
     void FillList();
     void ShowOtherwise();
     void CheckProfile(int profile);
-    int ChosenProfile() const;
+    orvane::RuleTarget ChosenProfile() const;
+    // Opens the profile library, whose chosen name becomes the rule's profile.
+    void OnLibrary();
+    void CheckLibrary(const QString& name);
     void OnSelect();
     // Adds the typed pattern, or changes the selected rule to it.
     void OnTypedRule(bool add);
@@ -83,4 +87,5 @@ private:
     orvane::FollowerStateLine m_follower;
     QTimer m_pickTimer;
     int m_nPickLeft = 0;
+    QString m_library;  // the library profile last chosen for a rule
 };
