@@ -196,8 +196,7 @@ FollowRulesFile::Result FollowRulesFile::SetLibrarySlots(const std::vector<int>&
     std::string why;
     if (!ParseLibrarySlots(LibrarySlotsText(slots), m_profileCount, why)) return Refused(why);
     const IniLineEditor editor(kFollowSection, kLibrarySlotsKey);
-    return Write(
-        [&](std::string_view text, Result&) { return editor.withValue(text, LibrarySlotsText(slots)); });
+    return Write([&](std::string_view text, Result&) { return editor.withValue(text, LibrarySlotsText(slots)); });
 }
 
 FollowRulesFile::Result FollowRulesFile::Write(const Edit& edit) const {

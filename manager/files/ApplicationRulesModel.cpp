@@ -26,8 +26,7 @@ void ApplicationRulesModel::Reload() {
         m_skipped.push_back({named, message});
     });
     m_rows.clear();
-    for (const FollowRules::Rule& rule : rules.Rules())
-        m_rows.push_back({rule.pattern, rule.profile, rule.library});
+    for (const FollowRules::Rule& rule : rules.Rules()) m_rows.push_back({rule.pattern, rule.profile, rule.library});
     m_otherwise = rules.Otherwise();
     m_otherwiseUnreadable = rules.OtherwiseUnreadable();
     m_selected = selected.empty() ? -1 : RowOf(selected);

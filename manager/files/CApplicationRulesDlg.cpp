@@ -117,12 +117,9 @@ void CApplicationRulesDlg::SetupControls() {
         int x, y;
     };
     const Command commands[] = {
-        {kMoveUp, "Str_MoveUp", 322, 44},
-        {kMoveDown, "Str_MoveDown", 322, 70},
-        {kRemove, "Str_RemoveRule", 322, 96},
-        {kPick, "Str_PickApplication", 322, 240},
-        {kAdd, "Str_AddRule", 322, 272},
-        {kChange, "Str_ChangeRule", 322, 298},
+        {kMoveUp, "Str_MoveUp", 322, 44},       {kMoveDown, "Str_MoveDown", 322, 70},
+        {kRemove, "Str_RemoveRule", 322, 96},   {kPick, "Str_PickApplication", 322, 240},
+        {kAdd, "Str_AddRule", 322, 272},        {kChange, "Str_ChangeRule", 322, 298},
         {kFollowerAction, "Str_FollowerStart", 322, 362},
         {kClose, "Str_OK", (w - 124) / 2, 392},
     };

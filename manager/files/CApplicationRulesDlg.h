@@ -6,6 +6,7 @@
 // them, and the list follows changes made to the file by other programs.
 // One line says whether the follower runs, with the action that changes it;
 // a toggle turns the desktop's notifications of a rule's switch on and off.
+// A rule may name a profile of the profile library, chosen in its dialog.
 #pragma once
 
 #include <QTimer>

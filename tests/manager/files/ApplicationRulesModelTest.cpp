@@ -135,8 +135,9 @@ TEST_F(ApplicationRules, SkippedLinesAreNamedAsOrvanectlNamesThem) {
     EXPECT_TRUE(model.OtherwiseUnreadable());
     EXPECT_EQ(model.Otherwise(), std::nullopt);
     ASSERT_EQ(model.Skipped().size(), 1u);
-    EXPECT_EQ(model.Skipped()[0].named,
-              "Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not '99'; the line is skipped");
+    EXPECT_EQ(
+        model.Skipped()[0].named,
+        "Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not '99'; the line is skipped");
 }
 
 TEST_F(ApplicationRules, OtherwiseTakesAProfileOrKeep) {
