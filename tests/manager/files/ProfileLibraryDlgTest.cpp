@@ -4,6 +4,7 @@
 #include "CApplicationRulesDlg.h"
 #include "CButtonST.h"
 #include "CEditTrans.h"
+#include "COrvane2Dlg.h"
 #include "CProfileLibraryDlg.h"
 #include "CTransparentListBox.h"
 #include "DeviceRecord.h"
@@ -115,6 +116,24 @@ TEST_F(ProfileLibraryWindow, LoadPutsTheProfileIntoTheMouseAndTheWindowKeepingOt
     EXPECT_TRUE(ProfileHolds(Record().Image, Record().ButtonNum(), 4, record)) << "the window";
     EXPECT_EQ(XRate(0), 14) << "the user's edit";
     EXPECT_EQ(Rows(library), QStringList{QStringLiteral("Quake | Profile 2, Profile 5")});
+}
+
+// Loading into a profile the user has edited keeps the edit in the window and
+// asks at Apply which side stays, as for another program's write.
+TEST_F(ProfileLibraryWindow, LoadIntoAnEditedProfileKeepsTheEditAndAsksAtApply) {
+    CProfileLibraryDlg library(m_window, Record(), false);
+    Save(library, QStringLiteral("Quake"), 2);
+    XRate(4) = 14;
+    library.list(CProfileLibraryDlg::kList)->SelectByUser(0);
+    library.button(CProfileLibraryDlg::kFirstProfile + 4)->click();
+    library.button(CProfileLibraryDlg::kLoad)->click();
+    EXPECT_EQ(Boxes(), "");
+    EXPECT_EQ(XRate(4), 14) << "the user's edit";
+    answers = {2};  // take the mouse's profile
+    m_window->button(COrvane2Dlg::kApply)->click();
+    EXPECT_EQ(Boxes(), "Str_ProfileChangedOutside");
+    EXPECT_TRUE(
+        ProfileHolds(Record().Image, Record().ButtonNum(), 4, library.Model().Entries()[0].profile.record));
 }
 
 // A rule's profile choice offers the library: the name chosen there is
