@@ -93,6 +93,20 @@ FollowRulesFile::Result FollowRulesFile::ChangeRule(std::string_view pattern, st
     std::string problem = RulePatternProblem(newPattern);
     if (problem.empty()) problem = ProfileProblem(profile);
     if (!problem.empty()) return Refused(problem);
+    return RewriteRule(pattern, newPattern, std::to_string(profile));
+}
+
+FollowRulesFile::Result FollowRulesFile::ChangeRule(std::string_view pattern, std::string_view newPattern,
+                                                    const RuleTarget& target) const {
+    std::string written;
+    std::string problem = RulePatternProblem(newPattern);
+    if (problem.empty()) problem = TargetProblem(target, written);
+    if (!problem.empty()) return Refused(problem);
+    return RewriteRule(pattern, newPattern, written);
+}
+
+FollowRulesFile::Result FollowRulesFile::RewriteRule(std::string_view pattern, std::string_view newPattern,
+                                                     const std::string& written) const {
     return Write([&](std::string_view text, Result& result) -> std::optional<std::string> {
         const FollowRules rules = FollowRules::Parse(text, m_path.string(), m_profileCount, {});
         const int index = RuleIndex(rules.Rules(), pattern);
@@ -107,8 +121,7 @@ FollowRulesFile::Result FollowRulesFile::ChangeRule(std::string_view pattern, st
         }
         const std::vector<ini::Line> lines = ini::splitLines(text);
         std::vector<std::optional<std::string>> replaced(lines.size());
-        replaced[size_t(rules.Rules()[size_t(index)].line - 1)] =
-            std::string(newPattern) + "=" + std::to_string(profile);
+        replaced[size_t(rules.Rules()[size_t(index)].line - 1)] = std::string(newPattern) + "=" + written;
         return Rejoined(lines, replaced);
     });
 }

@@ -47,6 +47,8 @@ public:
     // stands. Refused when there is no such rule or newPattern is bad or belongs
     // to another rule.
     Result ChangeRule(std::string_view pattern, std::string_view newPattern, int profile) const;
+    // The same with a profile of the mouse or a library profile's name.
+    Result ChangeRule(std::string_view pattern, std::string_view newPattern, const RuleTarget& target) const;
     // Removes the line of the rule for `pattern`; refused when it has none.
     Result RemoveRule(std::string_view pattern) const;
     // Moves the rule for `pattern` to `position` (from 1) in the order of the
@@ -79,6 +81,9 @@ private:
     std::string ProfileProblem(int profile) const;
     // Why the file cannot hold `target`, or empty; else its text in `written`.
     std::string TargetProblem(const RuleTarget& target, std::string& written) const;
+    // Rewrites the line of the rule for `pattern` as newPattern=written, where it stands.
+    Result RewriteRule(std::string_view pattern, std::string_view newPattern,
+                       const std::string& written) const;
 
     std::filesystem::path m_path;
     int m_profileCount;

@@ -58,6 +58,15 @@ std::string ApplicationRulesModel::ChangeSelected(const std::string& pattern, in
     return Finish(m_file.ChangeRule(m_rows[size_t(m_selected)].pattern, pattern, profile), pattern);
 }
 
+std::string ApplicationRulesModel::Add(const std::string& pattern, const RuleTarget& target) {
+    return Finish(m_file.SetRule(pattern, target), pattern);
+}
+
+std::string ApplicationRulesModel::ChangeSelected(const std::string& pattern, const RuleTarget& target) {
+    if (m_selected < 0) return kNothingSelected;
+    return Finish(m_file.ChangeRule(m_rows[size_t(m_selected)].pattern, pattern, target), pattern);
+}
+
 std::string ApplicationRulesModel::RemoveSelected() {
     if (m_selected < 0) return kNothingSelected;
     const int row = m_selected;

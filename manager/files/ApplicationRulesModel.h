@@ -53,6 +53,9 @@ public:
     std::string Add(const std::string& pattern, int profile);
     // The selected rule becomes pattern=profile where it stands.
     std::string ChangeSelected(const std::string& pattern, int profile);
+    // The same two with a profile of the mouse or a library profile's name.
+    std::string Add(const std::string& pattern, const RuleTarget& target);
+    std::string ChangeSelected(const std::string& pattern, const RuleTarget& target);
     std::string RemoveSelected();
     // step -1 moves the selected rule up, 1 down.
     std::string MoveSelected(int step);

@@ -12,6 +12,7 @@
 #include "CButtonST.h"
 #include "CEditTrans.h"
 #include "CMessageDlg.h"
+#include "CProfileLibraryDlg.h"
 #include "CSteamGameDlg.h"
 #include "CTransparentListBox.h"
 #include "DeviceRecord.h"
@@ -156,6 +157,14 @@ void CApplicationRulesDlg::SetupControls() {
     notify->SetCheck(FollowMarker(DataFolder() / kFollowNotifyFileName).Present());
     OnCommand(kNotify, [this] { ToggleNotify(); });
 
+    CButtonST* library = AddButton(kLibraryProfile, true);
+    SetupSkinButton(this, library, QStringLiteral("Str_LibraryProfile"), kKeepLit, kKeepResting, kWhite,
+                    kRestingText, kRestingText, CButtonST::kTextCentre, 108, 304, 0, 0);
+    library->setAccessibleName(profileName + QLatin1String(": ") +
+                               SkinText(QStringLiteral("Str_ProfileLibrary")));
+    library->setVisible(Selection::Current().Record() != nullptr);
+    OnCommand(kLibraryProfile, [this] { OnLibrary(); });
+
     CButtonST* keep = AddButton(kKeep, true);
     SetupSkinButton(this, keep, QStringLiteral("Str_Keep"), kKeepLit, kKeepResting, kWhite, kRestingText,
                     kRestingText, CButtonST::kTextCentre, 108, 336, 0, 0);
@@ -249,12 +258,36 @@ void CApplicationRulesDlg::ShowOtherwise() {
 
 void CApplicationRulesDlg::CheckProfile(int profile) {
     for (int p = 1; p <= m_model->ProfileCount(); ++p) button(kFirstProfile + p - 1)->SetCheck(p == profile);
+    button(kLibraryProfile)->SetCheck(false);
 }
 
-int CApplicationRulesDlg::ChosenProfile() const {
+void CApplicationRulesDlg::CheckLibrary(const QString& name) {
+    CheckProfile(0);
+    m_library = name;
+    CButtonST* library = button(kLibraryProfile);
+    library->setText(library->fontMetrics().elidedText(name, Qt::ElideRight, library->width() - 8));
+    library->setToolTip(name);
+    library->setAccessibleName(SkinText(QStringLiteral("Str_Profile")) + QLatin1String(": ") + name);
+    library->SetCheck(true);
+}
+
+RuleTarget CApplicationRulesDlg::ChosenProfile() const {
+    if (button(kLibraryProfile)->GetCheck()) return {0, m_library.toStdString()};
     for (int p = 1; p <= m_model->ProfileCount(); ++p)
-        if (button(kFirstProfile + p - 1)->GetCheck()) return p;
-    return 0;
+        if (button(kFirstProfile + p - 1)->GetCheck()) return {p, {}};
+    return {};
+}
+
+void CApplicationRulesDlg::OnLibrary() {
+    // the choice stays as it was unless a library profile is chosen
+    bool numberChosen = false;
+    for (int p = 1; p <= m_model->ProfileCount(); ++p)
+        numberChosen |= button(kFirstProfile + p - 1)->GetCheck();
+    button(kLibraryProfile)->SetCheck(!numberChosen && !m_library.isEmpty());
+    DeviceRecord* record = Selection::Current().Record();
+    if (!record) return;
+    CProfileLibraryDlg library(this, *record, true);
+    if (library.DoModal() == QDialog::Accepted) CheckLibrary(library.ChosenName());
 }
 
 void CApplicationRulesDlg::OnSelect() {
@@ -262,7 +295,10 @@ void CApplicationRulesDlg::OnSelect() {
     if (m_model->Selected() < 0) return;
     const ApplicationRulesModel::Row& row = m_model->Rows()[size_t(m_model->Selected())];
     edit(kPattern)->setText(QString::fromStdString(row.pattern));
-    CheckProfile(row.profile);
+    if (row.library.empty())
+        CheckProfile(row.profile);
+    else
+        CheckLibrary(QString::fromStdString(row.library));
 }
 
 void CApplicationRulesDlg::OnTypedRule(bool add) {

@@ -6,6 +6,7 @@
 // them, and the list follows changes made to the file by other programs.
 // One line says whether the follower runs, with the action that changes it;
 // a toggle turns the desktop's notifications of a rule's switch on and off.
+// A rule may name a profile of the profile library, chosen in its dialog.
 // Steam's installed games are offered by name for a rule of their own.
 #pragma once
 
@@ -44,8 +45,9 @@ public:
         kFirstOtherwise = 1221,  // one per profile
         kFollowerState = 1230,
         kFollowerAction = 1231,
-        kNotify = 1232,  // notifications of a rule's switch, on or off
-        kSteamGames = 1233,
+        kNotify = 1232,          // notifications of a rule's switch, on or off
+        kLibraryProfile = 1233,  // a rule's profile from the profile library
+        kSteamGames = 1234,
     };
     static constexpr int kPickSeconds = 5;
 
@@ -71,7 +73,10 @@ private:
     void FillList();
     void ShowOtherwise();
     void CheckProfile(int profile);
-    int ChosenProfile() const;
+    orvane::RuleTarget ChosenProfile() const;
+    // Opens the profile library, whose chosen name becomes the rule's profile.
+    void OnLibrary();
+    void CheckLibrary(const QString& name);
     void OnSelect();
     // Adds the typed pattern, or changes the selected rule to it.
     void OnTypedRule(bool add);
@@ -87,4 +92,5 @@ private:
     orvane::FollowerStateLine m_follower;
     QTimer m_pickTimer;
     int m_nPickLeft = 0;
+    QString m_library;  // the library profile last chosen for a rule
 };

@@ -232,3 +232,25 @@ TEST_F(ApplicationRules, LibraryRulesKeepTheirNamesThroughMovesAndRemovals) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rule changed to a library profile, to another and back to a number keeps
+// its place; a name that cannot be one is refused with the reason.
+TEST_F(ApplicationRules, ARuleChangesToALibraryProfileWhereItStands) {
+    Write("[Rules]\r\nquake*=2\r\nfirefox=3\r\n");
+    ApplicationRulesModel model(m_folder, 5);
+    model.Select(0);
+    EXPECT_EQ(model.ChangeSelected("quake*", RuleTarget{0, "Quake III"}), "");
+    EXPECT_EQ(Text(), "[Rules]\r\nquake*=Quake III\r\nfirefox=3\r\n");
+    EXPECT_EQ(model.ChangeSelected("quake3*", RuleTarget{0, "Arena"}), "");
+    EXPECT_EQ(Text(), "[Rules]\r\nquake3*=Arena\r\nfirefox=3\r\n");
+    EXPECT_EQ(model.Rows()[0].library, "Arena");
+    EXPECT_NE(model.ChangeSelected("quake3*", RuleTarget{0, " Arena"}), "");
+    EXPECT_EQ(model.ChangeSelected("quake3*", RuleTarget{4, {}}), "");
+    EXPECT_EQ(Text(), "[Rules]\r\nquake3*=4\r\nfirefox=3\r\n");
+    EXPECT_EQ(model.Add("doom", RuleTarget{0, "Doom"}), "");
+    EXPECT_EQ(Text(), "[Rules]\r\nquake3*=4\r\nfirefox=3\r\ndoom=Doom\r\n");
+}
+
+}  // namespace
