@@ -42,6 +42,7 @@ class HostWatch {
     constructor(changed) {
         this._changed = changed;
         this._hosted = null;
+        this._asked = 0;
     }
 
     start() {
@@ -67,17 +68,21 @@ class HostWatch {
 
     _read() {
         if (!this._proxy.g_name_owner) {
+            ++this._asked;
             this._tell(false);
             return;
         }
+        // only the latest answer counts: an earlier one may arrive after it
+        const asked = ++this._asked;
         this._proxy.call('org.freedesktop.DBus.Properties.Get',
             new GLib.Variant('(ss)', [WATCHER_NAME, 'IsStatusNotifierHostRegistered']),
             Gio.DBusCallFlags.NO_AUTO_START, -1, this._cancellable, (proxy, result) => {
                 try {
                     const [value] = proxy.call_finish(result).deepUnpack();
-                    this._tell(value.unpack() === true);
+                    if (asked === this._asked)
+                        this._tell(value.unpack() === true);
                 } catch (error) {
-                    if (error.matches(Gio.IOErrorEnum, Gio.IOErrorEnum.CANCELLED))
+                    if (error.matches(Gio.IOErrorEnum, Gio.IOErrorEnum.CANCELLED) || asked !== this._asked)
                         return;
                     // a watcher that cannot say has no host we know of
                     this._tell(false);
@@ -119,6 +124,7 @@ function profileIndicatorClass(ui) {
             this._ornaments = ui.PopupMenu.Ornament;
 
             this._cancellable = new Gio.Cancellable();
+            this.connect('destroy', () => this._dropFollower());
             newProxy(FOLLOWER_NAME, FOLLOWER_PATH, FOLLOWER_NAME, this._cancellable, proxy => {
                 this._follower = proxy;
                 this._followerSignals = [
@@ -168,12 +174,11 @@ function profileIndicatorClass(ui) {
             }
         }
 
-        destroy() {
+        _dropFollower() {
             this._cancellable.cancel();
             this._followerSignals?.forEach(signal => this._follower.disconnect(signal));
             this._followerSignals = null;
             this._follower = null;
-            super.destroy();
         }
     });
     return ProfileIndicator;

@@ -2,7 +2,9 @@
 # The extension's top-bar indicator under GNOME Shell (headless), with no
 # StatusNotifier host on the bus: it holds the follower's active profile as
 # the focus moves between windows with rules (org.example.Alpha=2, gamma=3),
-# a dash while no follower runs, and its menu is the tray's. It leaves the top
+# a dash while no follower runs, and its menu is the tray's, whose items ask
+# the follower and start Orvane2 (here a stand-in that writes down its
+# arguments). It leaves the top
 # bar while a StatusNotifier host is there, and comes back when the host goes.
 #
 #   GnomeIndicatorEndToEnd.sh PROGRAM_FOLDER FOCUS_CLIENT
@@ -33,6 +35,7 @@ menu() {
 cp -r "$1" "$out/Orvane2"
 program=$out/Orvane2
 rm -f "$program/debug.xml"
+printf '#!/bin/sh\necho "started $*" >>"%s"\n' "$out/manager.log" >"$program/Orvane2"
 add_extension "$program/gnome-shell/orvane2@orvane.org"
 start_gnome_shell orvane2@orvane.org
 start_strict_mouse
@@ -48,6 +51,21 @@ await_indicator "(['2', $(menu 2 on)],)"
 focus gamma
 await_switch "gamma: profile 3"
 await_indicator "(['3', $(menu 3 on)],)"
+
+# the menu's items
+choose() { [ "$(test_shell ChooseIndicatorItem "$1")" = "(true,)" ] || fail "the indicator has no item '$1'"; }
+choose "Profile 4"
+await_indicator "(['4', $(menu 4 on)],)"
+choose "Follow applications"
+await_indicator "(['4', $(menu 4 off)],)"
+choose "Follow applications"
+await_switch "gamma: profile 3" 2
+await_indicator "(['3', $(menu 3 on)],)"
+choose "Application rules…"
+choose "Open Orvane2"
+for _ in $(seq 100); do [ "$(wc -l <"$out/manager.log" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
+[ "$(cat "$out/manager.log" 2>/dev/null)" = $'started --application-rules\nstarted ' ] ||
+  fail "the menu started Orvane2 as: $(cat "$out/manager.log" 2>/dev/null)"
 
 # a host shows the tray's item: the indicator goes, and comes back with the host
 gjs "$(dirname "$0")/StandInHost.js" &

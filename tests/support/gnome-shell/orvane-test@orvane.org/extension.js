@@ -14,7 +14,9 @@
 //                            top bar, else its text, then its menu's items ("* " before a marked
 //                            one, " [on]" or " [off]" after a switch)
 //   OpenIndicatorMenu() -> b opens that menu; false when there is no indicator
-const {Gio, GLib, Shell} = imports.gi;
+//   ChooseIndicatorItem(s label) -> b  activates the menu item of that text (a switch: toggles it);
+//                            false when there is none
+const {Clutter, Gio, GLib, Shell} = imports.gi;
 const Main = imports.ui.main;
 const PopupMenu = imports.ui.popupMenu;
 
@@ -26,6 +28,7 @@ const TEST_INTERFACE = `<node>
     <method name="Application"><arg type="s" direction="in"/><arg type="s" direction="out"/></method>
     <method name="Indicator"><arg type="as" direction="out"/></method>
     <method name="OpenIndicatorMenu"><arg type="b" direction="out"/></method>
+    <method name="ChooseIndicatorItem"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
   </interface>
 </node>`;
 
@@ -91,6 +94,18 @@ class TestShell {
         if (!indicator)
             return false;
         indicator.menu.open();
+        return true;
+    }
+
+    ChooseIndicatorItem(label) {
+        const indicator = Main.panel.statusArea['orvane2@orvane.org'];
+        const item = indicator?.menu._getMenuItems().find(each => each.label?.text === label);
+        if (!item)
+            return false;
+        if (item instanceof PopupMenu.PopupSwitchMenuItem)
+            item.toggle();
+        else
+            item.activate(Clutter.get_current_event());
         return true;
     }
 
