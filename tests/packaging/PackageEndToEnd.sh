@@ -71,7 +71,7 @@ grep -qx '/etc/xdg/autostart/org.orvane.Orvane2.Tray.desktop' "$out/control/conf
 extension=usr/share/gnome-shell/extensions/orvane2@orvane.org
 [ "$(readlink -f "$out/root/$extension")" = "$program/gnome-shell/orvane2@orvane.org" ] || fail "the GNOME Shell extension's link"
 grep -q '"uuid": "orvane2@orvane.org"' "$out/root/$extension/metadata.json" || fail "the GNOME Shell extension's metadata"
-grep -q '^function init()' "$out/root/$extension/extension.js" || fail "not the extension's form for GNOME Shell 43"
+grep -q '^function init(' "$out/root/$extension/extension.js" || fail "not the extension's form for GNOME Shell 43"
 # the debug information is in a package of its own, found by build id
 debug_package=$(ls "$packages"/orvane2-dbgsym_*.ddeb)
 build_id=$(readelf -n "$program/Orvane2" | sed -n 's/.*Build ID: \([0-9a-f]*\)/\1/p')

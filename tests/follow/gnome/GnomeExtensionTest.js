@@ -76,6 +76,21 @@ class StubFollower {
     }
 }
 
+// A StatusNotifier host's watcher, as the AppIndicator extension serves it:
+// with it the extension leaves the top bar to the tray's item, so the shell's
+// interface, which is not there outside the shell, is never touched.
+function standInHost() {
+    const xml = `<node><interface name="org.kde.StatusNotifierWatcher">
+      <property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
+    </interface></node>`;
+    const object = Gio.DBusExportedObject.wrapJSObject(xml, {IsStatusNotifierHostRegistered: true});
+    object.export(Gio.DBus.session, '/StatusNotifierWatcher');
+    // owned before the extension looks
+    Gio.DBus.session.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
+        'RequestName', new GLib.Variant('(su)', ['org.kde.StatusNotifierWatcher', 0]), null,
+        Gio.DBusCallFlags.NONE, -1, null);
+}
+
 function spinUntil(what, done) {
     const deadline = GLib.get_monotonic_time() + 10 * GLib.USEC_PER_SEC;
     while (!done()) {
@@ -103,23 +118,27 @@ function expectReports(follower, expected, when) {
 async function loadExtension() {
     if (form === 'script') {
         imports.searchPath.unshift(folder);
-        return imports.extension.init();
+        return imports.extension.init({path: folder});
     }
-    // the shell's own module is not there outside the shell: a copy imports a
-    // stand-in, and goes once loaded
+    // the shell's own modules are not there outside the shell: a copy imports
+    // stand-ins (the shell's interface ones empty, as only a shown indicator
+    // uses them), and goes once loaded
     const copy = GLib.dir_make_tmp('orvane-extension-XXXXXX');
-    const files = ['extension.js', 'shell-extension.js'];
+    const files = ['extension.js', 'shell-extension.js', 'shell-interface.js'];
     try {
         const [, source] = GLib.file_get_contents(`${folder}/extension.js`);
-        const text = new TextDecoder().decode(source);
+        let text = new TextDecoder().decode(source);
         const shellModule = 'resource:///org/gnome/shell/extensions/extension.js';
         if (!text.includes(`from '${shellModule}'`))
             fail(`the module does not import ${shellModule}`);
-        GLib.file_set_contents(`${copy}/${files[0]}`, text.replace(shellModule, `./${files[1]}`));
+        text = text.replace(shellModule, `./${files[1]}`)
+            .replace(/'(resource:\/\/\/org\/gnome\/shell\/ui\/\w+\.js|gi:\/\/(St|Clutter))'/g, `'./${files[2]}'`);
+        GLib.file_set_contents(`${copy}/${files[0]}`, text);
         GLib.file_set_contents(`${copy}/${files[1]}`,
-            'export class Extension { constructor(metadata) { this.metadata = metadata; } }\n');
+            'export class Extension { constructor(metadata) { this.metadata = metadata; this.path = metadata.path; } }\n');
+        GLib.file_set_contents(`${copy}/${files[2]}`, 'export default {};\n');
         const module = await import(`file://${copy}/${files[0]}`);
-        return new module.default({uuid: 'orvane2@orvane.org'});
+        return new module.default({uuid: 'orvane2@orvane.org', path: folder});
     } finally {
         for (const file of files)
             GLib.unlink(`${copy}/${file}`);
@@ -130,6 +149,7 @@ async function loadExtension() {
 async function main() {
     globalThis.global = {display: new StubDisplay()};
     const display = global.display;
+    standInHost();
     const extension = await loadExtension();
     const alpha = stubWindow('alpha', 'Alpha', 'org.example.Alpha', null);
     display.focus_window = alpha;

@@ -10,8 +10,15 @@
 //                            apart, and answers when the focus moved to each (as Activate)
 //   Application(s name) -> s the id of the application (its menu entry) the shell takes
 //                            that window for, "window:N" for none; "" when there is no such window
-const {Gio, GLib, Shell} = imports.gi;
+//   Indicator() -> as        orvane2@orvane.org's top-bar indicator: none when it is not in the
+//                            top bar, else its text, then its menu's items ("* " before a marked
+//                            one, " [on]" or " [off]" after a switch)
+//   OpenIndicatorMenu() -> b opens that menu; false when there is no indicator
+//   ChooseIndicatorItem(s label) -> b  activates the menu item of that text (a switch: toggles it);
+//                            false when there is none
+const {Clutter, Gio, GLib, Shell} = imports.gi;
 const Main = imports.ui.main;
+const PopupMenu = imports.ui.popupMenu;
 
 const TEST_INTERFACE = `<node>
   <interface name="org.orvane.Test.Shell">
@@ -19,6 +26,9 @@ const TEST_INTERFACE = `<node>
     <method name="Activate"><arg type="s" direction="in"/><arg type="x" direction="out"/></method>
     <method name="Pass"><arg type="as" direction="in"/><arg type="u" direction="in"/><arg type="ax" direction="out"/></method>
     <method name="Application"><arg type="s" direction="in"/><arg type="s" direction="out"/></method>
+    <method name="Indicator"><arg type="as" direction="out"/></method>
+    <method name="OpenIndicatorMenu"><arg type="b" direction="out"/></method>
+    <method name="ChooseIndicatorItem"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
   </interface>
 </node>`;
 
@@ -62,6 +72,41 @@ class TestShell {
     Application(name) {
         const window = windowNamed(name);
         return window ? Shell.WindowTracker.get_default().get_window_app(window).get_id() : '';
+    }
+
+    Indicator() {
+        const indicator = Main.panel.statusArea['orvane2@orvane.org'];
+        if (!indicator || !indicator.get_parent())
+            return [];
+        const label = indicator.get_first_child();
+        const items = indicator.menu._getMenuItems()
+            .filter(item => !(item instanceof PopupMenu.PopupSeparatorMenuItem))
+            .map(item => {
+                const marked = item._ornament === PopupMenu.Ornament.DOT ? '* ' : '';
+                const state = item instanceof PopupMenu.PopupSwitchMenuItem ? ` [${item.state ? 'on' : 'off'}]` : '';
+                return `${marked}${item.label.text}${state}`;
+            });
+        return [label.text, ...items];
+    }
+
+    OpenIndicatorMenu() {
+        const indicator = Main.panel.statusArea['orvane2@orvane.org'];
+        if (!indicator)
+            return false;
+        indicator.menu.open();
+        return true;
+    }
+
+    ChooseIndicatorItem(label) {
+        const indicator = Main.panel.statusArea['orvane2@orvane.org'];
+        const item = indicator?.menu._getMenuItems().find(each => each.label?.text === label);
+        if (!item)
+            return false;
+        if (item instanceof PopupMenu.PopupSwitchMenuItem)
+            item.toggle();
+        else
+            item.activate(Clutter.get_current_event());
+        return true;
     }
 
     PassAsync([names, ms], invocation) {
