@@ -20,6 +20,7 @@
 #include "FollowMarker.h"
 #include "ManagerWindow.h"
 #include "RuleListText.h"
+#include "RulesDialogControls.h"
 #include "RulesDialogSkin.h"
 #include "Selection.h"
 #include "SetupSkinButton.h"
@@ -34,17 +35,10 @@ using namespace orvane::rules_skin;
 
 namespace {
 
-const QString kNumberLit = QStringLiteral("/central/rules_01_05.png");
-const QString kNumberResting = QStringLiteral("/central/rules_02_05.png");
 const QString kKeepLit = QStringLiteral("/central/rules_01_06.png");
 const QString kKeepResting = QStringLiteral("/central/rules_02_06.png");
-constexpr int kNumberPitch = 28;
 // A skipped line's message takes no more rows of the list than this.
 constexpr int kRowsPerSkippedLine = 3;
-
-std::filesystem::path DataFolder() {
-    return QFile::encodeName(StartupContext::Current().DataFolder).toStdString();
-}
 
 QString CountdownText(int seconds) {
     return SkinText(QStringLiteral("Str_PickCountdown"))
@@ -60,7 +54,7 @@ int ProfileCount() {
 
 CApplicationRulesDlg::CApplicationRulesDlg(QWidget* owner)
     : CSkinDialog(owner, SkinKind::Popup),
-      m_model(std::make_unique<ApplicationRulesModel>(DataFolder(), ProfileCount())),
+      m_model(std::make_unique<ApplicationRulesModel>(UserDataFolder(), ProfileCount())),
       m_follower(QDBusConnection::sessionBus(),
                  QFile::encodeName(StartupContext::Current().ProgramFolder).toStdString()) {
     setWindowTitle(SkinText(QStringLiteral("Str_ApplicationProfiles")));
@@ -87,74 +81,46 @@ CApplicationRulesDlg::~CApplicationRulesDlg() = default;
 
 void CApplicationRulesDlg::SetupControls() {
     const int w = BackgroundSize().width();
-    const auto label = [this](int id, const char* key, int x, int y, int width, int align) {
-        CButtonST* caption = AddButton(id);
-        SetupSkinButton(this, caption, QString::fromLatin1(key), {}, {}, kRestingText, kRestingText,
-                        kRestingText, align, x, y, width, 20);
-        caption->setAccessibleName(SkinText(QString::fromLatin1(key)));
-    };
-    label(kTitle, "Str_ApplicationProfiles", 0, 10, w, CButtonST::kTextCentre);
-    label(kPatternLabel, "Str_RulePattern", 16, 240, 90, CButtonST::kTextLeft);
-    label(kProfileLabel, "Str_Profile", 16, 272, 90, CButtonST::kTextLeft);
-    label(kOtherwiseLabel, "Str_Otherwise", 16, 336, 90, CButtonST::kTextLeft);
-    label(kStatus, "", 16, 364, w - 32, CButtonST::kTextCentre);
-    label(kFollowerState, "", 16, 364, 300, CButtonST::kTextLeft);
+    AddCaption(*this, kTitle, "Str_ApplicationProfiles", 0, 10, w, CButtonST::kTextCentre);
+    AddCaption(*this, kPatternLabel, "Str_RulePattern", 16, 240, 90, CButtonST::kTextLeft);
+    AddCaption(*this, kProfileLabel, "Str_Profile", 16, 272, 90, CButtonST::kTextLeft);
+    AddCaption(*this, kOtherwiseLabel, "Str_Otherwise", 16, 336, 90, CButtonST::kTextLeft);
+    AddCaption(*this, kStatus, "", 16, 364, w - 32, CButtonST::kTextCentre);
+    AddCaption(*this, kFollowerState, "", 16, 364, 300, CButtonST::kTextLeft);
 
-    CTransparentListBox* rules = AddList(kList, QRect(20, 42, 290, 182));
-    rules->SetColor(kWhite, kSelectedText, kBlack);
-    rules->SetMode(1);
-    rules->setAccessibleName(SkinText(QStringLiteral("Str_ApplicationProfiles")));
+    CTransparentListBox* rules = AddItemList(*this, kList, "Str_ApplicationProfiles");
     connect(rules, &CTransparentListBox::selectionChanged, this, [this] { OnSelect(); });
+    AddTextField(*this, kPattern, "Str_RulePattern");
 
-    CEditTrans* pattern = AddEdit(kPattern, QRect(108, 239, 202, 23));
-    pattern->setFont(SkinFontOf());
-    pattern->SetBackColor(kBlack);
-    pattern->SetTextColor(kRestingText);
-    pattern->setAccessibleName(SkinText(QStringLiteral("Str_RulePattern")));
-
-    struct Command {
-        Control id;
-        const char* key;
-        int x, y;
-    };
-    const Command commands[] = {
-        {kMoveUp, "Str_MoveUp", 322, 44},         {kMoveDown, "Str_MoveDown", 322, 70},
-        {kRemove, "Str_RemoveRule", 322, 96},     {kSteamGames, "Str_SteamGames", 322, 122},
-        {kPick, "Str_PickApplication", 322, 240}, {kAdd, "Str_AddRule", 322, 272},
-        {kChange, "Str_ChangeRule", 322, 298},    {kFollowerAction, "Str_FollowerStart", 322, 362},
-        {kClose, "Str_OK", (w - 124) / 2, 392},
-    };
-    for (const Command& c : commands) {
-        CButtonST* command = AddButton(c.id);
-        SetupSkinButton(this, command, QString::fromLatin1(c.key), kCommandLit, kCommandResting, kWhite,
-                        kRestingText, kRestingText, CButtonST::kTextCentre, c.x, c.y, 0, 0);
-        command->setAccessibleName(SkinText(QString::fromLatin1(c.key)));
-    }
+    AddCommands(*this, {
+                           {kMoveUp, "Str_MoveUp", 322, 44},
+                           {kMoveDown, "Str_MoveDown", 322, 70},
+                           {kRemove, "Str_RemoveRule", 322, 96},
+                           {kSteamGames, "Str_SteamGames", 322, 122},
+                           {kPick, "Str_PickApplication", 322, 240},
+                           {kAdd, "Str_AddRule", 322, 272},
+                           {kChange, "Str_ChangeRule", 322, 298},
+                           {kFollowerAction, "Str_FollowerStart", 322, 362},
+                           {kClose, "Str_OK", (w - 124) / 2, 392},
+                       });
 
     const QString profileName = SkinText(QStringLiteral("Str_Profile"));
     const QString otherwiseName = SkinText(QStringLiteral("Str_Otherwise"));
     for (int p = 1; p <= m_model->ProfileCount(); ++p) {
         const QString number = QString::number(p);
-        CButtonST* profile = AddButton(kFirstProfile + p - 1, true);
-        SetupSkinButtonWithText(this, profile, number, kNumberLit, kNumberResting, kWhite, kRestingText,
-                                kRestingText, CButtonST::kTextCentre, 108 + kNumberPitch * (p - 1), 272, 0,
-                                0);
-        profile->setAccessibleName(profileName + QLatin1Char(' ') + number);
+        AddNumberButton(*this, kFirstProfile + p - 1, p, 108 + kNumberPitch * (p - 1), 272,
+                        profileName + QLatin1Char(' ') + number);
         OnCommand(kFirstProfile + p - 1, [this, p] { CheckProfile(p); });
 
-        CButtonST* otherwise = AddButton(kFirstOtherwise + p - 1, true);
-        SetupSkinButtonWithText(this, otherwise, number, kNumberLit, kNumberResting, kWhite, kRestingText,
-                                kRestingText, CButtonST::kTextCentre, 202 + kNumberPitch * (p - 1), 336, 0,
-                                0);
-        otherwise->setAccessibleName(otherwiseName + QLatin1String(": ") + profileName + QLatin1Char(' ') +
-                                     number);
+        AddNumberButton(*this, kFirstOtherwise + p - 1, p, 202 + kNumberPitch * (p - 1), 336,
+                        otherwiseName + QLatin1String(": ") + profileName + QLatin1Char(' ') + number);
         OnCommand(kFirstOtherwise + p - 1, [this, p] { Report(m_model->SetOtherwise(p)); });
     }
     CButtonST* notify = AddButton(kNotify, true);
     SetupSkinButton(this, notify, QStringLiteral("Str_Notifications"), kCommandLit, kCommandResting, kWhite,
                     kRestingText, kRestingText, CButtonST::kTextCentre, 16, 392, 0, 0);
     notify->setAccessibleName(SkinText(QStringLiteral("Str_TrayNotify")));
-    notify->SetCheck(FollowMarker(DataFolder() / kFollowNotifyFileName).Present());
+    notify->SetCheck(FollowMarker(UserDataFolder() / kFollowNotifyFileName).Present());
     OnCommand(kNotify, [this] { ToggleNotify(); });
 
     CButtonST* library = AddButton(kLibraryProfile, true);
@@ -376,7 +342,7 @@ void CApplicationRulesDlg::ShowFollower() {
 }
 
 void CApplicationRulesDlg::ToggleNotify() {
-    const FollowMarker notify(DataFolder() / kFollowNotifyFileName);
+    const FollowMarker notify(UserDataFolder() / kFollowNotifyFileName);
     std::string error;
     if (!notify.Set(!notify.Present(), error))
         CMessageDlg::Show(this, 0, QStringLiteral("Str_NotifyRefused"), QString::fromStdString(error));

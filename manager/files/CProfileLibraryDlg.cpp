@@ -1,6 +1,5 @@
 #include "CProfileLibraryDlg.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QStringList>
 
@@ -16,30 +15,19 @@
 #include "PreciseSleeper.h"
 #include "PutLibraryProfile.h"
 #include "RuleListText.h"
+#include "RulesDialogControls.h"
+#include "RulesDialogSkin.h"
 #include "Selection.h"
-#include "SetupSkinButton.h"
-#include "SkinColours.h"
 #include "SkinText.h"
 #include "StartupContext.h"
 
 using namespace orvane;
+using namespace orvane::rules_skin;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kSelectedText = 0xFFFF00;
-const QString kCommandLit = QStringLiteral("/central/rules_01_03.png");
-const QString kCommandResting = QStringLiteral("/central/rules_02_03.png");
-const QString kNumberLit = QStringLiteral("/central/rules_01_05.png");
-const QString kNumberResting = QStringLiteral("/central/rules_02_05.png");
-constexpr int kNumberPitch = 28;
 // A skipped file's message takes no more rows of the list than this.
 constexpr int kRowsPerProblem = 3;
-
-std::filesystem::path DataFolder() {
-    return QFile::encodeName(StartupContext::Current().DataFolder).toStdString();
-}
 
 // The window takes in what was written as it takes in another program's
 // write: a profile the user has edited meanwhile keeps the edits and is asked
@@ -56,7 +44,7 @@ void TakeWrittenProfile(DeviceRecord& record) {
 CProfileLibraryDlg::CProfileLibraryDlg(QWidget* owner, DeviceRecord& record, bool choosing)
     : CSkinDialog(owner, SkinKind::Popup),
       m_record(record),
-      m_model(std::make_unique<ProfileLibraryModel>(DataFolder(), record.VendorID, record.ProductID,
+      m_model(std::make_unique<ProfileLibraryModel>(UserDataFolder(), record.VendorID, record.ProductID,
                                                     record.ButtonNum())) {
     setWindowTitle(SkinText(QStringLiteral("Str_ProfileLibrary")));
     LoadBackground(QStringLiteral("/central/rules_bg.png"));
@@ -70,54 +58,28 @@ CProfileLibraryDlg::~CProfileLibraryDlg() = default;
 
 void CProfileLibraryDlg::SetupControls(bool choosing) {
     const int w = BackgroundSize().width();
-    const auto label = [this](int id, const char* key, int x, int y, int width, int align) {
-        CButtonST* caption = AddButton(id);
-        SetupSkinButton(this, caption, QString::fromLatin1(key), {}, {}, kRestingText, kRestingText,
-                        kRestingText, align, x, y, width, 20);
-        caption->setAccessibleName(SkinText(QString::fromLatin1(key)));
-    };
-    label(kTitle, "Str_ProfileLibrary", 0, 10, w, CButtonST::kTextCentre);
-    label(kNameLabel, "Str_LibraryName", 16, 240, 90, CButtonST::kTextLeft);
-    label(kProfileLabel, "Str_Profile", 16, 272, 90, CButtonST::kTextLeft);
+    AddCaption(*this, kTitle, "Str_ProfileLibrary", 0, 10, w, CButtonST::kTextCentre);
+    AddCaption(*this, kNameLabel, "Str_LibraryName", 16, 240, 90, CButtonST::kTextLeft);
+    AddCaption(*this, kProfileLabel, "Str_Profile", 16, 272, 90, CButtonST::kTextLeft);
 
-    CTransparentListBox* profiles = AddList(kList, QRect(20, 42, 290, 182));
-    profiles->SetColor(kWhite, kSelectedText, kBlack);
-    profiles->SetMode(1);
-    profiles->setAccessibleName(SkinText(QStringLiteral("Str_ProfileLibrary")));
+    CTransparentListBox* profiles = AddItemList(*this, kList, "Str_ProfileLibrary");
     connect(profiles, &CTransparentListBox::selectionChanged, this, [this] { OnSelect(); });
+    AddTextField(*this, kName, "Str_LibraryName");
 
-    CEditTrans* name = AddEdit(kName, QRect(108, 239, 202, 23));
-    name->setFont(SkinFontOf());
-    name->SetBackColor(kBlack);
-    name->SetTextColor(kRestingText);
-    name->setAccessibleName(SkinText(QStringLiteral("Str_LibraryName")));
-
-    struct Command {
-        Control id;
-        const char* key;
-        int x, y;
-    };
-    const Command commands[] = {
-        {kLoad, "Str_LibraryLoad", 322, 44},      {kRename, "Str_LibraryRename", 322, 70},
-        {kRemove, "Str_RemoveRule", 322, 96},     {kSave, "Str_LibrarySave", 322, 240},
-        {kChoose, "Str_LibraryChoose", 322, 336}, {kClose, "Str_OK", (w - 124) / 2, 392},
-    };
-    for (const Command& c : commands) {
-        CButtonST* command = AddButton(c.id);
-        SetupSkinButton(this, command, QString::fromLatin1(c.key), kCommandLit, kCommandResting, kWhite,
-                        kRestingText, kRestingText, CButtonST::kTextCentre, c.x, c.y, 0, 0);
-        command->setAccessibleName(SkinText(QString::fromLatin1(c.key)));
-    }
+    AddCommands(*this, {
+                           {kLoad, "Str_LibraryLoad", 322, 44},
+                           {kRename, "Str_LibraryRename", 322, 70},
+                           {kRemove, "Str_RemoveRule", 322, 96},
+                           {kSave, "Str_LibrarySave", 322, 240},
+                           {kChoose, "Str_LibraryChoose", 322, 336},
+                           {kClose, "Str_OK", (w - 124) / 2, 392},
+                       });
     button(kChoose)->setVisible(choosing);
 
     const QString profileName = SkinText(QStringLiteral("Str_Profile"));
     for (int p = 1; p <= m_record.ProfileNum(); ++p) {
-        const QString number = QString::number(p);
-        CButtonST* profile = AddButton(kFirstProfile + p - 1, true);
-        SetupSkinButtonWithText(this, profile, number, kNumberLit, kNumberResting, kWhite, kRestingText,
-                                kRestingText, CButtonST::kTextCentre, 108 + kNumberPitch * (p - 1), 272, 0,
-                                0);
-        profile->setAccessibleName(profileName + QLatin1Char(' ') + number);
+        AddNumberButton(*this, kFirstProfile + p - 1, p, 108 + kNumberPitch * (p - 1), 272,
+                        profileName + QLatin1Char(' ') + QString::number(p));
         OnCommand(kFirstProfile + p - 1, [this, p] { CheckProfile(p); });
     }
 
