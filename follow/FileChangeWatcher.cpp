@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 // What changes the file's entry in its folder; and what changes a folder's entry
 // in the folder above, or ends a watched folder (the kernel adds IN_IGNORED when
-// it drops a watch). The folders above see no writes of other files.
+// it drops a watch). A folder above is watched only while the one below it is
+// missing, and sees no writes of other files.
 constexpr uint32_t kFileEvents = IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE;
 constexpr uint32_t kFolderEvents =
     IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
@@ -62,11 +63,11 @@ void FileChangeWatcher::Arm() {
         wanted[folder].events |= events;
         wanted[folder].names.push_back(std::move(name));
     };
+    // a folder that is there tells of its own removal or move (IN_DELETE_SELF,
+    // IN_MOVE_SELF), after which the folder above is watched: so the folder
+    // above, where other programs keep their files too, wakes nobody meanwhile
     fs::path path = m_file;
     want(path.parent_path(), path.filename().string(), kFileEvents | kFolderEvents);
-    // the folder's own entry, to see it made again after it was removed
-    if (path.parent_path().has_relative_path())
-        want(path.parent_path().parent_path(), path.parent_path().filename().string(), kFolderEvents);
     std::error_code unknown;
     for (int link = 0; link < kMostLinks && fs::is_symlink(fs::symlink_status(path, unknown)); ++link) {
         const fs::path target = fs::read_symlink(path, unknown);

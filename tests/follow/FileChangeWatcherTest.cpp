@@ -21,8 +21,6 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/orvane-watch-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
-        // the watch also sees the folder above the file's, which must not be
-        // /tmp: what other programs make there would wake it
         root = pattern;
         folder = root / "data";
         fs::create_directory(folder);
@@ -129,6 +127,36 @@ TEST_F(FileChangeWatcherTest, OtherFilesOfTheFolderAreNotTheFile) {
 
     EXPECT_FALSE(watcher->TakeChanges());
     EXPECT_TRUE(Drained());
+}
+
+TEST_F(FileChangeWatcherTest, TheFolderAboveWakesNobodyWhileTheFolderIsThere) {
+    // as other programs keep their files beside the data folder in ~/.local/share
+    Write(root / "recently-used.xbel.tmp", "<xbel/>");
+    fs::rename(root / "recently-used.xbel.tmp", root / "recently-used.xbel");
+    fs::create_directory(root / "other-program");
+    fs::remove(root / "recently-used.xbel");
+    EXPECT_TRUE(Drained());
+}
+
+TEST_F(FileChangeWatcherTest, FollowsTheFolderMovedAwayAndAnotherMovedInItsPlace) {
+    fs::rename(folder, root / "data.old");
+    EXPECT_TRUE(SeesChange()) << "the folder moved away";
+    fs::create_directory(root / "data.new");
+    Write(root / "data.new" / "Follow.ini", "[Rules]\n");
+    fs::rename(root / "data.new", folder);
+    EXPECT_TRUE(SeesChange()) << "another folder moved into its place";
+    Write(root / "data.old" / "Follow.ini", "[Rules]\na=1\n");
+    EXPECT_FALSE(watcher->TakeChanges()) << "the folder moved away is no longer the file's";
+    Write(file, "[Rules]\nb=2\n");
+    EXPECT_TRUE(SeesChange()) << "the file in the folder moved in";
+    // an empty folder renamed over the folder replaces it
+    fs::remove(file);
+    EXPECT_TRUE(SeesChange()) << "the file removed";
+    fs::create_directory(root / "empty");
+    fs::rename(root / "empty", folder);
+    EXPECT_TRUE(SeesChange()) << "an empty folder renamed over the folder";
+    Write(file, "[Rules]\n");
+    EXPECT_TRUE(SeesChange()) << "the file in the folder renamed over the old one";
 }
 
 TEST(FileChangeWatcher, NamesAFolderItCannotWatch) {
