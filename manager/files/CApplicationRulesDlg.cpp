@@ -113,6 +113,7 @@ void CApplicationRulesDlg::SetupControls() {
                            {kClose, "Str_OK", (w - 124) / 2, 392},
                        });
 
+    constexpr int kOtherwiseNumbersX = 202;
     const QString profileName = SkinText(QStringLiteral("Str_Profile"));
     const QString otherwiseName = SkinText(QStringLiteral("Str_Otherwise"));
     for (int p = 1; p <= m_model->ProfileCount(); ++p) {
@@ -121,7 +122,7 @@ void CApplicationRulesDlg::SetupControls() {
                         profileName + QLatin1Char(' ') + number);
         OnCommand(kFirstProfile + p - 1, [this, p] { CheckProfile(p); });
 
-        AddNumberButton(*this, kFirstOtherwise + p - 1, p, 202 + kNumberPitch * (p - 1), 336,
+        AddNumberButton(*this, kFirstOtherwise + p - 1, p, kOtherwiseNumbersX + kNumberPitch * (p - 1), 336,
                         otherwiseName + QLatin1String(": ") + profileName + QLatin1Char(' ') + number);
         OnCommand(kFirstOtherwise + p - 1, [this, p] { Report(m_model->SetOtherwise(p)); });
     }
@@ -140,16 +141,18 @@ void CApplicationRulesDlg::SetupControls() {
     library->setVisible(Selection::Current().Record() != nullptr);
     OnCommand(kLibraryProfile, [this] { OnLibrary(); });
 
-    CButtonST* otherwiseLibrary = AddButton(kOtherwiseLibrary, true);
-    SetupSkinButton(this, otherwiseLibrary, QStringLiteral("Str_LibraryProfile"), kKeepLit, kKeepResting,
-                    kWhite, kRestingText, kRestingText, CButtonST::kTextCentre, 344, 336, 0, 0);
-    OnCommand(kOtherwiseLibrary, [this] { OnOtherwiseLibrary(); });
-
     CButtonST* keep = AddButton(kKeep, true);
     SetupSkinButton(this, keep, QStringLiteral("Str_Keep"), kKeepLit, kKeepResting, kWhite, kRestingText,
                     kRestingText, CButtonST::kTextCentre, 108, 336, 0, 0);
     keep->setAccessibleName(otherwiseName + QLatin1String(": ") + SkinText(QStringLiteral("Str_Keep")));
     OnCommand(kKeep, [this] { Report(m_model->SetOtherwise(std::nullopt)); });
+
+    // after the last profile number, as far from it as Keep is from the first
+    const int otherwiseLibraryX = kOtherwiseNumbersX + kNumberPitch * m_model->ProfileCount() + 2;
+    CButtonST* otherwiseLibrary = AddButton(kOtherwiseLibrary, true);
+    SetupSkinButton(this, otherwiseLibrary, QStringLiteral("Str_LibraryProfile"), kKeepLit, kKeepResting,
+                    kWhite, kRestingText, kRestingText, CButtonST::kTextCentre, otherwiseLibraryX, 336, 0, 0);
+    OnCommand(kOtherwiseLibrary, [this] { OnOtherwiseLibrary(); });
 
     OnCommand(kAdd, [this] { OnTypedRule(true); });
     OnCommand(kChange, [this] { OnTypedRule(false); });

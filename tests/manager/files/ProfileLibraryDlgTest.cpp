@@ -216,6 +216,13 @@ TEST_F(ProfileLibraryWindow, OtherwiseTakesALibraryProfileAsOrvanectlWritesIt) {
         CButtonST* library = rules.button(CApplicationRulesDlg::kOtherwiseLibrary);
         EXPECT_EQ(library->accessibleName(), QStringLiteral("Otherwise: Profile library"));
         EXPECT_FALSE(library->GetCheck());
+        // within the skin and clear of every other control
+        EXPECT_TRUE(rules.rect().contains(library->geometry()));
+        for (const QWidget* other : rules.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != library && other->isVisibleTo(&rules)) {
+                EXPECT_FALSE(other->geometry().intersects(library->geometry()))
+                    << other->accessibleName().toStdString();
+            }
         dialogSteps.push_back(chooseFirst);
         library->click();
         EXPECT_TRUE(library->GetCheck());
