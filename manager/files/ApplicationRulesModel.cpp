@@ -28,6 +28,7 @@ void ApplicationRulesModel::Reload() {
     m_rows.clear();
     for (const FollowRules::Rule& rule : rules.Rules()) m_rows.push_back({rule.pattern, rule.profile, rule.library});
     m_otherwise = rules.Otherwise();
+    m_otherwiseLibrary = rules.OtherwiseLibrary();
     m_otherwiseUnreadable = rules.OtherwiseUnreadable();
     m_selected = selected.empty() ? -1 : RowOf(selected);
 }
@@ -84,6 +85,10 @@ std::string ApplicationRulesModel::MoveSelected(int step) {
 
 std::string ApplicationRulesModel::SetOtherwise(std::optional<int> profile) {
     return Finish(m_file.SetOtherwise(profile), {});
+}
+
+std::string ApplicationRulesModel::SetOtherwise(const RuleTarget& target) {
+    return Finish(m_file.SetOtherwiseTarget(target), {});
 }
 
 }  // namespace orvane

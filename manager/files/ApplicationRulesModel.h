@@ -34,7 +34,10 @@ public:
     void Reload();
 
     const std::vector<Row>& Rows() const { return m_rows; }
+    // The profile when no rule matches; nothing for keep, 0 for a library profile.
     std::optional<int> Otherwise() const { return m_otherwise; }
+    // The library profile's name when Otherwise gives one, else empty.
+    const std::string& OtherwiseLibrary() const { return m_otherwiseLibrary; }
     // Otherwise is given only on lines that cannot be read: keep applies, but
     // the line is to be shown as it is, not as keep.
     bool OtherwiseUnreadable() const { return m_otherwiseUnreadable; }
@@ -60,6 +63,8 @@ public:
     // step -1 moves the selected rule up, 1 down.
     std::string MoveSelected(int step);
     std::string SetOtherwise(std::optional<int> profile);
+    // Otherwise takes a profile of the mouse or a library profile's name, as orvanectl writes it.
+    std::string SetOtherwise(const RuleTarget& target);
 
 private:
     std::string Finish(const FollowRulesFile::Result& result, const std::string& selectPattern);
@@ -68,6 +73,7 @@ private:
     FollowRulesFile m_file;
     std::vector<Row> m_rows;
     std::optional<int> m_otherwise;
+    std::string m_otherwiseLibrary;
     bool m_otherwiseUnreadable = false;
     std::vector<SkippedLine> m_skipped;
     int m_selected = -1;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QFontMetrics>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -19,6 +20,8 @@
 #include "FocusedApplication.h"
 #include "FollowMarker.h"
 #include "ManagerWindow.h"
+#include "PrintableText.h"
+#include "ProfileLibrary.h"
 #include "RuleListText.h"
 #include "RulesDialogControls.h"
 #include "RulesDialogSkin.h"
@@ -48,6 +51,12 @@ QString CountdownText(int seconds) {
 int ProfileCount() {
     const DeviceRecord* record = Selection::Current().Record();
     return record ? record->ProfileNum() : 0;
+}
+
+// A library profile's name on a choice button, shortened to its width; the tip tells it whole.
+void ShowNameOn(CButtonST* button, const QString& name) {
+    button->setText(button->fontMetrics().elidedText(name, Qt::ElideRight, button->width() - 8));
+    button->setToolTip(name);
 }
 
 }  // namespace
@@ -104,6 +113,7 @@ void CApplicationRulesDlg::SetupControls() {
                            {kClose, "Str_OK", (w - 124) / 2, 392},
                        });
 
+    constexpr int kOtherwiseNumbersX = 202;
     const QString profileName = SkinText(QStringLiteral("Str_Profile"));
     const QString otherwiseName = SkinText(QStringLiteral("Str_Otherwise"));
     for (int p = 1; p <= m_model->ProfileCount(); ++p) {
@@ -112,7 +122,7 @@ void CApplicationRulesDlg::SetupControls() {
                         profileName + QLatin1Char(' ') + number);
         OnCommand(kFirstProfile + p - 1, [this, p] { CheckProfile(p); });
 
-        AddNumberButton(*this, kFirstOtherwise + p - 1, p, 202 + kNumberPitch * (p - 1), 336,
+        AddNumberButton(*this, kFirstOtherwise + p - 1, p, kOtherwiseNumbersX + kNumberPitch * (p - 1), 336,
                         otherwiseName + QLatin1String(": ") + profileName + QLatin1Char(' ') + number);
         OnCommand(kFirstOtherwise + p - 1, [this, p] { Report(m_model->SetOtherwise(p)); });
     }
@@ -136,6 +146,13 @@ void CApplicationRulesDlg::SetupControls() {
                     kRestingText, CButtonST::kTextCentre, 108, 336, 0, 0);
     keep->setAccessibleName(otherwiseName + QLatin1String(": ") + SkinText(QStringLiteral("Str_Keep")));
     OnCommand(kKeep, [this] { Report(m_model->SetOtherwise(std::nullopt)); });
+
+    // after the last profile number, as far from it as Keep is from the first
+    const int otherwiseLibraryX = kOtherwiseNumbersX + kNumberPitch * m_model->ProfileCount() + 2;
+    CButtonST* otherwiseLibrary = AddButton(kOtherwiseLibrary, true);
+    SetupSkinButton(this, otherwiseLibrary, QStringLiteral("Str_LibraryProfile"), kKeepLit, kKeepResting,
+                    kWhite, kRestingText, kRestingText, CButtonST::kTextCentre, otherwiseLibraryX, 336, 0, 0);
+    OnCommand(kOtherwiseLibrary, [this] { OnOtherwiseLibrary(); });
 
     OnCommand(kAdd, [this] { OnTypedRule(true); });
     OnCommand(kChange, [this] { OnTypedRule(false); });
@@ -220,6 +237,41 @@ void CApplicationRulesDlg::ShowOtherwise() {
     button(kKeep)->SetCheck(!otherwise && !m_model->OtherwiseUnreadable());
     for (int p = 1; p <= m_model->ProfileCount(); ++p)
         button(kFirstOtherwise + p - 1)->SetCheck(otherwise == p);
+    ShowOtherwiseLibrary();
+}
+
+void CApplicationRulesDlg::ShowOtherwiseLibrary() {
+    const QString otherwiseName = SkinText(QStringLiteral("Str_Otherwise")) + QLatin1String(": ");
+    const std::string& name = m_model->OtherwiseLibrary();
+    CButtonST* library = button(kOtherwiseLibrary);
+    // without a mouse there is no library to choose from, but a name the file gives still shows
+    library->setVisible(Selection::Current().Record() != nullptr || !name.empty());
+    library->SetCheck(!name.empty());
+    const bool lacking = !name.empty() && LibraryLacks(name);
+    QFont font = library->font();
+    font.setStrikeOut(lacking);
+    library->setFont(font);
+    // the follower's words for a name the library lacks
+    library->setAccessibleDescription(
+        lacking ? QString::fromStdString("there is no library profile " + PrintableQuoted(name)) : QString());
+    if (name.empty()) {
+        library->setText(SkinText(QStringLiteral("Str_LibraryProfile")));
+        library->setToolTip({});
+        library->setAccessibleName(otherwiseName + SkinText(QStringLiteral("Str_ProfileLibrary")));
+        return;
+    }
+    const QString shown = QString::fromStdString(name);
+    ShowNameOn(library, shown);
+    if (lacking) library->setToolTip(shown + QLatin1Char('\n') + library->accessibleDescription());
+    library->setAccessibleName(otherwiseName + shown);
+}
+
+bool CApplicationRulesDlg::LibraryLacks(const std::string& name) const {
+    const DeviceRecord* record = Selection::Current().Record();
+    if (!record) return false;
+    const ProfileLibrary library = ProfileLibrary::InDataFolder(UserDataFolder(), record->VendorID,
+                                                                record->ProductID, record->ButtonNum());
+    return library.List().Find(name) == nullptr;
 }
 
 void CApplicationRulesDlg::CheckProfile(int profile) {
@@ -231,8 +283,7 @@ void CApplicationRulesDlg::CheckLibrary(const QString& name) {
     CheckProfile(0);
     m_library = name;
     CButtonST* library = button(kLibraryProfile);
-    library->setText(library->fontMetrics().elidedText(name, Qt::ElideRight, library->width() - 8));
-    library->setToolTip(name);
+    ShowNameOn(library, name);
     library->setAccessibleName(SkinText(QStringLiteral("Str_Profile")) + QLatin1String(": ") + name);
     library->SetCheck(true);
 }
@@ -250,10 +301,25 @@ void CApplicationRulesDlg::OnLibrary() {
     for (int p = 1; p <= m_model->ProfileCount(); ++p)
         numberChosen |= button(kFirstProfile + p - 1)->GetCheck();
     button(kLibraryProfile)->SetCheck(!numberChosen && !m_library.isEmpty());
+    const QString chosen = ChooseLibraryProfile();
+    if (!chosen.isEmpty()) CheckLibrary(chosen);
+}
+
+void CApplicationRulesDlg::OnOtherwiseLibrary() {
+    // the line shows the file until a library profile is chosen
+    ShowOtherwise();
+    const QString chosen = ChooseLibraryProfile();
+    if (!chosen.isEmpty())
+        Report(m_model->SetOtherwise(RuleTarget{0, chosen.toStdString()}));
+    else
+        ShowOtherwise();  // the library's dialog may have renamed or removed the profile the line names
+}
+
+QString CApplicationRulesDlg::ChooseLibraryProfile() {
     DeviceRecord* record = Selection::Current().Record();
-    if (!record) return;
+    if (!record) return {};
     CProfileLibraryDlg library(this, *record, true);
-    if (library.DoModal() == QDialog::Accepted) CheckLibrary(library.ChosenName());
+    return library.DoModal() == QDialog::Accepted ? library.ChosenName() : QString();
 }
 
 void CApplicationRulesDlg::OnSelect() {

@@ -6,7 +6,8 @@
 // them, and the list follows changes made to the file by other programs.
 // One line says whether the follower runs, with the action that changes it;
 // a toggle turns the desktop's notifications of a rule's switch on and off.
-// A rule may name a profile of the profile library, chosen in its dialog.
+// A rule and Otherwise may name a profile of the profile library, chosen in
+// its dialog; an Otherwise naming one the library lacks is shown struck out.
 // Steam's installed games are offered by name for a rule of their own.
 #pragma once
 
@@ -48,6 +49,7 @@ public:
         kNotify = 1232,          // notifications of a rule's switch, on or off
         kLibraryProfile = 1233,  // a rule's profile from the profile library
         kSteamGames = 1234,
+        kOtherwiseLibrary = 1235,  // Otherwise's profile from the profile library
     };
     static constexpr int kPickSeconds = 5;
 
@@ -72,11 +74,19 @@ private:
     void WatchFile();
     void FillList();
     void ShowOtherwise();
+    // The Otherwise line's library choice: the name it gives, or the caption.
+    void ShowOtherwiseLibrary();
     void CheckProfile(int profile);
     orvane::RuleTarget ChosenProfile() const;
     // Opens the profile library, whose chosen name becomes the rule's profile.
     void OnLibrary();
     void CheckLibrary(const QString& name);
+    // Otherwise takes the library profile chosen in the library's dialog.
+    void OnOtherwiseLibrary();
+    // The name chosen in the library's dialog, or empty when none was chosen.
+    QString ChooseLibraryProfile();
+    // Whether the library lacks `name`; false when no mouse tells which library.
+    bool LibraryLacks(const std::string& name) const;
     void OnSelect();
     // Adds the typed pattern, or changes the selected rule to it.
     void OnTypedRule(bool add);

@@ -140,10 +140,17 @@ TEST_F(ApplicationRules, SkippedLinesAreNamedAsOrvanectlNamesThem) {
         "Follow.ini:2: Otherwise takes keep or a profile from 1 to 5, not '99'; the line is skipped");
 }
 
-TEST_F(ApplicationRules, OtherwiseTakesAProfileOrKeep) {
+TEST_F(ApplicationRules, OtherwiseTakesAProfileALibraryProfileOrKeep) {
     ApplicationRulesModel model(m_folder, 5);
+    EXPECT_EQ(model.SetOtherwise(RuleTarget{0, "Quake III"}), "");
+    EXPECT_EQ(model.Otherwise(), 0);
+    EXPECT_EQ(model.OtherwiseLibrary(), "Quake III");
+    EXPECT_NE(Text().find("\r\nOtherwise=Quake III\r\n"), std::string::npos);
+    EXPECT_NE(model.SetOtherwise(RuleTarget{0, " Arena"}), "") << "a name the file cannot hold";
+    EXPECT_EQ(model.OtherwiseLibrary(), "Quake III");
     EXPECT_EQ(model.SetOtherwise(3), "");
     EXPECT_EQ(model.Otherwise(), 3);
+    EXPECT_EQ(model.OtherwiseLibrary(), "");
     EXPECT_NE(Text().find("\r\nOtherwise=3\r\n"), std::string::npos);
     EXPECT_EQ(model.SetOtherwise(std::nullopt), "");
     EXPECT_EQ(model.Otherwise(), std::nullopt);

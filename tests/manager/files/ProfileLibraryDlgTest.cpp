@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <sstream>
 
 #include "CApplicationRulesDlg.h"
 #include "CButtonST.h"
@@ -7,7 +8,9 @@
 #include "COrvane2Dlg.h"
 #include "CProfileLibraryDlg.h"
 #include "CTransparentListBox.h"
+#include "CtlRules.h"
 #include "DeviceRecord.h"
+#include "FollowRulesFile.h"
 #include "ManagerFixture.h"
 #include "OrvaneRecords.h"
 #include "PutLibraryProfile.h"
@@ -44,6 +47,20 @@ protected:
     }
 
     uint8_t& XRate(int p) { return ProfileHeaderOf(Record().Image.data(), Record().ButtonNum(), p)->X_Rate; }
+
+    ProfileLibrary Library() const {
+        return ProfileLibrary::InDataFolder(Folder().toStdString(), 0x1209, 0x0001, Record().ButtonNum());
+    }
+
+    // Runs `orvanectl rule otherwise NAME` on the window's data folder; its complaint, if any.
+    std::string OrvanectlOtherwise(const std::string& name) const {
+        std::ostringstream out, err;
+        CtlOptions options;
+        options.command = "rule";
+        options.arguments = {"otherwise", name};
+        CtlRules(Folder().toStdString(), 5, Library(), out, err).Run(options);
+        return err.str();
+    }
 
     QByteArray FollowIni() const {
         QFile file(Folder() + QStringLiteral("/Follow.ini"));
@@ -175,6 +192,95 @@ TEST_F(ProfileLibraryWindow, ARulesProfileChoiceTakesALibraryName) {
     EXPECT_FALSE(rules.button(CApplicationRulesDlg::kLibraryProfile)->GetCheck())
         << "closed without a choice";
     EXPECT_TRUE(rules.button(CApplicationRulesDlg::kFirstProfile + 2)->GetCheck());
+    EXPECT_EQ(Boxes(), "");
+}
+
+// Otherwise offers the library as a rule does: the name chosen is written as
+// orvanectl writes it, a file orvanectl wrote shows it chosen, and a name the
+// library no longer has stays in the file and is shown struck out.
+TEST_F(ProfileLibraryWindow, OtherwiseTakesALibraryProfileAsOrvanectlWritesIt) {
+    {
+        CProfileLibraryDlg library(m_window, Record(), false);
+        Save(library, QStringLiteral("Quake III"), 2);
+    }
+    const auto chooseFirst = [](QWidget* modal) {
+        auto* library = qobject_cast<CProfileLibraryDlg*>(modal);
+        ASSERT_TRUE(library);
+        EXPECT_FALSE(library->button(CProfileLibraryDlg::kChoose)->isHidden());
+        library->list(CProfileLibraryDlg::kList)->SelectByUser(0);
+        library->button(CProfileLibraryDlg::kChoose)->click();
+    };
+    QByteArray written;
+    {
+        CApplicationRulesDlg rules(m_window);
+        CButtonST* library = rules.button(CApplicationRulesDlg::kOtherwiseLibrary);
+        EXPECT_EQ(library->accessibleName(), QStringLiteral("Otherwise: Profile library"));
+        EXPECT_FALSE(library->GetCheck());
+        // within the skin and clear of every other control
+        EXPECT_TRUE(rules.rect().contains(library->geometry()));
+        for (const QWidget* other : rules.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != library && other->isVisibleTo(&rules)) {
+                EXPECT_FALSE(other->geometry().intersects(library->geometry()))
+                    << other->accessibleName().toStdString();
+            }
+        dialogSteps.push_back(chooseFirst);
+        library->click();
+        EXPECT_TRUE(library->GetCheck());
+        EXPECT_FALSE(rules.button(CApplicationRulesDlg::kKeep)->GetCheck());
+        written = FollowIni();
+        EXPECT_TRUE(written.contains("\nOtherwise=Quake III\n")) << written.toStdString();
+        dialogSteps.push_back([](QWidget* modal) {
+            qobject_cast<CProfileLibraryDlg*>(modal)->button(CProfileLibraryDlg::kClose)->click();
+        });
+        library->click();
+        EXPECT_TRUE(library->GetCheck()) << "closed without a choice";
+        EXPECT_EQ(FollowIni(), written);
+        rules.button(CApplicationRulesDlg::kFirstOtherwise + 1)->click();
+        EXPECT_FALSE(library->GetCheck());
+        EXPECT_EQ(library->text(), QStringLiteral("Library…"));
+        EXPECT_TRUE(FollowIni().contains("\nOtherwise=2\n"));
+    }
+    ASSERT_TRUE(QFile::remove(Folder() + QStringLiteral("/Follow.ini")));
+    EXPECT_EQ(OrvanectlOtherwise("quake iii"), "");
+    EXPECT_EQ(FollowIni(), written) << "orvanectl writes the library's spelling";
+    {
+        CApplicationRulesDlg rules(m_window);
+        CButtonST* library = rules.button(CApplicationRulesDlg::kOtherwiseLibrary);
+        EXPECT_TRUE(library->GetCheck());
+        EXPECT_EQ(library->text(), QStringLiteral("Quake III"));
+        EXPECT_EQ(library->accessibleName(), QStringLiteral("Otherwise: Quake III"));
+        EXPECT_FALSE(library->font().strikeOut());
+        for (int p = 0; p < 5; ++p)
+            EXPECT_FALSE(rules.button(CApplicationRulesDlg::kFirstOtherwise + p)->GetCheck());
+        // renamed in the library's dialog, which then closes without a choice
+        dialogSteps.push_back([](QWidget* modal) {
+            auto* library = qobject_cast<CProfileLibraryDlg*>(modal);
+            library->list(CProfileLibraryDlg::kList)->SelectByUser(0);
+            library->edit(CProfileLibraryDlg::kName)->setText(QStringLiteral("Arena"));
+            library->button(CProfileLibraryDlg::kRename)->click();
+            library->button(CProfileLibraryDlg::kClose)->click();
+        });
+        library->click();
+        EXPECT_TRUE(library->GetCheck());
+        EXPECT_TRUE(library->font().strikeOut());
+        EXPECT_EQ(FollowIni(), written);
+    }
+
+    // gone from the library, with a name longer than the button
+    const std::string gone(64, 'W');
+    ASSERT_TRUE(FollowRulesFile(Folder().toStdString() + "/Follow.ini", 5)
+                    .SetOtherwiseTarget(RuleTarget{0, gone})
+                    .Done());
+    const QByteArray naming = FollowIni();
+    CApplicationRulesDlg rules(m_window);
+    CButtonST* library = rules.button(CApplicationRulesDlg::kOtherwiseLibrary);
+    EXPECT_TRUE(library->GetCheck());
+    EXPECT_FALSE(rules.button(CApplicationRulesDlg::kKeep)->GetCheck());
+    EXPECT_TRUE(library->font().strikeOut());
+    EXPECT_TRUE(library->text().endsWith(u'…')) << library->text().toStdString();
+    EXPECT_TRUE(library->toolTip().startsWith(QString::fromStdString(gone)));
+    EXPECT_EQ(library->accessibleDescription().toStdString(), "there is no library profile '" + gone + "'");
+    EXPECT_EQ(FollowIni(), naming) << "the dialog changed a line it was only to show";
     EXPECT_EQ(Boxes(), "");
 }
 
