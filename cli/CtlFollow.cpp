@@ -10,6 +10,7 @@
 #include "FollowMarker.h"
 #include "FollowRules.h"
 #include "FollowerLoop.h"
+#include "FollowerMenuFiles.h"
 #include "FollowerService.h"
 #include "InputReportReader.h"
 #include "PageTransfer.h"
@@ -21,7 +22,8 @@ namespace orvane {
 
 int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
                      const std::filesystem::path& programFolder, const std::filesystem::path& dataFolder,
-                     std::ostream& out, std::ostream& err) {
+                     CreateXmlFn createXml, const std::filesystem::path& stringFolder, std::ostream& out,
+                     std::ostream& err) {
     std::string error, noBus;
     const auto bus = SessionBus::Open(noBus);
     FocusReports reports;
@@ -35,6 +37,9 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
                                                                    : CtlSession::kFollowerRunning;
         }
     }
+    const FollowerMenuFiles menu(dataFolder, record.VendorID, record.ProductID, record.ButtonNum(), createXml,
+                                 stringFolder);
+    if (service) service->SetMenu(&menu);
     const FocusSourceContext context{bus.get(), &reports, programFolder, [&err](const std::string& problem) {
                                          err << "orvanectl: " << problem << "\n";
                                      }};

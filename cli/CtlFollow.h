@@ -6,18 +6,23 @@
 #include <iosfwd>
 
 #include "HidEntryPoints.h"
+#include "OrvaneRecords.h"
 
 namespace orvane {
 
 class DeviceRecord;
 
 // Serves the follower's object on the session bus (one follower per session)
-// and loads the desktop's plug-in from `programFolder` where it has one.
+// and loads the desktop's plug-in from `programFolder` where it has one. Its
+// clients' menus get the library of `dataFolder` and the texts of the string
+// files in `stringFolder` (relative to the current directory) read through
+// the store's `createXml`.
 // The exit status: 0 after a signal; 1 when another follower runs (named);
 // CtlSession::kNoFocusSource when the desktop offers no focus source (the
 // message names what it lacks); 1 when its display or the bus went away.
 int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
                      const std::filesystem::path& programFolder, const std::filesystem::path& dataFolder,
-                     std::ostream& out, std::ostream& err);
+                     CreateXmlFn createXml, const std::filesystem::path& stringFolder, std::ostream& out,
+                     std::ostream& err);
 
 }  // namespace orvane

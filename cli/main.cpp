@@ -240,7 +240,8 @@ int main(int argc, char** argv) {
                                         ReadLanguage(folder / "Setup.ini")};
             status = CtlEditing(context, std::cout, std::cerr).Run(*options);
         } else if (options->command == "follow") {
-            status = RunFollowCommand(*record, hid, folders->installed, folder, std::cout, std::cerr);
+            status = RunFollowCommand(*record, hid, folders->installed, folder, modules.CreateXml(),
+                                      folders->StringFolder(), std::cout, std::cerr);
         } else if (options->command == "report") {
             const CtlReport::Context context{*record, transfer, commands, hid, folder};
             const std::filesystem::path path =

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FocusReports.h"
+#include "FollowerMenu.h"
 #include "NameOwnerWatch.h"
 #include "SessionBus.h"
 #include "WideText.h"
@@ -27,11 +28,11 @@ int AppendText(sd_bus_message* reply, const std::string& text) {
     return sd_bus_message_append(reply, "s", WellFormedUtf8(text).c_str());
 }
 
-int AppendIds(sd_bus_message* reply, const FocusIds& ids) {
-    FocusIds wellFormed;
+int AppendStrings(sd_bus_message* reply, const std::vector<std::string>& texts) {
+    std::vector<std::string> wellFormed;
     std::vector<const char*> strings;
-    for (const std::string& id : ids) wellFormed.push_back(WellFormedUtf8(id));
-    for (const std::string& id : wellFormed) strings.push_back(id.c_str());
+    for (const std::string& text : texts) wellFormed.push_back(WellFormedUtf8(text));
+    for (const std::string& text : wellFormed) strings.push_back(text.c_str());
     strings.push_back(nullptr);
     return sd_bus_message_append_strv(reply, const_cast<char**>(strings.data()));
 }
@@ -50,6 +51,8 @@ const sd_bus_vtable* FollowerService::Vtable() {
         SD_BUS_METHOD("SelectProfile", "u", "", OnSelectProfile, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("SelectLibraryProfile", "s", "", OnSelectLibraryProfile, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("SetFollowing", "b", "", OnSetFollowing, SD_BUS_VTABLE_UNPRIVILEGED),
+        SD_BUS_METHOD("LibraryProfiles", "", "as", OnLibraryProfiles, SD_BUS_VTABLE_UNPRIVILEGED),
+        SD_BUS_METHOD("MenuTexts", "", "a{ss}", OnMenuTexts, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_PROPERTY("ActiveProfile", "u", OnProperty, 0, kChanges),
         SD_BUS_PROPERTY("ProfileCount", "u", OnProperty, 0, kChanges),
         SD_BUS_PROPERTY("MouseConnected", "b", OnProperty, 0, kChanges),
@@ -220,6 +223,34 @@ int FollowerService::OnSetFollowing(sd_bus_message* message, void* self, sd_bus_
     return sd_bus_reply_method_return(message, "");
 }
 
+int FollowerService::OnLibraryProfiles(sd_bus_message* message, void* self, sd_bus_error*) {
+    const FollowerMenu* menu = Of(self).m_menu;
+    sd_bus_message* reply = nullptr;
+    int status = sd_bus_message_new_method_return(message, &reply);
+    if (status >= 0)
+        status = AppendStrings(reply, menu ? menu->LibraryProfiles() : std::vector<std::string>{});
+    if (status >= 0) status = sd_bus_send(nullptr, reply, nullptr);
+    sd_bus_message_unref(reply);
+    return status;
+}
+
+int FollowerService::OnMenuTexts(sd_bus_message* message, void* self, sd_bus_error*) {
+    const FollowerMenu* menu = Of(self).m_menu;
+    sd_bus_message* reply = nullptr;
+    int status = sd_bus_message_new_method_return(message, &reply);
+    if (status >= 0) status = sd_bus_message_open_container(reply, 'a', "{ss}");
+    if (menu)
+        for (const auto& [key, text] : menu->MenuTexts())
+            // a string file of the user's may hold what is not UTF-8, which the bus refuses
+            if (status >= 0)
+                status = sd_bus_message_append(reply, "{ss}", WellFormedUtf8(key).c_str(),
+                                               WellFormedUtf8(text).c_str());
+    if (status >= 0) status = sd_bus_message_close_container(reply);
+    if (status >= 0) status = sd_bus_send(nullptr, reply, nullptr);
+    sd_bus_message_unref(reply);
+    return status;
+}
+
 int FollowerService::OnProperty(sd_bus*, const char*, const char*, const char* property,
                                 sd_bus_message* reply, void* self, sd_bus_error*) {
     const FollowerState& state = Of(self).m_state;
@@ -230,7 +261,7 @@ int FollowerService::OnProperty(sd_bus*, const char*, const char*, const char* p
     if (name == "Application") return AppendText(reply, state.application);
     if (name == "Rule") return AppendText(reply, state.rule);
     if (name == "Following") return sd_bus_message_append(reply, "b", int(state.following));
-    if (name == "Focused") return AppendIds(reply, state.focused);
+    if (name == "Focused") return AppendStrings(reply, state.focused);
     return AppendText(reply, state.focusSource);
 }
 

@@ -7,6 +7,8 @@
 //                            (TakeReportsFrom); at most kMaxIds ids, of which
 //                            one over kMaxIdBytes bytes counts as none
 //   SelectProfile(u), SelectLibraryProfile(s), SetFollowing(b)
+//   LibraryProfiles() -> as, MenuTexts() -> a{ss}   as SetMenu's FollowerMenu
+//                            reads them; empty without one
 //   properties ActiveProfile u, ProfileCount u, MouseConnected b, Application s,
 //              Rule s, Following b, Focused as, FocusSource s
 #pragma once
@@ -21,6 +23,7 @@
 namespace orvane {
 
 class FocusReports;
+class FollowerMenu;
 class NameOwnerWatch;
 class SessionBus;
 
@@ -49,6 +52,8 @@ public:
     FollowerService& operator=(const FollowerService&) = delete;
 
     void SetControl(FollowerControl* control) { m_control = control; }
+    // What LibraryProfiles and MenuTexts answer; `menu` outlives the service.
+    void SetMenu(const FollowerMenu* menu) { m_menu = menu; }
     // Takes ReportFocus from the owner of `name` alone (org.kde.KWin for the
     // KWin script, say), whoever that is later; until then from nobody. False
     // with `error` when the bus refuses the watch.
@@ -67,6 +72,8 @@ private:
     // The answer to a selection that `selection` ended.
     int Answer(sd_bus_message* message, FollowerControl::Selection selection, sd_bus_error* error);
     static int OnSetFollowing(sd_bus_message* message, void* self, sd_bus_error* error);
+    static int OnLibraryProfiles(sd_bus_message* message, void* self, sd_bus_error* error);
+    static int OnMenuTexts(sd_bus_message* message, void* self, sd_bus_error* error);
     static int OnProperty(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply,
                           void* self, sd_bus_error* error);
     int TakeReport(sd_bus_message* message, bool asVariants, sd_bus_error* error);
@@ -74,6 +81,7 @@ private:
     SessionBus& m_bus;
     FocusReports& m_reports;
     FollowerControl* m_control = nullptr;
+    const FollowerMenu* m_menu = nullptr;
     FollowerState m_state;
     std::unique_ptr<NameOwnerWatch> m_reporter;
     sd_bus_slot* m_object = nullptr;

@@ -6,13 +6,20 @@
 const WATCHER_NAME = 'org.kde.StatusNotifierWatcher';
 const WATCHER_PATH = '/StatusNotifierWatcher';
 const PROFILES = 5;
-// the tray's English texts: the extension reads no string files inside the shell
-const TEXTS = {
-    profile: n => `Profile ${n}`,
-    following: 'Follow applications',
-    rules: 'Application rules…',
-    openManager: 'Open Orvane2',
+// The tray's menu texts by their string keys, in English: the extension reads
+// no string files inside the shell, so the menu shows these until the
+// follower gives them in the language of Setup.ini (MenuTexts).
+const ENGLISH_TEXTS = {
+    Str_TrayProfile: 'Profile %d',
+    Str_TrayFollowing: 'Follow applications',
+    Str_TrayRules: 'Application rules…',
+    Str_TrayOpen: 'Open Orvane2',
 };
+
+// `text` with its first printf conversion (%d or %s) replaced by `value`, as the tray fills in its texts.
+function fillIn(text, value) {
+    return text.replace(/%[ds]/, () => value);
+}
 
 // Logs the first error of a kind only, so a follower that keeps failing never fills the journal.
 const loggedErrors = new Set();
@@ -108,29 +115,45 @@ function profileIndicatorClass(ui) {
             this._programFolder = programFolder;
             this._label = new ui.St.Label({text: '–', y_align: ui.Clutter.ActorAlign.CENTER});
             this.add_child(this._label);
+            this._texts = ENGLISH_TEXTS;
             this._profiles = [];
             for (let profile = 1; profile <= PROFILES; profile++) {
-                const item = new ui.PopupMenu.PopupMenuItem(TEXTS.profile(profile));
+                const item = new ui.PopupMenu.PopupMenuItem('');
                 item.connect('activate', () => this._call('SelectProfile', new GLib.Variant('(u)', [profile])));
                 this.menu.addMenuItem(item);
                 this._profiles.push(item);
             }
+            // the library's profiles below the five, as the follower names them
+            this._library = new ui.PopupMenu.PopupMenuSection();
+            this.menu.addMenuItem(this._library);
+            this._libraryItems = [];
             this.menu.addMenuItem(new ui.PopupMenu.PopupSeparatorMenuItem());
-            this._following = new ui.PopupMenu.PopupSwitchMenuItem(TEXTS.following, false);
+            this._following = new ui.PopupMenu.PopupSwitchMenuItem('', false);
             this._following.connect('toggled', (item, on) => this._call('SetFollowing', new GLib.Variant('(b)', [on])));
             this.menu.addMenuItem(this._following);
-            this.menu.addAction(TEXTS.rules, () => this._startManager(['--application-rules']));
-            this.menu.addAction(TEXTS.openManager, () => this._startManager([]));
+            this._rules = this.menu.addAction('', () => this._startManager(['--application-rules']));
+            this._openManager = this.menu.addAction('', () => this._startManager([]));
             this._ornaments = ui.PopupMenu.Ornament;
+            this._showTexts();
 
+            // the library and the texts are read again as the menu opens: the follower watches neither
+            this._asked = {LibraryProfiles: 0, MenuTexts: 0};
+            this._menuOpened = this.menu.connect('open-state-changed', (menu, open) => {
+                if (open)
+                    this._askMenu();
+            });
             this._cancellable = new Gio.Cancellable();
             this.connect('destroy', () => this._dropFollower());
             newProxy(FOLLOWER_NAME, FOLLOWER_PATH, FOLLOWER_NAME, this._cancellable, proxy => {
                 this._follower = proxy;
                 this._followerSignals = [
-                    proxy.connect('notify::g-name-owner', () => this._show()),
+                    proxy.connect('notify::g-name-owner', () => {
+                        this._askMenu();
+                        this._show();
+                    }),
                     proxy.connect('g-properties-changed', () => this._show()),
                 ];
+                this._askMenu();
                 this._show();
             });
         }
@@ -147,8 +170,70 @@ function profileIndicatorClass(ui) {
                 item.setOrnament(index + 1 === active ? this._ornaments.DOT : this._ornaments.NONE);
                 item.setSensitive(connected);
             });
+            this._libraryItems.forEach(item => item.setSensitive(connected));
             this._following.setToggleState(this._property('Following') === true);
             this._following.setSensitive(Boolean(this._follower?.g_name_owner));
+        }
+
+        _askMenu() {
+            if (!this._follower?.g_name_owner) {
+                // the names come from the follower alone, and only it can put one into the mouse;
+                // an answer still on its way is of the follower that went
+                Object.keys(this._asked).forEach(method => ++this._asked[method]);
+                this._showLibrary([]);
+                return;
+            }
+            this._ask('LibraryProfiles', names => this._showLibrary(names));
+            this._ask('MenuTexts', texts => {
+                this._texts = {...ENGLISH_TEXTS};
+                for (const key of Object.keys(ENGLISH_TEXTS)) {
+                    if (typeof texts[key] === 'string')
+                        this._texts[key] = texts[key];
+                }
+                this._showTexts();
+            });
+        }
+
+        // Asks the follower's `method`, which takes nothing; `answered(value)`
+        // gets the latest call's answer only, as an earlier one may come after it.
+        _ask(method, answered) {
+            const asked = ++this._asked[method];
+            this._follower.call(method, null, Gio.DBusCallFlags.NO_AUTO_START, -1, this._cancellable,
+                (proxy, result) => {
+                    let value;
+                    try {
+                        [value] = proxy.call_finish(result).deepUnpack();
+                    } catch (error) {
+                        if (!error.matches(Gio.IOErrorEnum, Gio.IOErrorEnum.CANCELLED))
+                            logOnce(`the follower did not answer ${method}`, error);
+                        return;
+                    }
+                    if (asked === this._asked[method])
+                        answered(value);
+                });
+        }
+
+        _showTexts() {
+            this._profiles.forEach((item, index) => {
+                item.label.text = fillIn(this._texts.Str_TrayProfile, `${index + 1}`);
+            });
+            this._following.label.text = this._texts.Str_TrayFollowing;
+            this._rules.label.text = this._texts.Str_TrayRules;
+            this._openManager.label.text = this._texts.Str_TrayOpen;
+        }
+
+        _showLibrary(names) {
+            const shown = this._libraryItems.map(item => item.label.text);
+            if (names.length === shown.length && names.every((name, index) => name === shown[index]))
+                return;
+            this._library.removeAll();
+            this._libraryItems = names.map(name => {
+                const item = new ui.PopupMenu.PopupMenuItem(name);
+                item.connect('activate', () => this._call('SelectLibraryProfile', new GLib.Variant('(s)', [name])));
+                this._library.addMenuItem(item);
+                return item;
+            });
+            this._show();
         }
 
         _call(method, parameters) {
@@ -176,6 +261,7 @@ function profileIndicatorClass(ui) {
 
         _dropFollower() {
             this._cancellable.cancel();
+            this.menu.disconnect(this._menuOpened);
             this._followerSignals?.forEach(signal => this._follower.disconnect(signal));
             this._followerSignals = null;
             this._follower = null;

@@ -178,6 +178,34 @@ std::string BusPeer::SetFollowing(bool following) {
     return Finish(status, error, reply);
 }
 
+std::string BusPeer::LibraryProfiles(std::vector<std::string>& names) {
+    sd_bus_error error{};
+    sd_bus_message* reply = nullptr;
+    const int status =
+        sd_bus_call_method(m_bus, kFollower, kPath, kFollower, "LibraryProfiles", &error, &reply, "");
+    char** strings = nullptr;
+    if (status >= 0 && sd_bus_message_read_strv(reply, &strings) >= 0) {
+        for (char** name = strings; name && *name; ++name) {
+            names.push_back(*name);
+            free(*name);
+        }
+        free(strings);
+    }
+    return Finish(status, error, reply);
+}
+
+std::string BusPeer::MenuTexts(std::map<std::string, std::string>& texts) {
+    sd_bus_error error{};
+    sd_bus_message* reply = nullptr;
+    const int status =
+        sd_bus_call_method(m_bus, kFollower, kPath, kFollower, "MenuTexts", &error, &reply, "");
+    if (status >= 0 && sd_bus_message_enter_container(reply, 'a', "{ss}") > 0) {
+        const char *key = nullptr, *text = nullptr;
+        while (sd_bus_message_read(reply, "{ss}", &key, &text) > 0) texts[key] = text;
+    }
+    return Finish(status, error, reply);
+}
+
 void BusPeer::SendSelectProfile(unsigned profile) {
     sd_bus_call_method_async(m_bus, nullptr, kFollower, kPath, kFollower, "SelectProfile", OnAnswer, this, "u",
                              profile);

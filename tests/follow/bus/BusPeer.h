@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ public:
     std::string SelectProfile(unsigned profile);
     std::string SelectLibraryProfile(const std::string& name);
     std::string SetFollowing(bool following);
+    // LibraryProfiles and MenuTexts: "" with the answer in `names` or `texts`,
+    // else the error's name.
+    std::string LibraryProfiles(std::vector<std::string>& names);
+    std::string MenuTexts(std::map<std::string, std::string>& texts);
     // Sends SelectProfile without waiting; its answer joins Answers() ("" or the error's name).
     void SendSelectProfile(unsigned profile);
     const std::vector<std::string>& Answers() const { return m_answers; }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <future>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -314,6 +315,69 @@ TEST_F(FollowerBus, SelectLibraryProfilePutsItIntoTheLibrarySlotAndSelectsIt) {
     EXPECT_EQ(PagesWritten(), 0);
     const CtlRun status = RunCtl({"status"});
     EXPECT_EQ(status.status, 0) << status.out << status.err;
+}
+
+// The indicator, which reads no files of ours, lists the library through the
+// follower, which reads it again at each call.
+TEST_F(FollowerBus, LibraryProfilesNamesTheLibraryAsItIsNowWithoutItsDamagedFiles) {
+    for (const auto& [name, profile] : {std::pair("quake", "2"), std::pair("Doom", "3")}) {
+        const CtlRun saved = RunCtl({"library", "save", name, profile});
+        ASSERT_EQ(saved.status, 0) << saved.err;
+    }
+    StartFollower();
+    std::vector<std::string> names;
+    ASSERT_EQ(other->LibraryProfiles(names), "");
+    EXPECT_EQ(names, (std::vector<std::string>{"Doom", "quake"}));
+
+    std::ofstream(folder / kModel / "Library" / "9.xml") << "<LibraryProfile name=\"Broken\"";
+    const CtlRun saved = RunCtl({"library", "save", "Abe", "4"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    ASSERT_NE(RunCtl({"library"}).err.find("9.xml"), std::string::npos)
+        << "the file is not taken for damaged";
+    names.clear();
+    ASSERT_EQ(other->LibraryProfiles(names), "");
+    EXPECT_EQ(names, (std::vector<std::string>{"Abe", "Doom", "quake"}));
+}
+
+// The indicator's texts are the tray's, in the language Setup.ini names when
+// the menu opens, key by key in English where that language has none.
+TEST_F(FollowerBus, MenuTextsAreTheTraysInTheLanguageOfSetupIniElseEnglish) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder / "String");
+    for (const char* language : {"English", "German"})
+        fs::copy(kBuiltFolder / "String" / language, folder / "String" / language);
+    fs::create_directories(folder / "String" / "Partial");
+    std::ofstream(folder / "String" / "Partial" / "gPelmarCenter.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Strings>\n"
+           "  <String id=\"Str_TrayProfile\">Teilprofil %d</String>\n</Strings>\n";
+    StartFollower();
+    const std::map<std::string, std::string> english = {{"Str_TrayProfile", "Profile %d"},
+                                                        {"Str_TrayFollowing", "Follow applications"},
+                                                        {"Str_TrayRules", "Application rules…"},
+                                                        {"Str_TrayOpen", "Open Orvane2"}};
+    std::map<std::string, std::string> partial = english;
+    partial["Str_TrayProfile"] = "Teilprofil %d";
+    const struct {
+        const char* language;  // of Setup.ini; none without one
+        std::map<std::string, std::string> texts;
+    } cases[] = {
+        {nullptr, english},
+        {"German",
+         {{"Str_TrayProfile", "Profil %d"},
+          {"Str_TrayFollowing", "Anwendungen folgen"},
+          {"Str_TrayRules", "Anwendungsregeln…"},
+          {"Str_TrayOpen", "Orvane2 öffnen"}}},
+        {"Klingon", english},
+        {"Partial", partial},
+    };
+    for (const auto& [language, texts] : cases) {
+        fs::remove(folder / "Setup.ini");
+        if (language)
+            std::ofstream(folder / "Setup.ini") << "[SystemInfo.Desc]\nLanguage=" << language << "\n";
+        std::map<std::string, std::string> answer;
+        EXPECT_EQ(other->MenuTexts(answer), "");
+        EXPECT_EQ(answer, texts) << (language ? language : "no Setup.ini");
+    }
 }
 
 TEST_F(FollowerBus, SelectProfileNeverWaitsForTheMouseSoSigtermEndsTheFollowerBesideABusyMouse) {

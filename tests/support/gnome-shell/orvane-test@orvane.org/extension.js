@@ -32,6 +32,12 @@ const TEST_INTERFACE = `<node>
   </interface>
 </node>`;
 
+// The items of `menu`, those of its sections in their places.
+function menuItems(menu) {
+    return menu._getMenuItems()
+        .flatMap(item => (item instanceof PopupMenu.PopupMenuSection ? menuItems(item) : [item]));
+}
+
 function windows() {
     return global.get_window_actors().map(actor => actor.meta_window);
 }
@@ -79,7 +85,7 @@ class TestShell {
         if (!indicator || !indicator.get_parent())
             return [];
         const label = indicator.get_first_child();
-        const items = indicator.menu._getMenuItems()
+        const items = menuItems(indicator.menu)
             .filter(item => !(item instanceof PopupMenu.PopupSeparatorMenuItem))
             .map(item => {
                 const marked = item._ornament === PopupMenu.Ornament.DOT ? '* ' : '';
@@ -99,7 +105,7 @@ class TestShell {
 
     ChooseIndicatorItem(label) {
         const indicator = Main.panel.statusArea['orvane2@orvane.org'];
-        const item = indicator?.menu._getMenuItems().find(each => each.label?.text === label);
+        const item = indicator ? menuItems(indicator.menu).find(each => each.label?.text === label) : null;
         if (!item)
             return false;
         if (item instanceof PopupMenu.PopupSwitchMenuItem)
