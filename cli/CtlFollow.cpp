@@ -32,16 +32,18 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
         if (!service) {
             err << "orvanectl: " << error << "\n";
             return bus->NameOwner(FollowerService::kName).empty() ? CtlSession::kFailed
-                                                                   : CtlSession::kFollowerRunning;
+                                                                  : CtlSession::kFollowerRunning;
         }
     }
     const FocusSourceContext context{bus.get(), &reports, programFolder, [&err](const std::string& problem) {
                                          err << "orvanectl: " << problem << "\n";
                                      }};
     FocusSourceKind kind{};
-    const auto focus = OpenFocusSource(context, kind, error);
+    FocusProblem problem;
+    const auto focus = OpenFocusSource(context, kind, problem);
     if (!focus) {
-        err << "orvanectl: " << error << "\n";
+        // the lack's word first: the tray and the manager name it in the user's language
+        err << "orvanectl: " << Tagged(problem) << "\n";
         return CtlSession::kNoFocusSource;
     }
     // before the bus is served again, so the plug-in's first report is heard
@@ -58,7 +60,8 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
     InputReportReader input;
     const DeviceCommands commands(hid);
     PreciseSleeper sleeper;
-    PageTransfer transfer(hid, sleeper, DumpSettings{std::filesystem::exists(dataFolder / "debug.xml"), dataFolder});
+    PageTransfer transfer(hid, sleeper,
+                          DumpSettings{std::filesystem::exists(dataFolder / "debug.xml"), dataFolder});
     const FollowerSetup setup{*focus,        input,
                               record,        commands,
                               hid,           dataFolder / kFollowFileName,

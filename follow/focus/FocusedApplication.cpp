@@ -58,8 +58,9 @@ FocusReading ReadFocusedApplication(std::chrono::seconds wait, const std::filesy
     const FocusSourceContext context{bus.get(), &reports, programFolder, complain,
                                      "orvane2-focus-reading-" + std::to_string(getpid())};
     FocusSourceKind kind{};
-    const auto source = OpenFocusSource(context, kind, error);
-    if (!source) return Failure(FocusReading::Outcome::NoSource, error);
+    FocusProblem problem;
+    const auto source = OpenFocusSource(context, kind, problem);
+    if (!source) return Failure(FocusReading::Outcome::NoSource, problem.text);
     if (service && ReporterName(kind) && !service->TakeReportsFrom(ReporterName(kind), error))
         return Failure(FocusReading::Outcome::Failed, error);
     // the first candidate may have given way to one that needs no report (GNOME

@@ -78,8 +78,8 @@ void GamescopeNesting::LookInside(bool retryDue) {
     // a desktop that does not tell the window's process: the one gamescope running
     const std::optional<int> process = told ? told : OnlyGamescopeProcess();
     const std::string display = process ? NestedGamescopeDisplay(*process) : std::string();
-    std::string error;
-    if (!display.empty()) m_inside = GamescopeFocusSource::Open(display, error);
+    FocusProblem ignored;
+    if (!display.empty()) m_inside = GamescopeFocusSource::Open(display, ignored);
     if (m_inside) Watch(m_wake, m_inside->Fd());
     Retry(!m_inside);
 }

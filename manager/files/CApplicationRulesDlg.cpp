@@ -331,11 +331,14 @@ void CApplicationRulesDlg::OnSteamGames() {
 }
 
 void CApplicationRulesDlg::ShowFollower() {
-    const QString state = SkinText(m_follower.TextKey());
+    const QString lackKey = m_follower.LackKey();
+    QString state = SkinText(m_follower.TextKey());
+    if (!lackKey.isEmpty()) state.replace(QStringLiteral("%s"), SkinText(lackKey));
     const QString actionKey = m_follower.ActionKey();
     const QString action = actionKey.isEmpty() ? QString() : SkinText(actionKey);
     button(kFollowerState)->setText(state);
     button(kFollowerState)->setAccessibleName(state);
+    button(kFollowerState)->setToolTip(m_follower.LackDetail());
     button(kFollowerAction)->setText(action);
     button(kFollowerAction)->setAccessibleName(action);
     button(kFollowerAction)->setVisible(!actionKey.isEmpty());

@@ -494,8 +494,9 @@ TEST_F(FollowerBus, CommandLineTestsKeepOffTheCallersDisplayAndItsFollower) {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     unsetenv("DISPLAY");
     EXPECT_EQ(run.status, 4);
-    EXPECT_EQ(run.err,
-              "orvanectl: no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set\n");
+    EXPECT_EQ(
+        run.err,
+        "orvanectl: [no-display] no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set\n");
 }
 
 }  // namespace

@@ -29,11 +29,11 @@ void PrintFocused(const FocusIds& ids) {
 }  // namespace
 
 int main() {
-    std::string error;
+    FocusProblem problem;
     FocusSourceKind kind{};
-    const auto source = OpenFocusSource({}, kind, error);
+    const auto source = OpenFocusSource({}, kind, problem);
     if (!source) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", problem.text.c_str());
         return 1;
     }
     std::printf("source %s\n", source->Kind());
