@@ -19,6 +19,8 @@
 
 namespace orvane {
 
+static_assert(kFollowerSeesNoFocus == CtlSession::kNoFocusSource, "the unit stops at one status for both");
+
 int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
                      const std::filesystem::path& programFolder, const std::filesystem::path& dataFolder,
                      std::ostream& out, std::ostream& err) {

@@ -2,7 +2,7 @@
 
 namespace orvane {
 
-const std::array<FocusLackText, 11> kFocusLackTexts{{
+const std::array<FocusLackText, 12> kFocusLackTexts{{
     {FocusLack::NoDisplay, u"Str_FocusLackNoDisplay"},
     {FocusLack::DisplayUnreachable, u"Str_FocusLackDisplayUnreachable"},
     {FocusLack::NoForeignToplevel, u"Str_FocusLackNoForeignToplevel"},
@@ -10,6 +10,7 @@ const std::array<FocusLackText, 11> kFocusLackTexts{{
     {FocusLack::NoActiveWindow, u"Str_FocusLackNoActiveWindow"},
     {FocusLack::NotGamescope, u"Str_FocusLackNotGamescope"},
     {FocusLack::KWinScriptMissing, u"Str_FocusLackKWinScriptMissing"},
+    {FocusLack::KWinScriptRefused, u"Str_FocusLackKWinScriptRefused"},
     // the same words as the tray's and the manager's own watch on the shell
     {FocusLack::GnomeExtensionOff, u"Str_GnomeExtensionOff"},
     {FocusLack::GnomeExtensionFailed, u"Str_FocusLackGnomeExtensionFailed"},

@@ -23,7 +23,7 @@ struct FocusLackText {
     FocusLack lack;
     const char16_t* key;
 };
-extern const std::array<FocusLackText, 11> kFocusLackTexts;
+extern const std::array<FocusLackText, 12> kFocusLackTexts;
 
 // The key of the text that names `lack` in the user's language; empty for Other.
 QString FocusLackKey(FocusLack lack);

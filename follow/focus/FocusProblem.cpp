@@ -8,7 +8,7 @@ namespace orvane {
 namespace {
 
 // the words are read by other programs, older and newer: never change one
-constexpr std::array<std::pair<FocusLack, std::string_view>, 11> kWords{{
+constexpr std::array<std::pair<FocusLack, std::string_view>, 12> kWords{{
     {FocusLack::NoDisplay, "no-display"},
     {FocusLack::DisplayUnreachable, "display-unreachable"},
     {FocusLack::NoForeignToplevel, "no-foreign-toplevel"},
@@ -16,6 +16,7 @@ constexpr std::array<std::pair<FocusLack, std::string_view>, 11> kWords{{
     {FocusLack::NoActiveWindow, "no-active-window"},
     {FocusLack::NotGamescope, "not-gamescope"},
     {FocusLack::KWinScriptMissing, "kwin-script-missing"},
+    {FocusLack::KWinScriptRefused, "kwin-script-refused"},
     {FocusLack::GnomeExtensionOff, "gnome-extension-off"},
     {FocusLack::GnomeExtensionFailed, "gnome-extension-failed"},
     {FocusLack::GnomeExtensionOutOfDate, "gnome-extension-out-of-date"},

@@ -18,6 +18,7 @@ enum class FocusLack {
     NoActiveWindow,           // an X window manager that does not publish _NET_ACTIVE_WINDOW
     NotGamescope,             // a gamescope session whose display lacks gamescope's properties
     KWinScriptMissing,        // the program folder lacks the KWin focus script
+    KWinScriptRefused,        // KWin would not load or start the focus script
     GnomeExtensionOff,        // GNOME Shell does not run the extension
     GnomeExtensionFailed,     // GNOME Shell ran it and it failed
     GnomeExtensionOutOfDate,  // the extension is not made for this GNOME Shell

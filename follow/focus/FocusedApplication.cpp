@@ -72,9 +72,13 @@ FocusReading ReadFocusedApplication(std::chrono::seconds wait, const std::filesy
     for (;;) {
         if (overBus && !bus->Process())
             return Failure(FocusReading::Outcome::Failed, "the session bus went away");
-        if (source->Drain() == FocusDrain::Disconnected)
+        const FocusDrain drained = source->Drain();
+        if (drained == FocusDrain::Disconnected)
             return Failure(FocusReading::Outcome::Failed,
                            std::string("the ") + source->Kind() + " display went away");
+        if (drained == FocusDrain::Refused)
+            return Failure(FocusReading::Outcome::NoSource,
+                           "cannot see which application has the focus: " + source->Refusal().text);
         const auto now = std::chrono::steady_clock::now();
         const bool waitsForReport = awaitsReport && !reports.Heard() && now < start + kFirstReportWait;
         const auto until = waitsForReport ? std::max(deadline, start + kFirstReportWait) : deadline;

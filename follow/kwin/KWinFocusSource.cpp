@@ -36,7 +36,13 @@ KWinFocusSource::~KWinFocusSource() { close(m_events); }
 
 FocusDrain KWinFocusSource::Drain() {
     m_script->TryAgain();
+    if (m_script->Refused()) return FocusDrain::Refused;
     return m_reports.Drain();
+}
+
+FocusProblem KWinFocusSource::Refusal() const {
+    // KWin's own words were said as it refused
+    return {FocusLack::KWinScriptRefused, "KWin refused the focus script"};
 }
 
 }  // namespace orvane

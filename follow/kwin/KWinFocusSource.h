@@ -38,6 +38,7 @@ public:
 
     int Fd() const override { return m_events; }
     FocusDrain Drain() override;
+    FocusProblem Refusal() const override;
     const FocusIds& Focused() const override { return m_reports.Focused(); }
     const char* Kind() const override { return "KWin"; }
 

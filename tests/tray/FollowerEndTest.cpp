@@ -26,6 +26,7 @@ TEST(FollowerEnd, EachLackHasItsWordAndItsText) {
         {FocusLack::NoActiveWindow, "no-active-window", "Str_FocusLackNoActiveWindow"},
         {FocusLack::NotGamescope, "not-gamescope", "Str_FocusLackNotGamescope"},
         {FocusLack::KWinScriptMissing, "kwin-script-missing", "Str_FocusLackKWinScriptMissing"},
+        {FocusLack::KWinScriptRefused, "kwin-script-refused", "Str_FocusLackKWinScriptRefused"},
         {FocusLack::GnomeExtensionOff, "gnome-extension-off", "Str_GnomeExtensionOff"},
         {FocusLack::GnomeExtensionFailed, "gnome-extension-failed", "Str_FocusLackGnomeExtensionFailed"},
         {FocusLack::GnomeExtensionOutOfDate, "gnome-extension-out-of-date",

@@ -57,6 +57,9 @@ int main() {
             case FocusDrain::Disconnected:
                 std::fprintf(stderr, "the display went away\n");
                 return 1;
+            case FocusDrain::Refused:
+                std::fprintf(stderr, "%s\n", source->Refusal().text.c_str());
+                return 1;
         }
     }
     return 0;
