@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTextDocument>
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -342,9 +343,11 @@ void CApplicationRulesDlg::ShowFollower() {
     CButtonST* line = button(kFollowerState);
     line->setText(WrappedToRows(state, line->width() - 8, 2, line->font()).join(QLatin1Char('\n')));
     line->setAccessibleName(state);
-    // the whole of a lack that is cut, and the follower's own words on it
-    button(kFollowerState)
-        ->setToolTip(lackKey.isEmpty() ? QString() : state + QLatin1Char('\n') + m_follower.LackDetail());
+    // the whole of a lack that is cut, and the follower's own words on it, which
+    // name displays and other programs' words: never taken for markup
+    line->setToolTip(lackKey.isEmpty()
+                         ? QString()
+                         : Qt::convertFromPlainText(state + QLatin1Char('\n') + m_follower.LackDetail()));
     button(kFollowerAction)->setText(action);
     button(kFollowerAction)->setAccessibleName(action);
     button(kFollowerAction)->setVisible(!actionKey.isEmpty());

@@ -22,7 +22,8 @@ protected:
         ASSERT_TRUE(follower.open(QIODevice::WriteOnly));
         follower.write(
             "#!/bin/sh\necho 'orvanectl: [no-active-window] cannot see which application has the focus: "
-            "the X display :1 has a window manager that does not publish the active window' >&2\nexit 4\n");
+            "the X display <b>:1 has a window manager that does not publish the active window' >&2\nexit "
+            "4\n");
         follower.close();
         follower.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         ManagerFixture::SetUp();
@@ -41,7 +42,9 @@ TEST_F(FollowerLineWindow, NamesWhatTheDesktopLacksInTheWindowsLanguage) {
         << line->accessibleName().toStdString();
     // the caption's two lines hold the whole of it
     EXPECT_EQ(line->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString(), lack);
-    EXPECT_TRUE(line->toolTip().endsWith(QStringLiteral("does not publish the active window")))
+    // the follower's words, which name a display, stay text
+    EXPECT_TRUE(line->toolTip().contains(QStringLiteral("&lt;b&gt;:1")) &&
+                !line->toolTip().contains(QStringLiteral("<b>")))
         << line->toolTip().toStdString();
     EXPECT_EQ(rules.button(CApplicationRulesDlg::kFollowerAction)->text().toStdString(), "Starten");
     EXPECT_EQ(boxes.join(u' ').toStdString(), "Str_FollowerCannotStart");
