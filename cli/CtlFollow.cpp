@@ -20,6 +20,8 @@
 
 namespace orvane {
 
+static_assert(kFollowerSeesNoFocus == CtlSession::kNoFocusSource, "the unit stops at one status for both");
+
 int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
                      const std::filesystem::path& programFolder, const std::filesystem::path& dataFolder,
                      CreateXmlFn createXml, const std::filesystem::path& stringFolder, std::ostream& out,
@@ -34,7 +36,7 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
         if (!service) {
             err << "orvanectl: " << error << "\n";
             return bus->NameOwner(FollowerService::kName).empty() ? CtlSession::kFailed
-                                                                   : CtlSession::kFollowerRunning;
+                                                                  : CtlSession::kFollowerRunning;
         }
     }
     const FollowerMenuFiles menu(dataFolder, record.VendorID, record.ProductID, record.ButtonNum(), createXml,
@@ -44,9 +46,11 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
                                          err << "orvanectl: " << problem << "\n";
                                      }};
     FocusSourceKind kind{};
-    const auto focus = OpenFocusSource(context, kind, error);
+    FocusProblem problem;
+    const auto focus = OpenFocusSource(context, kind, problem);
     if (!focus) {
-        err << "orvanectl: " << error << "\n";
+        // the lack's word first: the tray and the manager name it in the user's language
+        err << "orvanectl: " << Tagged(problem) << "\n";
         return CtlSession::kNoFocusSource;
     }
     // before the bus is served again, so the plug-in's first report is heard
@@ -63,7 +67,8 @@ int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
     InputReportReader input;
     const DeviceCommands commands(hid);
     PreciseSleeper sleeper;
-    PageTransfer transfer(hid, sleeper, DumpSettings{std::filesystem::exists(dataFolder / "debug.xml"), dataFolder});
+    PageTransfer transfer(hid, sleeper,
+                          DumpSettings{std::filesystem::exists(dataFolder / "debug.xml"), dataFolder});
     const FollowerSetup setup{*focus,        input,
                               record,        commands,
                               hid,           dataFolder / kFollowFileName,

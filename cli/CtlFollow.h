@@ -19,7 +19,8 @@ class DeviceRecord;
 // the store's `createXml`.
 // The exit status: 0 after a signal; 1 when another follower runs (named);
 // CtlSession::kNoFocusSource when the desktop offers no focus source (the
-// message names what it lacks); 1 when its display or the bus went away.
+// message names what it lacks, after the lack's word in brackets: FocusProblem);
+// 1 when its display or the bus went away.
 int RunFollowCommand(DeviceRecord& record, const HidEntryPoints& hid,
                      const std::filesystem::path& programFolder, const std::filesystem::path& dataFolder,
                      CreateXmlFn createXml, const std::filesystem::path& stringFolder, std::ostream& out,

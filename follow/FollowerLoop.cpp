@@ -142,9 +142,16 @@ private:
 };
 
 std::optional<int> Follower::TakeFocus() {
-    if (m_setup.focus.Drain() == FocusDrain::Disconnected) {
+    const FocusDrain drained = m_setup.focus.Drain();
+    if (drained == FocusDrain::Disconnected) {
         m_err << "orvanectl: the " << m_setup.focus.Kind() << " display went away" << std::endl;
         return 1;
+    }
+    if (drained == FocusDrain::Refused) {
+        FocusProblem refusal = m_setup.focus.Refusal();
+        refusal.text = "cannot see which application has the focus: " + refusal.text;
+        m_err << "orvanectl: " << Tagged(refusal) << std::endl;
+        return kFollowerSeesNoFocus;
     }
     SetTimer(m_settle.Get(), m_decide.FocusMoved(m_setup.focus.Focused()), m_setup.settle);
     return std::nullopt;

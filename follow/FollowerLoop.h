@@ -24,6 +24,9 @@ class SwitchNotifier;
 
 // alt-tab passes windows quickly: a switch waits for the focus to stay
 inline constexpr std::chrono::milliseconds kSettle{150};
+// The exit status once the desktop refused to show the focus for good
+// (orvanectl's for a desktop without a focus source), which no restart mends.
+inline constexpr int kFollowerSeesNoFocus = 4;
 
 struct FollowerSetup {
     FocusSource& focus;
@@ -43,11 +46,11 @@ struct FollowerSetup {
     SwitchNotifier* notifier = nullptr;  // none without a session bus
 };
 
-// Runs until SIGTERM or SIGINT (0) or until the focus source's display or the
-// session bus goes away (1). A rule naming a library profile puts it into a
-// library slot (LibrarySlotChoice) by its changed pages only, keeping the
-// working file equal to the mouse, and then selects that slot. Prints one
-// line per switch on `out` ("steam_app_730: profile 2"),
+// Runs until SIGTERM or SIGINT (0), until the focus source's display or the
+// session bus goes away (1), or until the desktop refuses to show the focus
+// (kFollowerSeesNoFocus, the lack's word starting the last line on `err`). A rule naming a library profile
+// puts it into a library slot (LibrarySlotChoice) by its changed pages only, keeping the working file equal
+// to the mouse, and then selects that slot. Prints one line per switch on `out` ("steam_app_730: profile 2"),
 // and problems (a bad rule line, a busy mouse) on `err`.
 int RunFollower(const FollowerSetup& setup, std::ostream& out, std::ostream& err);
 

@@ -45,19 +45,22 @@ void FollowerClient::Appeared() {
                                        QString::fromLatin1(kProperties), QStringLiteral("GetAll"));
     getAll << QString::fromLatin1(kInterface);
     m_asking = true;
-    auto* reply = new QDBusPendingCallWatcher(m_bus.asyncCall(getAll), this);
-    connect(reply, &QDBusPendingCallWatcher::finished, this, &FollowerClient::TakeAll);
+    m_askingAll = std::make_unique<QDBusPendingCallWatcher>(m_bus.asyncCall(getAll));
+    connect(m_askingAll.get(), &QDBusPendingCallWatcher::finished, this, &FollowerClient::TakeAll);
 }
 
 void FollowerClient::Vanished() {
+    m_askingAll.reset();
+    m_asking = false;
     m_running = false;
     m_state = {};
     emit Changed();
 }
 
 void FollowerClient::TakeAll(QDBusPendingCallWatcher* call) {
-    call->deleteLater();
     const QDBusPendingReply<QVariantMap> reply = *call;
+    // the watcher is still in its signal
+    m_askingAll.release()->deleteLater();
     m_asking = false;
     const QDBusError::ErrorType error = reply.isError() ? reply.error().type() : QDBusError::NoError;
     if (error == QDBusError::ServiceUnknown) return Vanished();

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 
 #include "TrayState.h"
-
-class QDBusPendingCallWatcher;
 
 namespace orvane {
 
@@ -62,6 +62,9 @@ private:
     QDBusConnection m_bus;
     bool m_running = false;
     bool m_asking = false;
+    // the question for the state of the follower that appeared last; dropped
+    // when it vanishes, so that its late answer is never taken for a follower
+    std::unique_ptr<QDBusPendingCallWatcher> m_askingAll;
     TrayState m_state;
 };
 

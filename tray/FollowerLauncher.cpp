@@ -28,7 +28,7 @@ void FollowerLauncher::Start() {
     if (!m_errors->open()) {
         const QString file = m_errors->fileTemplate();
         m_errors.reset();
-        emit Failed(QStringLiteral("cannot make %1").arg(file));
+        emit Failed({FocusLack::Other, QStringLiteral("cannot make %1").arg(file)});
         return;
     }
     QProcess follower;
@@ -39,7 +39,7 @@ void FollowerLauncher::Start() {
     qint64 pid = 0;
     if (!follower.startDetached(&pid)) {
         m_errors.reset();
-        emit Failed(QStringLiteral("cannot start %1").arg(program));
+        emit Failed({FocusLack::Other, QStringLiteral("cannot start %1").arg(program)});
         return;
     }
     // the follower is no child of the tray: its end is seen through a pidfd
@@ -55,9 +55,16 @@ void FollowerLauncher::Start() {
 }
 
 void FollowerLauncher::Arrived() {
+    // without a pidfd its end goes unseen anyway
+    if (!m_process) return Forget();
+    m_arrived = true;
+}
+
+void FollowerLauncher::Forget() {
     m_ending.reset();
     m_process.Reset();
     m_errors.reset();
+    m_arrived = false;
 }
 
 void FollowerLauncher::Ended() {
@@ -65,10 +72,14 @@ void FollowerLauncher::Ended() {
     if (m_errors && m_errors->seek(0))
         for (const QString& line : QString::fromUtf8(m_errors->readAll()).split(QLatin1Char('\n')))
             if (!line.trimmed().isEmpty()) last = line.trimmed();
-    Arrived();
-    const QString prefix = QStringLiteral("orvanectl: ");
-    if (last.startsWith(prefix)) last = last.mid(prefix.size());
-    emit Failed(last.isEmpty() ? QStringLiteral("the follower ended") : last);
+    const bool arrived = m_arrived;
+    Forget();
+    const FollowerEnd end = last.isEmpty()
+                                ? FollowerEnd{FocusLack::Other, QStringLiteral("the follower ended")}
+                                : FollowerEnd::FromLastLine(last);
+    // a follower that ran ends at the session's end, or when it is told to
+    if (arrived && end.lack == FocusLack::Other) return;
+    emit Failed(end);
 }
 
 }  // namespace orvane

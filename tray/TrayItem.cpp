@@ -58,10 +58,10 @@ TrayItem::TrayItem(const TraySetup& setup, QDBusConnection bus)
 
     connect(&m_follower, &FollowerClient::Changed, this, &TrayItem::UseFollower);
     connect(&m_follower, &FollowerClient::Failed, this, &Complain);
-    connect(&m_launcher, &FollowerLauncher::Failed, this, [this](const QString& reason) {
-        Complain(QStringLiteral("the follower did not start: ") + reason);
+    connect(&m_launcher, &FollowerLauncher::Failed, this, [this](const FollowerEnd& end) {
+        Complain(QStringLiteral("the follower did not start: ") + end.words);
         m_resumeWhenStarted = false;
-        m_followerProblem = reason;
+        m_followerProblem = end;
         Refresh();
     });
     UseFollower();
@@ -74,7 +74,7 @@ void TrayItem::UseFollower() {
     if (m_follower.Running()) {
         m_direct.reset();
         m_launcher.Arrived();
-        m_followerProblem.clear();
+        m_followerProblem = {};
         // a follower that was paused at the last login follows, as chosen
         if (std::exchange(m_resumeWhenStarted, false) && !m_follower.State().following)
             m_follower.SetFollowing(true);
@@ -109,7 +109,8 @@ TrayState TrayItem::Following() const {
             break;
     }
     state.profileCount = m_setup.record.ProfileNum();
-    state.followerProblem = m_followerProblem;
+    state.followerProblem = m_followerProblem.words;
+    state.followerLack = m_followerProblem.lack;
     if (m_direct) {
         state.mouseConnected = m_direct->Connected();
         state.activeProfile = m_direct->ActiveProfile();
@@ -163,7 +164,7 @@ void TrayItem::ToggleFollowing(bool following) {
     if (m_follower.Running()) {
         m_follower.SetFollowing(following);
     } else {
-        m_followerProblem.clear();
+        m_followerProblem = {};
         m_resumeWhenStarted = true;
         m_launcher.Start();
     }

@@ -59,7 +59,7 @@ private:
     FollowerClient m_follower;
     FollowerLauncher m_launcher;
     GnomeExtension m_extension;
-    QString m_followerProblem;         // why the follower last started could not run
+    FollowerEnd m_followerProblem;     // why the follower last started could not run
     bool m_resumeWhenStarted = false;  // "Follow applications" was chosen without a follower
     bool m_startWhenEnabled = false;   // the menu enabled GNOME Shell's extension
     std::unique_ptr<DirectMouse> m_direct;

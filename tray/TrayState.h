@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "FocusProblem.h"
+
 namespace orvane {
 
 // What the tray says of GNOME Shell's extension, which the follower needs there.
@@ -20,7 +22,8 @@ struct TrayState {
     QString rule;         // the rule's pattern, "otherwise", "keep", or empty
     bool following = false;
     bool followerRunning = false;
-    QString followerProblem;  // why no follower could be started, or empty
+    QString followerProblem;                    // why no follower could be started, or empty
+    FocusLack followerLack = FocusLack::Other;  // the kind of that, where the follower named it
     TrayExtension extension = TrayExtension::Nothing;
     bool notifying = false;  // the user has notifications of a rule's switch on
 

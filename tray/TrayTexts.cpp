@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "FollowerEnd.h"
 #include "StringTexts.h"
 
 namespace orvane {
@@ -16,23 +17,26 @@ QString Text(const StringTexts& strings, std::u16string_view key) {
 }  // namespace
 
 TrayTexts TrayTexts::Read(const StringTexts& strings) {
-    return {Text(strings, u"Str_TrayProfile"),
-            Text(strings, u"Str_TrayChosenProfile"),
-            Text(strings, u"Str_TrayKept"),
-            Text(strings, u"Str_TrayRule"),
-            Text(strings, u"Str_TrayOtherwise"),
-            Text(strings, u"Str_TrayNoMouse"),
-            Text(strings, u"Str_TrayPaused"),
-            Text(strings, u"Str_TrayFollowing"),
-            Text(strings, u"Str_TrayRules"),
-            Text(strings, u"Str_TrayOpen"),
-            Text(strings, u"Str_TrayQuit"),
-            Text(strings, u"Str_TrayCannotFollow"),
-            Text(strings, u"Str_GnomeExtensionOff"),
-            Text(strings, u"Str_GnomeExtensionNextLogin"),
-            Text(strings, u"Str_TrayEnableExtension"),
-            Text(strings, u"Str_TrayNotify"),
-            Text(strings, u"Str_TrayLibraryNeedsFollower")};
+    TrayTexts texts{Text(strings, u"Str_TrayProfile"),
+                    Text(strings, u"Str_TrayChosenProfile"),
+                    Text(strings, u"Str_TrayKept"),
+                    Text(strings, u"Str_TrayRule"),
+                    Text(strings, u"Str_TrayOtherwise"),
+                    Text(strings, u"Str_TrayNoMouse"),
+                    Text(strings, u"Str_TrayPaused"),
+                    Text(strings, u"Str_TrayFollowing"),
+                    Text(strings, u"Str_TrayRules"),
+                    Text(strings, u"Str_TrayOpen"),
+                    Text(strings, u"Str_TrayQuit"),
+                    Text(strings, u"Str_TrayCannotFollow"),
+                    Text(strings, u"Str_GnomeExtensionOff"),
+                    Text(strings, u"Str_GnomeExtensionNextLogin"),
+                    Text(strings, u"Str_TrayEnableExtension"),
+                    Text(strings, u"Str_TrayNotify"),
+                    Text(strings, u"Str_TrayLibraryNeedsFollower"),
+                    {}};
+    for (const FocusLackText& lack : kFocusLackTexts) texts.lacks[lack.lack] = Text(strings, lack.key);
+    return texts;
 }
 
 QString FillIn(const QString& text, const QString& value) {

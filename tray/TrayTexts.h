@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <map>
+
+#include "FocusProblem.h"
 
 namespace orvane {
 
@@ -27,6 +30,7 @@ struct TrayTexts {
     QString notify;                // the check item of notifications of a rule's switch
     QString libraryNeedsFollower;  // "... choose %s": why the library is greyed without a follower, %s the
                                    // check item
+    std::map<FocusLack, QString> lacks;  // what the desktop lacks, for each lack the follower names
 
     // The texts of `strings` (empty where a key is missing, as the window's).
     static TrayTexts Read(const StringTexts& strings);

@@ -41,8 +41,14 @@ QString TrayToolTip(const TrayState& state, const TrayTexts& texts) {
     if (state.followerRunning && !state.following) lines << texts.paused;
     if (state.extension == TrayExtension::Off) lines << texts.extensionOff;
     if (state.extension == TrayExtension::NextLogin) lines << texts.extensionNextLogin;
-    if (!state.followerRunning && !state.followerProblem.isEmpty())
-        lines << FillIn(texts.cannotFollow, Shown(state.followerProblem));
+    // the extension's own line says it already
+    const bool toldOfExtension =
+        state.followerLack == FocusLack::GnomeExtensionOff && state.extension != TrayExtension::Nothing;
+    if (!state.followerRunning && !state.followerProblem.isEmpty() && !toldOfExtension) {
+        const auto named = texts.lacks.find(state.followerLack);
+        const bool inOurWords = named != texts.lacks.end() && !named->second.isEmpty();
+        lines << FillIn(texts.cannotFollow, inOurWords ? named->second : Shown(state.followerProblem));
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -1,5 +1,7 @@
 // The tray's tooltip: the profile, and when the follower chose it, the
-// application and the rule ("steam_app_730 — rule steam_app_* — profile 2").
+// application and the rule ("steam_app_730 — rule steam_app_* — profile 2");
+// without a follower, why it could not start: what the desktop lacks in the
+// user's language where the follower named it, else its own words.
 #pragma once
 
 #include <QString>

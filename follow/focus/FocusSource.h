@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "FocusProblem.h"
+
 namespace orvane {
 
 // The ids of one application: an X11 window's WM_CLASS instance and class, a
@@ -16,9 +18,10 @@ namespace orvane {
 using FocusIds = std::vector<std::string>;
 
 enum class FocusDrain {
-    Unchanged,    // events came, but the same application has the focus
-    Changed,      // another application (or none) has the focus
-    Disconnected  // the display went away; Focused() stays as it was
+    Unchanged,     // events came, but the same application has the focus
+    Changed,       // another application (or none) has the focus
+    Disconnected,  // the display went away; Focused() stays as it was
+    Refused        // the desktop will not show the focus any more: Refusal() says why
 };
 
 class FocusSource {
@@ -38,6 +41,8 @@ public:
     // The source inside the window in focus that saw Focused() (a nested
     // gamescope's), for messages; none when Focused() is the window's own.
     virtual const char* Inside() const { return nullptr; }
+    // Why Drain() said Refused.
+    virtual FocusProblem Refusal() const { return {}; }
 };
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "GamescopeFocusSource.h"
@@ -35,27 +36,27 @@ bool InGamescopeSession() {
 }
 
 std::unique_ptr<FocusSource> OpenDesktop(FocusSourceKind kind, const FocusSourceContext& context,
-                                         std::string& error) {
+                                         FocusProblem& problem) {
     switch (kind) {
         case FocusSourceKind::KWinScript:
             return KWinFocusSource::Open(*context.bus, *context.reports, context.programFolder,
-                                         context.kwinScriptName, context.complain, error);
+                                         context.kwinScriptName, context.complain, problem);
         case FocusSourceKind::GnomeShellExtension:
-            return GnomeFocusSource::Open(*context.bus, *context.reports, error);
+            return GnomeFocusSource::Open(*context.bus, *context.reports, problem);
         case FocusSourceKind::ForeignToplevel:
-            return WaylandFocusSource::Open({}, error);
+            return WaylandFocusSource::Open({}, problem);
         case FocusSourceKind::Gamescope:
         case FocusSourceKind::ActiveWindow:
             break;
     }
-    return X11FocusSource::Open({}, error);
+    return X11FocusSource::Open({}, problem);
 }
 
 std::unique_ptr<FocusSource> Open(FocusSourceKind kind, const FocusSourceContext& context,
-                                  std::string& error) {
-    if (kind == FocusSourceKind::Gamescope) return GamescopeFocusSource::Open({}, error);
+                                  FocusProblem& problem) {
+    if (kind == FocusSourceKind::Gamescope) return GamescopeFocusSource::Open({}, problem);
     // on every desktop a gamescope window is looked into
-    auto desktop = OpenDesktop(kind, context, error);
+    auto desktop = OpenDesktop(kind, context, problem);
     if (!desktop) return nullptr;
     return std::make_unique<GamescopeNesting>(std::move(desktop));
 }
@@ -117,21 +118,27 @@ std::vector<FocusSourceKind> FocusSourceCandidates(const SessionBus* bus, std::s
 }
 
 std::unique_ptr<FocusSource> OpenFocusSource(const FocusSourceContext& context, FocusSourceKind& chosen,
-                                             std::string& error) {
-    const std::vector<FocusSourceKind> kinds = FocusSourceCandidates(context.bus, error);
-    if (kinds.empty()) return nullptr;
+                                             FocusProblem& problem) {
+    const std::vector<FocusSourceKind> kinds = FocusSourceCandidates(context.bus, problem.text);
+    if (kinds.empty()) {
+        problem.lack = FocusLack::NoDisplay;
+        return nullptr;
+    }
     std::string lacks;
+    std::optional<FocusLack> first;
     for (const FocusSourceKind kind : kinds) {
-        std::string why;
+        FocusProblem why;
         if (auto source = Open(kind, context, why)) {
             chosen = kind;
             return source;
         }
         // an X display that is not gamescope's is no news outside a gamescope session
-        if (kind != FocusSourceKind::Gamescope || InGamescopeSession())
-            lacks += (lacks.empty() ? "" : "; ") + why;
+        if (kind != FocusSourceKind::Gamescope || InGamescopeSession()) {
+            lacks += (lacks.empty() ? "" : "; ") + why.text;
+            if (!first) first = why.lack;
+        }
     }
-    error = "cannot see which application has the focus: " + lacks;
+    problem = {first.value_or(FocusLack::Other), "cannot see which application has the focus: " + lacks};
     return nullptr;
 }
 

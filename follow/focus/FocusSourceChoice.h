@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "FocusProblem.h"
 #include "FocusSource.h"
 
 namespace orvane {
@@ -54,8 +55,9 @@ struct FocusSourceContext {
 std::vector<FocusSourceKind> FocusSourceCandidates(const SessionBus* bus, std::string& error);
 
 // The first of the candidates that opens, with `chosen` set to its kind; none
-// with `error` naming what each one lacks.
+// with `problem` naming what each one lacks, of the kind of the first one's
+// lack (the desktop's own source; the others stand in for it).
 std::unique_ptr<FocusSource> OpenFocusSource(const FocusSourceContext& context, FocusSourceKind& chosen,
-                                             std::string& error);
+                                             FocusProblem& problem);
 
 }  // namespace orvane

@@ -58,8 +58,9 @@ FocusReading ReadFocusedApplication(std::chrono::seconds wait, const std::filesy
     const FocusSourceContext context{bus.get(), &reports, programFolder, complain,
                                      "orvane2-focus-reading-" + std::to_string(getpid())};
     FocusSourceKind kind{};
-    const auto source = OpenFocusSource(context, kind, error);
-    if (!source) return Failure(FocusReading::Outcome::NoSource, error);
+    FocusProblem problem;
+    const auto source = OpenFocusSource(context, kind, problem);
+    if (!source) return Failure(FocusReading::Outcome::NoSource, problem.text);
     if (service && ReporterName(kind) && !service->TakeReportsFrom(ReporterName(kind), error))
         return Failure(FocusReading::Outcome::Failed, error);
     // the first candidate may have given way to one that needs no report (GNOME
@@ -71,9 +72,13 @@ FocusReading ReadFocusedApplication(std::chrono::seconds wait, const std::filesy
     for (;;) {
         if (overBus && !bus->Process())
             return Failure(FocusReading::Outcome::Failed, "the session bus went away");
-        if (source->Drain() == FocusDrain::Disconnected)
+        const FocusDrain drained = source->Drain();
+        if (drained == FocusDrain::Disconnected)
             return Failure(FocusReading::Outcome::Failed,
                            std::string("the ") + source->Kind() + " display went away");
+        if (drained == FocusDrain::Refused)
+            return Failure(FocusReading::Outcome::NoSource,
+                           "cannot see which application has the focus: " + source->Refusal().text);
         const auto now = std::chrono::steady_clock::now();
         const bool waitsForReport = awaitsReport && !reports.Heard() && now < start + kFirstReportWait;
         const auto until = waitsForReport ? std::max(deadline, start + kFirstReportWait) : deadline;

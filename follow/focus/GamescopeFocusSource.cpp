@@ -14,9 +14,12 @@ constexpr uint32_t kMostFocusableWords = 3 * 1024;
 }  // namespace
 
 std::unique_ptr<GamescopeFocusSource> GamescopeFocusSource::Open(const std::string& display,
-                                                                 std::string& error) {
-    const auto opened = ConnectXcbDisplay(display, error);
-    if (!opened) return nullptr;
+                                                                 FocusProblem& problem) {
+    const auto opened = ConnectXcbDisplay(display, problem.text);
+    if (!opened) {
+        problem.lack = FocusLack::DisplayUnreachable;
+        return nullptr;
+    }
     xcb_connection_t* c = opened->connection;
     const Atoms atoms{InternAtom(c, "_NET_SUPPORTING_WM_CHECK"),
                       InternAtom(c, "_NET_WM_NAME"),
@@ -28,10 +31,10 @@ std::unique_ptr<GamescopeFocusSource> GamescopeFocusSource::Open(const std::stri
     std::unique_ptr<GamescopeFocusSource> source(new GamescopeFocusSource(c, opened->root, atoms));
     const auto name = source->WindowManagerName();
     if (name != "steamcompmgr") {
-        error =
-            "the X display " + opened->name + " is not gamescope's (" +
-            (name ? "its window manager names itself \"" + *name + "\"" : "it has no EWMH window manager") +
-            ")";
+        problem = {FocusLack::NotGamescope, "the X display " + opened->name + " is not gamescope's (" +
+                                                (name ? "its window manager names itself \"" + *name + "\""
+                                                      : "it has no EWMH window manager") +
+                                                ")"};
         return nullptr;
     }
     // gamescope rewrites the root's properties at each of its rechecks

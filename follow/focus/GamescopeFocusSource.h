@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "FocusProblem.h"
 #include "XcbRootFocusSource.h"
 
 namespace orvane {
@@ -23,8 +24,8 @@ class GamescopeFocusSource : public XcbRootFocusSource {
 public:
     // Connects to `display` (DISPLAY when empty) and checks that gamescope's
     // compositor runs there: the root's _NET_SUPPORTING_WM_CHECK window names
-    // itself "steamcompmgr". None with `error` saying what is there instead.
-    static std::unique_ptr<GamescopeFocusSource> Open(const std::string& display, std::string& error);
+    // itself "steamcompmgr". None with `problem` saying what is there instead.
+    static std::unique_ptr<GamescopeFocusSource> Open(const std::string& display, FocusProblem& problem);
 
     const char* Kind() const override { return "gamescope"; }
 

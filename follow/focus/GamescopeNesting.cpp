@@ -55,7 +55,8 @@ FocusDrain GamescopeNesting::Drain() {
     const FocusIds before = Focused();
     uint64_t expirations = 0;
     const bool retryDue = read(m_retry, &expirations, sizeof expirations) > 0;
-    if (m_desktop->Drain() == FocusDrain::Disconnected) return FocusDrain::Disconnected;
+    const FocusDrain desktop = m_desktop->Drain();
+    if (desktop == FocusDrain::Disconnected || desktop == FocusDrain::Refused) return desktop;
     // the nested gamescope ending leaves the desktop: its window's ids count again
     if (m_inside && m_inside->Drain() == FocusDrain::Disconnected) CloseInside();
     LookInside(retryDue);
@@ -78,8 +79,8 @@ void GamescopeNesting::LookInside(bool retryDue) {
     // a desktop that does not tell the window's process: the one gamescope running
     const std::optional<int> process = told ? told : OnlyGamescopeProcess();
     const std::string display = process ? NestedGamescopeDisplay(*process) : std::string();
-    std::string error;
-    if (!display.empty()) m_inside = GamescopeFocusSource::Open(display, error);
+    FocusProblem ignored;
+    if (!display.empty()) m_inside = GamescopeFocusSource::Open(display, ignored);
     if (m_inside) Watch(m_wake, m_inside->Fd());
     Retry(!m_inside);
 }

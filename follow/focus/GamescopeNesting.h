@@ -25,6 +25,7 @@ public:
 
     int Fd() const override { return m_wake; }
     FocusDrain Drain() override;
+    FocusProblem Refusal() const override { return m_desktop->Refusal(); }
     // The nested gamescope's app while one is seen; its window "gamescope"
     // while it shows none.
     const FocusIds& Focused() const override;

@@ -63,16 +63,17 @@ const wl_registry_listener kRegistryEvents = {OnGlobal, OnGlobalRemove};
 
 }  // namespace
 
-std::unique_ptr<WaylandFocusSource> WaylandFocusSource::Open(const std::string& display, std::string& error) {
+std::unique_ptr<WaylandFocusSource> WaylandFocusSource::Open(const std::string& display,
+                                                             FocusProblem& problem) {
     const char* name = display.empty() ? std::getenv("WAYLAND_DISPLAY") : display.c_str();
     const std::string shown = name ? name : "";
     if (shown.empty()) {
-        error = "no Wayland display (WAYLAND_DISPLAY is not set)";
+        problem = {FocusLack::NoDisplay, "no Wayland display (WAYLAND_DISPLAY is not set)"};
         return nullptr;
     }
     wl_display* connection = wl_display_connect(name);
     if (!connection) {
-        error = "cannot connect to the Wayland display " + shown;
+        problem = {FocusLack::DisplayUnreachable, "cannot connect to the Wayland display " + shown};
         return nullptr;
     }
     std::unique_ptr<WaylandFocusSource> source(new WaylandFocusSource(connection));
@@ -80,13 +81,14 @@ std::unique_ptr<WaylandFocusSource> WaylandFocusSource::Open(const std::string& 
     wl_registry_add_listener(source->m_registry, &kRegistryEvents, source.get());
     // the first round trip lists the globals, the second the windows and their state
     if (wl_display_roundtrip(connection) < 0 || (source->m_manager && wl_display_roundtrip(connection) < 0)) {
-        error = "the Wayland display " + shown + " closed the connection";
+        problem = {FocusLack::DisplayUnreachable, "the Wayland display " + shown + " closed the connection"};
         return nullptr;
     }
     if (!source->m_manager) {
-        error = "the compositor of the Wayland display " + shown +
-                " does not offer foreign-toplevel management (zwlr_foreign_toplevel_manager_v1, as wlroots "
-                "compositors such as sway, Hyprland, labwc, river and Wayfire do)";
+        problem = {FocusLack::NoForeignToplevel,
+                   "the compositor of the Wayland display " + shown +
+                       " does not offer foreign-toplevel management (zwlr_foreign_toplevel_manager_v1, as "
+                       "wlroots compositors such as sway, Hyprland, labwc, river and Wayfire do)"};
         return nullptr;
     }
     return source;

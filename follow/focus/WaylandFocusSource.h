@@ -8,6 +8,7 @@
 #include <list>
 #include <memory>
 
+#include "FocusProblem.h"
 #include "FocusSource.h"
 
 struct wl_display;
@@ -20,8 +21,8 @@ namespace orvane {
 class WaylandFocusSource : public FocusSource {
 public:
     // Connects to `display` (WAYLAND_DISPLAY when empty) and binds the
-    // compositor's toplevel manager; none with `error` saying what is missing.
-    static std::unique_ptr<WaylandFocusSource> Open(const std::string& display, std::string& error);
+    // compositor's toplevel manager; none with `problem` saying what is missing.
+    static std::unique_ptr<WaylandFocusSource> Open(const std::string& display, FocusProblem& problem);
     ~WaylandFocusSource() override;
 
     WaylandFocusSource(const WaylandFocusSource&) = delete;

@@ -10,18 +10,21 @@ constexpr uint32_t kMostSupportedAtoms = 4096;
 
 }  // namespace
 
-std::unique_ptr<X11FocusSource> X11FocusSource::Open(const std::string& display, std::string& error) {
-    const auto opened = ConnectXcbDisplay(display, error);
-    if (!opened) return nullptr;
+std::unique_ptr<X11FocusSource> X11FocusSource::Open(const std::string& display, FocusProblem& problem) {
+    const auto opened = ConnectXcbDisplay(display, problem.text);
+    if (!opened) {
+        problem.lack = FocusLack::DisplayUnreachable;
+        return nullptr;
+    }
     xcb_connection_t* connection = opened->connection;
     const std::string& shown = opened->name;
     const Atoms atoms{InternAtom(connection, "_NET_ACTIVE_WINDOW"),
                       InternAtom(connection, "_NET_SUPPORTING_WM_CHECK"),
                       InternAtom(connection, "_NET_SUPPORTED"), InternAtom(connection, "_NET_WM_PID")};
     std::unique_ptr<X11FocusSource> source(new X11FocusSource(connection, opened->root, atoms));
-    const std::string missing = source->MissingWindowManager();
-    if (!missing.empty()) {
-        error = "the X display " + shown + " " + missing;
+    const FocusProblem missing = source->MissingWindowManager();
+    if (!missing.text.empty()) {
+        problem = {missing.lack, "the X display " + shown + " " + missing.text};
         return nullptr;
     }
     // the window manager changes the property as the focus moves
@@ -32,8 +35,10 @@ std::unique_ptr<X11FocusSource> X11FocusSource::Open(const std::string& display,
 X11FocusSource::X11FocusSource(xcb_connection_t* connection, xcb_window_t root, Atoms atoms)
     : XcbRootFocusSource(connection, root), m_atoms(atoms) {}
 
-std::string X11FocusSource::MissingWindowManager() {
-    const char* none = "has no EWMH window manager (_NET_SUPPORTING_WM_CHECK is not set on its root window)";
+FocusProblem X11FocusSource::MissingWindowManager() {
+    const FocusProblem none{
+        FocusLack::NoWindowManager,
+        "has no EWMH window manager (_NET_SUPPORTING_WM_CHECK is not set on its root window)"};
     if (m_atoms.activeWindow == XCB_ATOM_NONE || m_atoms.supportingWmCheck == XCB_ATOM_NONE) return none;
     // a window manager that died leaves the root's property behind, naming a
     // window that no longer names itself
@@ -47,8 +52,9 @@ std::string X11FocusSource::MissingWindowManager() {
         for (int i = 0; i < count; ++i)
             if (listed[i] == m_atoms.activeWindow) return {};
     }
-    return "has a window manager that does not publish the active window (_NET_ACTIVE_WINDOW is not in "
-           "_NET_SUPPORTED)";
+    return {FocusLack::NoActiveWindow,
+            "has a window manager that does not publish the active window (_NET_ACTIVE_WINDOW is not in "
+            "_NET_SUPPORTED)"};
 }
 
 bool X11FocusSource::Names(xcb_atom_t property) const { return property == m_atoms.activeWindow; }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "FocusProblem.h"
 #include "XcbRootFocusSource.h"
 
 namespace orvane {
@@ -17,9 +18,9 @@ namespace orvane {
 class X11FocusSource : public XcbRootFocusSource {
 public:
     // Connects to `display` (DISPLAY when empty) and checks that an EWMH window
-    // manager runs and publishes the active window; none with `error` saying
+    // manager runs and publishes the active window; none with `problem` saying
     // what is missing.
-    static std::unique_ptr<X11FocusSource> Open(const std::string& display, std::string& error);
+    static std::unique_ptr<X11FocusSource> Open(const std::string& display, FocusProblem& problem);
 
     const char* Kind() const override { return "X11"; }
     // The focused window's _NET_WM_PID.
@@ -34,8 +35,8 @@ private:
     };
 
     X11FocusSource(xcb_connection_t* connection, xcb_window_t root, Atoms atoms);
-    // Empty when the window manager's check fails; else what is missing.
-    std::string MissingWindowManager();
+    // An empty text when the window manager passes the check; else what is missing.
+    FocusProblem MissingWindowManager();
     bool Names(xcb_atom_t property) const override;
     void ReadFocused() override;
 

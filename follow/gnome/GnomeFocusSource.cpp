@@ -6,9 +6,9 @@
 namespace orvane {
 
 std::unique_ptr<GnomeFocusSource> GnomeFocusSource::Open(SessionBus& bus, FocusReports& reports,
-                                                         std::string& error) {
-    error = GnomeShellExtensionProblem(bus.Get());
-    if (!error.empty()) return nullptr;
+                                                         FocusProblem& problem) {
+    problem = GnomeShellExtensionProblem(bus.Get());
+    if (!problem.text.empty()) return nullptr;
     return std::unique_ptr<GnomeFocusSource>(new GnomeFocusSource(reports));
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "FocusProblem.h"
 #include "FocusReports.h"
 #include "FocusSource.h"
 
@@ -16,9 +17,10 @@ class SessionBus;
 
 class GnomeFocusSource : public FocusSource {
 public:
-    // A source when GNOME Shell runs the extension; none with `error` saying
+    // A source when GNOME Shell runs the extension; none with `problem` saying
     // how to enable it.
-    static std::unique_ptr<GnomeFocusSource> Open(SessionBus& bus, FocusReports& reports, std::string& error);
+    static std::unique_ptr<GnomeFocusSource> Open(SessionBus& bus, FocusReports& reports,
+                                                  FocusProblem& problem);
 
     int Fd() const override { return m_reports.Fd(); }
     FocusDrain Drain() override { return m_reports.Drain(); }

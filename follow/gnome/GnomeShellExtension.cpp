@@ -55,12 +55,12 @@ bool ReadInfo(sd_bus_message* reply, ExtensionInfo& info) {
 
 }  // namespace
 
-std::string GnomeShellExtensionProblem(sd_bus* bus) {
+FocusProblem GnomeShellExtensionProblem(sd_bus* bus) {
     const std::string name = kGnomeShellExtensionUuid;
     sd_bus_message* call = nullptr;
     if (sd_bus_message_new_method_call(bus, &call, "org.gnome.Shell", "/org/gnome/Shell",
                                        "org.gnome.Shell.Extensions", "GetExtensionInfo") < 0)
-        return "cannot ask GNOME Shell about its extension " + name;
+        return {FocusLack::GnomeShellSilent, "cannot ask GNOME Shell about its extension " + name};
     const Message request(call);
     sd_bus_message* answer = nullptr;
     sd_bus_error error{};  // empty, as SD_BUS_ERROR_NULL would make it in C
@@ -70,19 +70,24 @@ std::string GnomeShellExtensionProblem(sd_bus* bus) {
     if (!asked) {
         const std::string why = error.message ? Printable(error.message) : "no answer";
         sd_bus_error_free(&error);
-        return "GNOME Shell did not say whether it runs the extension " + name + ": " + why;
+        return {FocusLack::GnomeShellSilent,
+                "GNOME Shell did not say whether it runs the extension " + name + ": " + why};
     }
     ExtensionInfo info;
     if (!ReadInfo(answer, info))
-        return "GNOME Shell's answer about the extension " + name + " was not understood";
+        return {FocusLack::GnomeShellSilent,
+                "GNOME Shell's answer about the extension " + name + " was not understood"};
     if (info.state == kEnabled) return {};
     if (info.state == kError)
-        return "the GNOME Shell extension " + name + " failed: " + Printable(info.error);
+        return {FocusLack::GnomeExtensionFailed,
+                "the GNOME Shell extension " + name + " failed: " + Printable(info.error)};
     if (info.state == kOutOfDate)
-        return "the GNOME Shell extension " + name +
-               " is not made for this version of GNOME Shell; install the package made for this system";
-    return "the GNOME Shell extension " + name + " is not enabled: gnome-extensions enable " + name +
-           ", then log in again";
+        return {FocusLack::GnomeExtensionOutOfDate,
+                "the GNOME Shell extension " + name +
+                    " is not made for this version of GNOME Shell; install the package made for this system"};
+    return {FocusLack::GnomeExtensionOff, "the GNOME Shell extension " + name +
+                                              " is not enabled: gnome-extensions enable " + name +
+                                              ", then log in again"};
 }
 
 }  // namespace orvane

@@ -4,7 +4,7 @@
 // login on.
 #pragma once
 
-#include <string>
+#include "FocusProblem.h"
 
 struct sd_bus;
 
@@ -12,9 +12,9 @@ namespace orvane {
 
 inline constexpr char kGnomeShellExtensionUuid[] = "orvane2@orvane.org";
 
-// Asks GNOME Shell on `bus` (org.gnome.Shell.Extensions). Empty when the shell
-// runs the extension; else what stands in the way, with how to mend it when
-// the user can.
-std::string GnomeShellExtensionProblem(sd_bus* bus);
+// Asks GNOME Shell on `bus` (org.gnome.Shell.Extensions). An empty text when
+// the shell runs the extension; else what stands in the way, with how to mend
+// it when the user can.
+FocusProblem GnomeShellExtensionProblem(sd_bus* bus);
 
 }  // namespace orvane

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "FocusProblem.h"
 #include "FocusReports.h"
 #include "FocusSource.h"
 #include "KWinScript.h"
@@ -24,12 +25,12 @@ public:
         return programFolder / "kwin" / "focus.js";
     }
 
-    // Loads the focus script of `programFolder` into KWin as `scriptName`; none with `error`.
+    // Loads the focus script of `programFolder` into KWin as `scriptName`; none with `problem`.
     static std::unique_ptr<KWinFocusSource> Open(SessionBus& bus, FocusReports& reports,
                                                  const std::filesystem::path& programFolder,
                                                  const std::string& scriptName,
                                                  std::function<void(const std::string&)> complain,
-                                                 std::string& error);
+                                                 FocusProblem& problem);
 
     ~KWinFocusSource() override;
     KWinFocusSource(const KWinFocusSource&) = delete;
@@ -37,6 +38,7 @@ public:
 
     int Fd() const override { return m_events; }
     FocusDrain Drain() override;
+    FocusProblem Refusal() const override;
     const FocusIds& Focused() const override { return m_reports.Focused(); }
     const char* Kind() const override { return "KWin"; }
 

@@ -51,6 +51,7 @@ std::unique_ptr<KWinScript> KWinScript::Load(SessionBus& bus, const std::filesys
         [self](const std::string& owner) {
             if (owner.empty()) return;
             self->m_tries = 0;
+            self->m_refused = false;
             self->TryLoad();
         },
         error);
@@ -83,7 +84,10 @@ void KWinScript::TryLoad() {
 }
 
 void KWinScript::RetryLater(const std::string& why) {
-    if (++m_tries >= kTries) return m_complain(why);
+    if (++m_tries >= kTries) {
+        m_refused = true;
+        return m_complain(why);
+    }
     const itimerspec when{{0, 0}, {0, kRetryNanoseconds}};
     timerfd_settime(m_retry, 0, &when, nullptr);
 }

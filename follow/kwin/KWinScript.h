@@ -32,6 +32,9 @@ public:
     // (TryAgain); the owner waits on it beside its other descriptors.
     int RetryFd() const { return m_retry; }
     void TryAgain();
+    // Whether KWin refused the script through every try (after `complain`
+    // heard why); a KWin that comes again is tried again.
+    bool Refused() const { return m_refused; }
 
     KWinScript(const KWinScript&) = delete;
     KWinScript& operator=(const KWinScript&) = delete;
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<NameOwnerWatch> m_kwin;
     int m_retry;  // a one-shot timerfd
     int m_tries = 0;
+    bool m_refused = false;
 };
 
 }  // namespace orvane

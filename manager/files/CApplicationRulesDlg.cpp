@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTextDocument>
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -95,7 +96,9 @@ void CApplicationRulesDlg::SetupControls() {
     AddCaption(*this, kProfileLabel, "Str_Profile", 16, 272, 90, CButtonST::kTextLeft);
     AddCaption(*this, kOtherwiseLabel, "Str_Otherwise", 16, 336, 90, CButtonST::kTextLeft);
     AddCaption(*this, kStatus, "", 16, 364, w - 32, CButtonST::kTextCentre);
-    AddCaption(*this, kFollowerState, "", 16, 364, 300, CButtonST::kTextLeft);
+    // two lines high between the Otherwise row and the rule below it: what the
+    // desktop lacks takes more than one
+    AddCaption(*this, kFollowerState, "", 16, 357, 300, CButtonST::kTextLeft)->resize(300, 30);
 
     CTransparentListBox* rules = AddItemList(*this, kList, "Str_ApplicationProfiles");
     connect(rules, &CTransparentListBox::selectionChanged, this, [this] { OnSelect(); });
@@ -397,11 +400,20 @@ void CApplicationRulesDlg::OnSteamGames() {
 }
 
 void CApplicationRulesDlg::ShowFollower() {
-    const QString state = SkinText(m_follower.TextKey());
+    const QString lackKey = m_follower.LackKey();
+    QString state = SkinText(m_follower.TextKey());
+    if (!lackKey.isEmpty()) state.replace(QStringLiteral("%s"), SkinText(lackKey));
     const QString actionKey = m_follower.ActionKey();
     const QString action = actionKey.isEmpty() ? QString() : SkinText(actionKey);
-    button(kFollowerState)->setText(state);
-    button(kFollowerState)->setAccessibleName(state);
+    // at most the caption's two lines, a lack's end cut rather than its middle line
+    CButtonST* line = button(kFollowerState);
+    line->setText(WrappedToRows(state, line->width() - 8, 2, line->font()).join(QLatin1Char('\n')));
+    line->setAccessibleName(state);
+    // the whole of a lack that is cut, and the follower's own words on it, which
+    // name displays and other programs' words: never taken for markup
+    line->setToolTip(lackKey.isEmpty()
+                         ? QString()
+                         : Qt::convertFromPlainText(state + QLatin1Char('\n') + m_follower.LackDetail()));
     button(kFollowerAction)->setText(action);
     button(kFollowerAction)->setAccessibleName(action);
     button(kFollowerAction)->setVisible(!actionKey.isEmpty());

@@ -29,10 +29,17 @@ FollowerStateLine::FollowerStateLine(QDBusConnection bus, std::filesystem::path 
                                      QObject* parent)
     : QObject(parent), m_follower(bus), m_launcher(std::move(programFolder)), m_extension(bus) {
     connect(&m_follower, &FollowerClient::Changed, this, [this] {
-        if (m_follower.Running()) m_launcher.Arrived();
+        if (m_follower.Running()) {
+            m_launcher.Arrived();
+            m_lastEnd = {};
+        }
         emit Changed();
     });
-    connect(&m_launcher, &FollowerLauncher::Failed, this, &FollowerStateLine::CannotStart);
+    connect(&m_launcher, &FollowerLauncher::Failed, this, [this](const FollowerEnd& end) {
+        m_lastEnd = end;
+        emit Changed();
+        emit CannotStart(end.words);
+    });
     connect(&m_extension, &GnomeExtension::Changed, this, [this] {
         if (m_extension.Now() == GnomeExtension::State::Running && std::exchange(m_startWhenEnabled, false) &&
             !m_follower.Running())
@@ -60,7 +67,15 @@ FollowerStateLine::State FollowerStateLine::Now() const {
     return m_follower.State().following ? State::On : State::Paused;
 }
 
-QString FollowerStateLine::TextKey() const { return KeysOf(Now()).first; }
+QString FollowerStateLine::TextKey() const {
+    return LackKey().isEmpty() ? KeysOf(Now()).first : QStringLiteral("Str_TrayCannotFollow");
+}
+
+QString FollowerStateLine::LackKey() const {
+    return Now() == State::NotRunning ? FocusLackKey(m_lastEnd.lack) : QString();
+}
+
+QString FollowerStateLine::LackDetail() const { return LackKey().isEmpty() ? QString() : m_lastEnd.words; }
 
 QString FollowerStateLine::ActionKey() const { return KeysOf(Now()).second; }
 

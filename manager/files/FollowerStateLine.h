@@ -1,8 +1,9 @@
 // The one line of the application profiles about the follower of this session,
 // with the action beside it: on (Pause), paused (Resume), not running (Start,
-// which starts the program folder's); under GNOME Shell without its extension,
-// that the extension is off (Enable, after which a follower is started), or
-// that it runs from the next login on (no action).
+// which starts the program folder's; once one it started ended for want of a
+// way to see the focus, what the desktop lacks); under GNOME Shell without its
+// extension, that the extension is off (Enable, after which a follower is
+// started), or that it runs from the next login on (no action).
 #pragma once
 
 #include <QDBusConnection>
@@ -27,6 +28,11 @@ public:
     // The string keys of the line and of its action (empty: none).
     QString TextKey() const;
     QString ActionKey() const;
+    // While the line says the follower cannot follow ("... %s"): the key of
+    // what the desktop lacks, for its %s, and the follower's own words on it
+    // (English). Empty otherwise.
+    QString LackKey() const;
+    QString LackDetail() const;
     // Pauses, resumes or starts the follower, as the action says.
     void Act();
 
@@ -42,6 +48,7 @@ private:
     FollowerLauncher m_launcher;
     GnomeExtension m_extension;
     bool m_startWhenEnabled = false;
+    FollowerEnd m_lastEnd;  // of the follower started last, until one runs
 };
 
 }  // namespace orvane

@@ -21,11 +21,16 @@ protected:
 };
 
 TEST_F(OrvanectlNoDesktop, FocusedAndFollowEndWithTheirOwnStatusAndSayWhy) {
-    for (const char* command : {"focused", "follow"}) {
-        const CtlRun run = RunCtl({command});
-        EXPECT_EQ(run.status, orvane::CtlSession::kNoFocusSource) << command;
-        EXPECT_EQ(run.err, "orvanectl: no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set\n")
-            << command;
+    const std::string why = "no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set\n";
+    // the follower's line starts with the lack's word, for the programs that start it
+    const struct {
+        const char* command;
+        std::string err;
+    } cases[] = {{"focused", "orvanectl: " + why}, {"follow", "orvanectl: [no-display] " + why}};
+    for (const auto& c : cases) {
+        const CtlRun run = RunCtl({c.command});
+        EXPECT_EQ(run.status, orvane::CtlSession::kNoFocusSource) << c.command;
+        EXPECT_EQ(run.err, c.err) << c.command;
     }
     EXPECT_EQ(Mouse("log"), "ok 0") << "the mouse heard from a command that has nothing to follow";
 }

@@ -70,11 +70,14 @@ ProgramResult RunProgram(const std::filesystem::path& program, const std::vector
 }
 
 pid_t StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& environment) {
+                   const std::vector<std::string>& environment, const std::filesystem::path& errors) {
     SpawnWords words(program, arguments, environment);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!errors.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     if (posix_spawn(&pid, words.argv[0], &actions, nullptr, words.argv.data(), words.envp.data()) != 0)
         pid = -1;

@@ -19,8 +19,10 @@ ProgramResult RunProgram(const std::filesystem::path& program, const std::vector
                          const std::vector<std::string>& environment = {});
 
 // Starts a program as RunProgram does and leaves it running, its standard output
-// dropped; its process id, or -1.
+// dropped and its standard error in `errors` where one is named; its process
+// id, or -1.
 pid_t StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& environment = {});
+                   const std::vector<std::string>& environment = {},
+                   const std::filesystem::path& errors = {});
 
 }  // namespace orvane::test

@@ -50,6 +50,17 @@ public:
     }
 };
 
+// A follower that holds GetAll unanswered, as one that ends while it starts.
+class FollowerHoldingGetAll : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+        held = message;
+        return true;
+    }
+    QDBusMessage held;
+};
+
 class FollowerClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,6 +114,23 @@ TEST_F(FollowerClientTest, AFailingGetAllStillLeavesAFollowerRunningWithEveryPro
     Settle();
     EXPECT_TRUE(client.Running());
     m_followerSide.unregisterService(QString::fromLatin1(FollowerClient::kService));
+    m_followerSide.unregisterObject(QString::fromLatin1(FollowerClient::kPath));
+}
+
+// The bus answers for a follower that ended before it answered: that answer
+// is no follower.
+TEST_F(FollowerClientTest, AFollowerThatLeavesBeforeItAnswersIsNotTakenForRunning) {
+    FollowerHoldingGetAll follower;
+    ASSERT_TRUE(m_followerSide.registerVirtualObject(QString::fromLatin1(FollowerClient::kPath), &follower));
+    ASSERT_TRUE(m_followerSide.registerService(QString::fromLatin1(FollowerClient::kService)));
+    FollowerClient client(m_bus.Connection());
+    ASSERT_TRUE(Eventually([&] { return follower.held.type() == QDBusMessage::MethodCallMessage; }));
+    EXPECT_TRUE(client.Asking());
+    m_followerSide.unregisterService(QString::fromLatin1(FollowerClient::kService));
+    ASSERT_TRUE(Eventually([&] { return !client.Asking(); }));
+    m_followerSide.send(follower.held.createErrorReply(QDBusError::NoReply, QStringLiteral("disconnected")));
+    Settle();
+    EXPECT_FALSE(client.Running());
     m_followerSide.unregisterObject(QString::fromLatin1(FollowerClient::kPath));
 }
 

@@ -360,6 +360,32 @@ TEST_F(TrayEndToEnd, FollowApplicationsSaysWhyNoFollowerCouldStart) {
         << m_item->ToolTip().toStdString();
 }
 
+// The test's X display has no window manager: the follower the tray starts
+// ends naming that lack, and the tooltip names it in the tray's language.
+TEST_F(TrayEndToEnd, SaysWhatTheDesktopLacksInItsLanguage) {
+    // an earlier test's window manager may still be on its way out
+    const auto noWindowManager = [&] {
+        QProcess focused;
+        focused.setProcessEnvironment(Environment());
+        focused.start(QString::fromStdString((kProgramFolder / "orvanectl").string()),
+                      {QStringLiteral("focused")});
+        return focused.waitForFinished(5000) && focused.exitCode() == 4;
+    };
+    ASSERT_TRUE(Eventually(noWindowManager, 10000)) << "a window manager still runs on the test's display";
+    const std::filesystem::path folder = CopyProgramFolder("tray", {"orvane2-tray", "orvanectl"});
+    std::ofstream(folder / "Setup.ini") << "[SystemInfo.Desc]\nLanguage=German\n";
+    StartTray(folder);
+    ASSERT_TRUE(m_item);
+    ASSERT_TRUE(Eventually([&] { return m_item->ToolTip() == QStringLiteral("Profil 1"); }))
+        << m_item->ToolTip().toStdString();
+    m_item->Click(Entry(QStringLiteral("Anwendungen folgen"))->id);
+    EXPECT_TRUE(Eventually([&] {
+        return m_item->ToolTip() == QStringLiteral(
+                                        "Profil 1\nDen Anwendungen kann nicht gefolgt werden: "
+                                        "auf dem X-Display läuft kein Fenstermanager");
+    })) << m_item->ToolTip().toStdString();
+}
+
 // Under GNOME Shell without the extension the tray says so, and its menu
 // enables it through the shell and then starts the follower.
 TEST_F(TrayEndToEnd, EnablesGnomeShellsExtensionAndThenStartsTheFollower) {

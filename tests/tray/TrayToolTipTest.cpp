@@ -83,10 +83,46 @@ TEST(TrayToolTip, SaysTheProfileAndWhoChoseIt) {
          "Profile 2\nGNOME Shell extension: not enabled"},
         {"the extension enabled for the next login", UnderGnome(TrayExtension::NextLogin),
          "Profile 2\nGNOME Shell extension: log in again to start it"},
-        {"its reason stays text", Unstarted("<b>\x1b%s"), "Profile 2\nCannot follow applications: ‹b›\\x1B%s"},
+        {"its reason stays text", Unstarted("<b>\x1b%s"),
+         "Profile 2\nCannot follow applications: ‹b›\\x1B%s"},
     };
     for (const ToolTipCase& c : cases)
         EXPECT_EQ(TrayToolTip(c.state, EnglishTexts()).toStdString(), c.expected) << c.what;
+}
+
+TrayState UnstartedFor(FocusLack lack, const char* words, TrayExtension extension = TrayExtension::Nothing) {
+    TrayState state = Unstarted(words);
+    state.followerLack = lack;
+    state.extension = extension;
+    return state;
+}
+
+TEST(TrayToolTip, NamesWhatTheDesktopLacksInTheUsersLanguage) {
+    TrayTexts german;
+    german.profile = QStringLiteral("Profil %d");
+    german.cannotFollow = QStringLiteral("Den Anwendungen kann nicht gefolgt werden: %s");
+    german.extensionOff = QStringLiteral("GNOME-Shell-Erweiterung: nicht aktiviert");
+    german.lacks = {
+        {FocusLack::NoActiveWindow, QStringLiteral("der Fenstermanager setzt _NET_ACTIVE_WINDOW nicht")},
+        {FocusLack::GnomeExtensionOff, german.extensionOff},
+        {FocusLack::NoDisplay, QString()}};
+    const ToolTipCase cases[] = {
+        {"a lack the follower named", UnstartedFor(FocusLack::NoActiveWindow, "the X display :1 has ..."),
+         "Profil 2\nDen Anwendungen kann nicht gefolgt werden: der Fenstermanager setzt _NET_ACTIVE_WINDOW "
+         "nicht"},
+        {"a lack the string file has no text for", UnstartedFor(FocusLack::NoDisplay, "no desktop session"),
+         "Profil 2\nDen Anwendungen kann nicht gefolgt werden: no desktop session"},
+        {"no lack named", UnstartedFor(FocusLack::Other, "cannot start orvanectl"),
+         "Profil 2\nDen Anwendungen kann nicht gefolgt werden: cannot start orvanectl"},
+        {"the extension, which the tray names itself",
+         UnstartedFor(FocusLack::GnomeExtensionOff, "not enabled", TrayExtension::Off),
+         "Profil 2\nGNOME-Shell-Erweiterung: nicht aktiviert"},
+        {"the extension, where the tray does not see the shell",
+         UnstartedFor(FocusLack::GnomeExtensionOff, "not enabled"),
+         "Profil 2\nDen Anwendungen kann nicht gefolgt werden: GNOME-Shell-Erweiterung: nicht aktiviert"},
+    };
+    for (const ToolTipCase& c : cases)
+        EXPECT_EQ(TrayToolTip(c.state, german).toStdString(), c.expected) << c.what;
 }
 
 TEST(TrayToolTip, CutsAnOverlongIdBeforeItIsShown) {

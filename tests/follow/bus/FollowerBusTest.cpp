@@ -231,6 +231,26 @@ TEST_F(FollowerBus, AKWinStillStartingGetsTheScriptOnceItsScriptingIsThere) {
     EXPECT_TRUE(AwaitSwitches("01 "));
 }
 
+// A KWin that refuses the script through every try shows the follower nothing:
+// it ends as on a desktop without a focus source, naming the lack.
+TEST_F(FollowerBus, AKWinThatRefusesTheScriptForGoodEndsTheFollowerNamingTheLack) {
+    kwin->RefuseLoads(1000);
+    const std::filesystem::path errors = folder / "follower.err";
+    const pid_t follower = StartProgram(folder / "orvanectl", {"follow"}, Environment(), errors);
+    ASSERT_GT(follower, 0);
+    int status = -1;
+    ASSERT_TRUE(kwin->PumpUntil([&] { return waitpid(follower, &status, WNOHANG) == follower; }, 60s))
+        << "the follower did not end";
+    // the status the unit does not restart
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 4);
+    std::ifstream said(errors);
+    std::string line, last;
+    while (std::getline(said, line)) last = line;
+    EXPECT_EQ(last,
+              "orvanectl: [kwin-script-refused] cannot see which application has the focus: KWin "
+              "refused the focus script");
+}
+
 TEST_F(FollowerBus, ReportsAreBoundedAndARefusedOneChangesNothing) {
     StartFollower();
     const std::string longest(255, 'a');
@@ -558,8 +578,9 @@ TEST_F(FollowerBus, CommandLineTestsKeepOffTheCallersDisplayAndItsFollower) {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     unsetenv("DISPLAY");
     EXPECT_EQ(run.status, 4);
-    EXPECT_EQ(run.err,
-              "orvanectl: no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set\n");
+    EXPECT_EQ(
+        run.err,
+        "orvanectl: [no-display] no desktop session to follow: neither WAYLAND_DISPLAY nor DISPLAY is set\n");
 }
 
 }  // namespace

@@ -29,11 +29,11 @@ void PrintFocused(const FocusIds& ids) {
 }  // namespace
 
 int main() {
-    std::string error;
+    FocusProblem problem;
     FocusSourceKind kind{};
-    const auto source = OpenFocusSource({}, kind, error);
+    const auto source = OpenFocusSource({}, kind, problem);
     if (!source) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", problem.text.c_str());
         return 1;
     }
     std::printf("source %s\n", source->Kind());
@@ -56,6 +56,9 @@ int main() {
                 break;
             case FocusDrain::Disconnected:
                 std::fprintf(stderr, "the display went away\n");
+                return 1;
+            case FocusDrain::Refused:
+                std::fprintf(stderr, "%s\n", source->Refusal().text.c_str());
                 return 1;
         }
     }

@@ -121,14 +121,15 @@ TEST(FocusSourceChoice, InsideGamescopeTakesItsDisplayAlone) {
         EXPECT_EQ(FocusSourceCandidates(nullptr, error), c.kinds) << (c.desktop ? c.desktop : "unset");
     }
     // the display that is not there is named once, as gamescope's where the session is gamescope's
-    std::string error;
+    FocusProblem problem;
     FocusSourceKind kind{};
     setenv("XDG_CURRENT_DESKTOP", "gamescope", 1);
-    EXPECT_FALSE(OpenFocusSource({}, kind, error));
-    EXPECT_EQ(error, "cannot see which application has the focus: cannot open the X display :9876");
+    EXPECT_FALSE(OpenFocusSource({}, kind, problem));
+    EXPECT_EQ(problem.text, "cannot see which application has the focus: cannot open the X display :9876");
+    EXPECT_EQ(problem.lack, FocusLack::DisplayUnreachable);
     unsetenv("XDG_CURRENT_DESKTOP");
-    EXPECT_FALSE(OpenFocusSource({}, kind, error));
-    EXPECT_EQ(error, "cannot see which application has the focus: cannot open the X display :9876");
+    EXPECT_FALSE(OpenFocusSource({}, kind, problem));
+    EXPECT_EQ(problem.text, "cannot see which application has the focus: cannot open the X display :9876");
     unsetenv("DISPLAY");
 }
 

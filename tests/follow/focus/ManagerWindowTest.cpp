@@ -26,18 +26,27 @@ TEST(FocusSourceChoice, NamesWhatTheDesktopLacks) {
         const char* wayland;
         const char* x11;
         std::vector<const char*> named;
+        FocusLack lack;
     } cases[] = {
-        {nullptr, nullptr, {"neither WAYLAND_DISPLAY nor DISPLAY"}},
-        {"orvane-no-such-display", nullptr, {"Wayland display orvane-no-such-display"}},
-        {"orvane-no-such-display", ":9876", {"Wayland display orvane-no-such-display", "X display :9876"}},
+        {nullptr, nullptr, {"neither WAYLAND_DISPLAY nor DISPLAY"}, FocusLack::NoDisplay},
+        {"orvane-no-such-display",
+         nullptr,
+         {"Wayland display orvane-no-such-display"},
+         FocusLack::DisplayUnreachable},
+        {"orvane-no-such-display",
+         ":9876",
+         {"Wayland display orvane-no-such-display", "X display :9876"},
+         FocusLack::DisplayUnreachable},
     };
     for (const auto& c : cases) {
         c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
         c.x11 ? setenv("DISPLAY", c.x11, 1) : unsetenv("DISPLAY");
-        std::string error;
+        FocusProblem problem;
         FocusSourceKind kind{};
-        EXPECT_FALSE(OpenFocusSource({}, kind, error));
-        for (const char* part : c.named) EXPECT_NE(error.find(part), std::string::npos) << error;
+        EXPECT_FALSE(OpenFocusSource({}, kind, problem));
+        for (const char* part : c.named)
+            EXPECT_NE(problem.text.find(part), std::string::npos) << problem.text;
+        EXPECT_EQ(problem.lack, c.lack) << problem.text;
     }
 }
 

@@ -31,6 +31,9 @@ for command in focused follow; do
   [[ "$(cat "$out/$command.err")" == "orvanectl: "*": $expected" ]] ||
     fail "orvanectl $command said: $(cat "$out/$command.err")"
 done
+# the follower names the lack by its word, for the tray and the manager
+grep -q '^orvanectl: \[gnome-extension-off\] ' "$out/follow.err" ||
+  fail "orvanectl follow named no lack: $(cat "$out/follow.err")"
 
 # GNOME on X11 (here: seen through Xwayland alone) shows every window there
 focus gamma

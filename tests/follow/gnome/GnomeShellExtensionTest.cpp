@@ -89,6 +89,7 @@ struct AnswerCase {
     const char* what;
     StandInShell::Answer answer;
     const char* expected;  // "" for no problem
+    FocusLack lack;        // the kind the follower names it by
 };
 
 int State(sd_bus_message* reply, double state) {
@@ -104,36 +105,42 @@ TEST(GnomeShellExtension, EachAnswerOfTheShellComesToItsVerdict) {
     const std::string notEnabled =
         "not enabled: gnome-extensions enable orvane2@orvane.org, then log in again";
     const AnswerCase cases[] = {
-        {"enabled, among other keys", [](sd_bus_message* r) { return State(r, 1); }, ""},
-        {"disabled", [](sd_bus_message* r) { return State(r, 2); }, notEnabled.c_str()},
-        {"found at start but not enabled", [](sd_bus_message* r) { return State(r, 6); }, notEnabled.c_str()},
+        {"enabled, among other keys", [](sd_bus_message* r) { return State(r, 1); }, "", FocusLack::Other},
+        {"disabled", [](sd_bus_message* r) { return State(r, 2); }, notEnabled.c_str(),
+         FocusLack::GnomeExtensionOff},
+        {"found at start but not enabled", [](sd_bus_message* r) { return State(r, 6); }, notEnabled.c_str(),
+         FocusLack::GnomeExtensionOff},
         {"unknown to the shell", [](sd_bus_message* r) { return sd_bus_message_append(r, "a{sv}", 0); },
-         notEnabled.c_str()},
+         notEnabled.c_str(), FocusLack::GnomeExtensionOff},
         {"failed, with control characters in its error",
          [](sd_bus_message* r) {
              return sd_bus_message_append(r, "a{sv}", 2, "error", "s", "SyntaxError\x1b[2J", "state", "d",
                                           3.0);
          },
-         "orvane2@orvane.org failed: SyntaxError\\x1B[2J"},
+         "orvane2@orvane.org failed: SyntaxError\\x1B[2J", FocusLack::GnomeExtensionFailed},
         {"out of date", [](sd_bus_message* r) { return State(r, 4); },
-         "not made for this version of GNOME Shell"},
+         "not made for this version of GNOME Shell", FocusLack::GnomeExtensionOutOfDate},
         {"a state that is no number",
          [](sd_bus_message* r) { return sd_bus_message_append(r, "a{sv}", 1, "state", "s", "1"); },
-         "was not understood"},
+         "was not understood", FocusLack::GnomeShellSilent},
     };
     sd_bus* client = bus.Connect();
     ASSERT_TRUE(client);
     for (const AnswerCase& c : cases) {
         StandInShell shell(bus, c.answer);
         ASSERT_TRUE(shell.Serving()) << c.what;
-        const std::string problem = GnomeShellExtensionProblem(client);
-        if (*c.expected)
-            EXPECT_THAT(problem, HasSubstr(c.expected)) << c.what;
-        else
-            EXPECT_EQ(problem, "") << c.what;
+        const FocusProblem problem = GnomeShellExtensionProblem(client);
+        if (*c.expected) {
+            EXPECT_THAT(problem.text, HasSubstr(c.expected)) << c.what;
+            EXPECT_EQ(problem.lack, c.lack) << c.what;
+        } else {
+            EXPECT_EQ(problem.text, "") << c.what;
+        }
     }
     // no shell at all
-    EXPECT_THAT(GnomeShellExtensionProblem(client),
+    const FocusProblem silent = GnomeShellExtensionProblem(client);
+    EXPECT_THAT(silent.text,
                 HasSubstr("GNOME Shell did not say whether it runs the extension orvane2@orvane.org: "));
+    EXPECT_EQ(silent.lack, FocusLack::GnomeShellSilent);
     sd_bus_flush_close_unref(client);
 }

@@ -82,6 +82,47 @@ TEST_F(FollowerStateLineTest, StartTellsWhyTheFollowerCouldNotRun) {
     EXPECT_EQ(Shown(line), kNotRunning);
 }
 
+// The follower's end named what the desktop lacks: the line says so until a
+// follower runs; words without a known lack leave it at not running.
+TEST_F(FollowerStateLineTest, SaysWhatTheDesktopLacksOnceAStartedFollowerNamedIt) {
+    const struct {
+        const char* lastLine;
+        QString lackKey;
+        const char* detail;
+    } cases[] = {
+        {"orvanectl: [no-active-window] cannot see which application has the focus: the X display :1 has ...",
+         QStringLiteral("Str_FocusLackNoActiveWindow"),
+         "cannot see which application has the focus: the X display :1 has ..."},
+        {"orvanectl: [no-display] no desktop session to follow", QStringLiteral("Str_FocusLackNoDisplay"),
+         "no desktop session to follow"},
+        {"orvanectl: cannot reach the session bus", QString(), ""},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(Folder() / "orvanectl")
+            << "#!/bin/sh\necho 'orvanectl: starting' >&2\necho '" << c.lastLine << "' >&2\nexit 4\n";
+        std::filesystem::permissions(Folder() / "orvanectl", std::filesystem::perms::owner_all);
+        FollowerStateLine line(m_bus.Connection(), Folder());
+        QString reason;
+        QObject::connect(&line, &FollowerStateLine::CannotStart, [&](const QString& why) { reason = why; });
+        line.Act();
+        ASSERT_TRUE(Eventually([&] { return !reason.isEmpty(); })) << c.lastLine;
+        EXPECT_EQ(line.LackKey(), c.lackKey) << c.lastLine;
+        EXPECT_EQ(line.LackDetail().toStdString(), c.detail) << c.lastLine;
+        EXPECT_EQ(Shown(line), c.lackKey.isEmpty() ? kNotRunning
+                                                   : Keys(QStringLiteral("Str_TrayCannotFollow"),
+                                                          QStringLiteral("Str_FollowerStart")))
+            << c.lastLine;
+        if (c.lackKey.isEmpty()) continue;
+        // a follower that comes after all is what the line shows
+        FakeFollower follower({{QStringLiteral("ProfileCount"), 5u}, {QStringLiteral("Following"), true}});
+        ASSERT_TRUE(follower.Serve(m_bus.Connect(QStringLiteral("follower"))));
+        EXPECT_TRUE(Eventually([&] { return Shown(line) == kOn; })) << c.lastLine;
+        EXPECT_TRUE(line.LackKey().isEmpty());
+        follower.Leave();
+        EXPECT_TRUE(Eventually([&] { return Shown(line) == kNotRunning; })) << c.lastLine;
+    }
+}
+
 }  // namespace
 
 }  // namespace orvane::test
