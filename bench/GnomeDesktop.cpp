@@ -31,4 +31,19 @@ std::optional<GnomeDesktop::Activation> GnomeDesktop::Activate(const std::string
     return when;
 }
 
+std::optional<std::string> GnomeDesktop::IndicatorText() {
+    sd_bus_message* reply = nullptr;
+    std::optional<std::string> text;
+    const char* first = nullptr;
+    // the answer is the indicator's text, then its menu's items; empty without an indicator
+    if (sd_bus_call_method(m_bus->Get(), "org.orvane.Test.Shell", "/org/orvane/Test/Shell", "org.orvane.Test.Shell",
+                           "Indicator", nullptr, &reply, "") >= 0 &&
+        sd_bus_message_enter_container(reply, 'a', "s") >= 0 && sd_bus_message_read(reply, "s", &first) > 0)
+        text = first;
+    sd_bus_message_unref(reply);
+    return text;
+}
+
+pid_t GnomeDesktop::ShellProcess() const { return m_bus->OwnerProcess("org.orvane.Test.Shell"); }
+
 }  // namespace orvane::bench

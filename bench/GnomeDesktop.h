@@ -2,8 +2,10 @@
 // benchmark's session bus with the extension orvane2@orvane.org and the windows
 // already open (bench/gnome-session.sh starts them). The focus is moved by the
 // test extension, which says when the shell's focus window changed: the moment
-// the extension reports it.
+// the extension reports it. It also tells what the top-bar indicator shows.
 #pragma once
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <memory>
@@ -28,6 +30,11 @@ public:
     bool Open(std::string& error);
     // Gives the focus to the window whose WM_CLASS instance (app_id) is `id`.
     std::optional<Activation> Activate(const std::string& id);
+    // The text of orvane2@orvane.org's top-bar indicator, none while it is not
+    // in the top bar.
+    std::optional<std::string> IndicatorText();
+    // The shell's process, 0 when the bus cannot say.
+    pid_t ShellProcess() const;
 
 private:
     std::unique_ptr<SessionBus> m_bus;

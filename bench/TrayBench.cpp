@@ -6,9 +6,6 @@
 // TrayIdleCpu: its CPU time and context switches over a minute in which
 // nothing happens, and its resident memory at the end.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -20,36 +17,13 @@
 #include "FollowFigures.h"
 #include "PrivateBusDaemon.h"
 #include "ServedMouse.h"
-
-extern char** environ;
+#include "StartedProgram.h"
 
 namespace fs = std::filesystem;
 
 namespace orvane::bench {
 
 namespace {
-
-// A program started in this process's environment, ended with the object.
-class Started {
-public:
-    explicit Started(const std::vector<std::string>& command) {
-        std::vector<char*> argv;
-        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) m_pid = -1;
-    }
-    ~Started() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    Started(const Started&) = delete;
-    Started& operator=(const Started&) = delete;
-    pid_t Pid() const { return m_pid; }
-
-private:
-    pid_t m_pid = -1;
-};
 
 void TrayIdleCpu(benchmark::State& state) {
     test::PrivateBusDaemon bus;
@@ -69,14 +43,14 @@ void TrayIdleCpu(benchmark::State& state) {
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ::setenv("TAMSEL_DEVICE", ("virtual:" + mouse.Socket().string()).c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    const Started watcher({ORVANE_TRAY_WATCHER});
+    const StartedProgram watcher({ORVANE_TRAY_WATCHER});
     // the watcher first: the tray chooses its host when it makes its icon
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const Started tray({(program / "orvane2-tray").string()});
+    const StartedProgram tray({(program / "orvane2-tray").string()});
     if (watcher.Pid() <= 0 || tray.Pid() <= 0) return state.SkipWithError("cannot start the tray or its watcher");
     // its start and its first question to the mouse are not idleness
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    if (waitpid(tray.Pid(), nullptr, WNOHANG) != 0) return state.SkipWithError("the tray ended");
+    if (tray.Ended()) return state.SkipWithError("the tray ended");
     MeasureIdleCpu(state, tray.Pid());
 }
 

@@ -195,9 +195,29 @@ def follow_gnome(runs):
               ("the shell", "from our activation request to that change"))
 
 
+def indicator_gnome(runs):
+    name = "GnomeIndicatorIdleCost"
+    added = fastest_counter(runs, name, "added_cpu_ms")
+    if added is None:
+        print("GNOME Shell: the indicator idle for 60 s: not measured")
+        return
+
+    def figure(counter):
+        return fastest_counter(runs, name, counter)
+
+    print(f"GNOME Shell: the indicator idle for 60 s adds {added:.0f} ms CPU (target 0, {verdict(added, 0)}), "
+          f"{figure('added_context_switches'):.0f} context switches to the shell")
+    print(f"    the shell with the indicator {figure('shown_cpu_ms'):.0f} ms, "
+          f"{figure('shown_context_switches'):.0f} context switches; "
+          f"with a StatusNotifier host instead {figure('hidden_cpu_ms'):.0f} ms, "
+          f"{figure('hidden_context_switches'):.0f}; the follower {figure('follower_cpu_ms'):.0f} ms, "
+          f"{figure('follower_context_switches'):.0f}")
+
+
 def main():
     runs = load(sys.argv[1] if len(sys.argv) > 1 else ".")
-    for section in (store, popups, pictures, firmware, transfer, startup, follow, follow_kwin, follow_gnome):
+    for section in (store, popups, pictures, firmware, transfer, startup, follow, follow_kwin, follow_gnome,
+                    indicator_gnome):
         section(runs)
 
 
