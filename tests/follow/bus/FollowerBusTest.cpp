@@ -5,7 +5,6 @@
 // SetFollowing, one follower per session, and the script's life with KWin's.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 
 #include "BusPeer.h"
 #include "CtlFixture.h"
+#include "FlockHolder.h"
 #include "PrivateBusDaemon.h"
 
 using namespace orvane::test;
@@ -87,10 +87,12 @@ protected:
     void HoldMouse() {
         const std::string lock = mouse.Socket().string() + ".lock";
         m_holder = StartProgram("/usr/bin/flock", {"--no-fork", lock, "sleep", "60"});
-        // flock makes the file: until then there is nothing to probe
+        // flock makes the file: until then there is nothing to probe. The
+        // holder must be flock itself: while the follower has the lock, flock
+        // waits, and the follower may take it again before flock wakes
         for (int i = 0; i < 100; ++i) {
             const int probe = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-            const bool held = probe >= 0 && flock(probe, LOCK_EX | LOCK_NB) != 0;
+            const bool held = probe >= 0 && orvane::FlockHolder(probe) == m_holder;
             if (probe >= 0) close(probe);
             if (held) return;
             std::this_thread::sleep_for(50ms);
