@@ -29,12 +29,7 @@ FollowerMenuFiles::FollowerMenuFiles(const std::filesystem::path& dataFolder, ui
       m_stringFolder(stringFolder) {}
 
 std::vector<std::string> FollowerMenuFiles::LibraryProfiles() const {
-    std::vector<std::string> names;
-    // a damaged file is left out here; orvanectl library names it
-    for (const ProfileLibrary::Entry& entry :
-         ProfileLibrary::InDataFolder(m_dataFolder, m_vendorId, m_productId, m_buttonNum).List().profiles)
-        names.push_back(entry.profile.name);
-    return names;
+    return ProfileLibrary::InDataFolder(m_dataFolder, m_vendorId, m_productId, m_buttonNum).List().Names();
 }
 
 std::vector<std::pair<std::string, std::string>> FollowerMenuFiles::MenuTexts() const {

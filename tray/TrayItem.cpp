@@ -150,13 +150,11 @@ void TrayItem::ChooseLibraryProfile(const QString& name) {
 QStringList TrayItem::LibraryNames() const {
     const DeviceRecord& record = m_setup.record;
     QStringList names;
-    // a damaged file is left out here; orvanectl library names it
-    for (const ProfileLibrary::Entry& entry :
-         ProfileLibrary::InDataFolder(m_setup.dataFolder, record.VendorID, record.ProductID,
-                                      record.ButtonNum())
+    for (const std::string& name :
+         ProfileLibrary::InDataFolder(m_setup.dataFolder, record.VendorID, record.ProductID, record.ButtonNum())
              .List()
-             .profiles)
-        names << QString::fromStdString(entry.profile.name);
+             .Names())
+        names << QString::fromStdString(name);
     return names;
 }
 

@@ -114,6 +114,13 @@ const ProfileLibrary::Entry* ProfileLibrary::Listing::Find(std::string_view name
     return nullptr;
 }
 
+std::vector<std::string> ProfileLibrary::Listing::Names() const {
+    std::vector<std::string> names;
+    names.reserve(profiles.size());
+    for (const Entry& entry : profiles) names.push_back(entry.profile.name);
+    return names;
+}
+
 std::string ProfileLibrary::Problem(const LibraryProfile& profile) const {
     const std::string nameProblem = LibraryNameProblem(profile.name);
     if (!nameProblem.empty()) return Quoted(profile.name) + " cannot be a name: " + nameProblem;

@@ -40,6 +40,9 @@ public:
 
         // The profile called `name` in any letter case, or null.
         const Entry* Find(std::string_view name) const;
+        // The profiles' names in their order (a menu's list: the skipped files
+        // are left out, and told by orvanectl library).
+        std::vector<std::string> Names() const;
     };
     Listing List() const;
 
